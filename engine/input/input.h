@@ -1,0 +1,47 @@
+#pragma once
+// Pointer (mouse or first touch) and key state for the current frame. The platform layer feeds
+// it events; the automation console feeds it the same way, so a scripted tap is a real tap.
+// Cost: a few flags and a small set per frame.
+#include <cstdint>
+#include <unordered_set>
+
+#include "engine/core/vec2.h"
+
+namespace engine {
+
+// Key codes are SDL's: letters and digits are their lower-case characters, Escape is 27.
+namespace keys {
+constexpr int kEscape = 27;   // the back key
+constexpr int kReturn = 13;
+constexpr int kSpace = 32;
+constexpr int kP = 'p';
+constexpr int kF11 = (1 << 30) | 68;  // SDLK_F11
+}  // namespace keys
+
+class Input {
+ public:
+  // Called by the platform at the start of each frame, before new events arrive.
+  void BeginFrame();
+
+  void PointerDown(Vec2 screen);
+  void PointerMove(Vec2 screen);
+  void PointerUp(Vec2 screen);
+  void KeyDown(int key);
+
+  [[nodiscard]] bool PointerWentDown() const { return wentDown_; }
+  [[nodiscard]] bool PointerHeld() const { return held_; }
+  [[nodiscard]] bool PointerWentUp() const { return wentUp_; }
+  // Screen pixels, origin top left.
+  [[nodiscard]] Vec2 PointerPosition() const { return position_; }
+  [[nodiscard]] bool KeyWentDown(int key) const { return keysDown_.count(key) != 0; }
+  [[nodiscard]] bool AnyKeyWentDown() const { return !keysDown_.empty(); }
+
+ private:
+  bool wentDown_ = false;
+  bool held_ = false;
+  bool wentUp_ = false;
+  Vec2 position_{};
+  std::unordered_set<int> keysDown_;
+};
+
+}  // namespace engine

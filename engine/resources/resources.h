@@ -1,0 +1,56 @@
+#pragma once
+// Game resources by path without extension under Assets/Resources/ ("Prefabs/Guest/Guest_1",
+// "Sound/EffectSound/bell"): texts, templates, pictures and sounds. Several folders can serve as
+// the resource root (the shipped one and the build's generated one); the first that has the file
+// wins. A path that would leave the root (absolute, "..", backslashes) is refused.
+// Cost: the first lookup of a path touches the file system; later ones are a hash-map hit.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+enum class ResourceKind { Text, Template, Picture, Sound };
+
+class Resources {
+ public:
+  explicit Resources(std::vector<std::filesystem::path> roots);
+  Resources(const Resources&) = delete;
+  Resources& operator=(const Resources&) = delete;
+
+  // True for a relative path of plain name segments separated by "/".
+  [[nodiscard]] static bool IsSafePath(std::string_view path);
+
+  // The file for `path` of that kind, or nothing (unknown, or refused as unsafe).
+  [[nodiscard]] std::optional<std::filesystem::path> Resolve(std::string_view path, ResourceKind kind) const;
+
+  // Whole text of a .txt or .json resource; nullptr when missing.
+  [[nodiscard]] const std::string* LoadText(std::string_view path);
+  // A parsed template or data document (.json); nullptr when missing or not valid JSON, with the
+  // reason in `error` when given.
+  [[nodiscard]] const nlohmann::json* LoadJson(std::string_view path, std::string* error = nullptr);
+
+  [[nodiscard]] const std::vector<std::filesystem::path>& Roots() const { return roots_; }
+
+ private:
+  std::vector<std::filesystem::path> roots_;
+  mutable std::unordered_map<std::string, std::optional<std::filesystem::path>> resolved_;
+  std::unordered_map<std::string, std::unique_ptr<std::string>> texts_;
+  std::unordered_map<std::string, std::unique_ptr<nlohmann::json>> documents_;
+};
+
+// Where the game's Assets folder is: $BUNSTACK_ASSETS, next to the program, one or two levels
+// above it (a build folder inside the source tree), or the source tree the program was built
+// from. Empty when none has a Scenes folder.
+[[nodiscard]] std::filesystem::path FindAssetsFolder(const std::filesystem::path& programDir);
+// Resource roots for an Assets folder: its Resources/ and the build's generated resources.
+[[nodiscard]] std::vector<std::filesystem::path> ResourceRoots(const std::filesystem::path& assets,
+                                                               const std::filesystem::path& programDir);
+
+}  // namespace engine

@@ -1,0 +1,117 @@
+#pragma once
+// Component types by name, with their fields (read from and written to scene files, copied by
+// instantiation) and the operations a button can call. Every type is registered once, at start.
+// Cost: lookups are hash-map finds; field access goes through one std::function call.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/component.h"
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+struct FieldInfo {
+  std::string name;
+  std::function<void(Component&, const Json&)> read;   // throws Json errors on a wrong type
+  std::function<Json(const Component&)> write;
+};
+
+struct OperationInfo {
+  std::string name;
+  // `argument` is null for operations without one.
+  std::function<void(Component&, const Json& argument)> call;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::type_index type{typeid(void)};
+  std::function<std::unique_ptr<Component>()> create;
+  std::vector<FieldInfo> fields;
+  std::vector<OperationInfo> operations;
+  // For types that read more than plain fields (engine parts with nested settings).
+  std::function<void(Component&, const Json&)> readExtra;
+  std::function<void(const Component&, Json&)> writeExtra;
+
+  [[nodiscard]] const FieldInfo* Field(std::string_view field) const;
+  [[nodiscard]] const OperationInfo* Operation(std::string_view op) const;
+};
+
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+  // A plain field: any type nlohmann-json converts both ways.
+  template <class F>
+  TypeBuilder& Field(std::string name, F T::*member) {
+    info_.fields.push_back(FieldInfo{
+        std::move(name),
+        [member](Component& c, const Json& j) { static_cast<T&>(c).*member = j.get<F>(); },
+        [member](const Component& c) { return Json(static_cast<const T&>(c).*member); }});
+    return *this;
+  }
+  // An operation without an argument.
+  TypeBuilder& Operation(std::string name, void (T::*method)()) {
+    info_.operations.push_back(OperationInfo{std::move(name), [method](Component& c, const Json&) {
+                                               (static_cast<T&>(c).*method)();
+                                             }});
+    return *this;
+  }
+  // An operation with one argument given by the caller (a button's "arg", a scroll bar's value).
+  template <class A>
+  TypeBuilder& Operation(std::string name, void (T::*method)(A)) {
+    using Arg = std::remove_cvref_t<A>;
+    info_.operations.push_back(OperationInfo{std::move(name), [method](Component& c, const Json& arg) {
+                                               (static_cast<T&>(c).*method)(arg.is_null() ? Arg{} : arg.get<Arg>());
+                                             }});
+    return *this;
+  }
+  TypeBuilder& Extra(std::function<void(T&, const Json&)> read, std::function<void(const T&, Json&)> write) {
+    info_.readExtra = [read](Component& c, const Json& j) { read(static_cast<T&>(c), j); };
+    info_.writeExtra = [write](const Component& c, Json& j) { write(static_cast<const T&>(c), j); };
+    return *this;
+  }
+
+ private:
+  TypeInfo& info_;
+};
+
+class TypeRegistry {
+ public:
+  TypeRegistry() = default;
+  TypeRegistry(const TypeRegistry&) = delete;
+  TypeRegistry& operator=(const TypeRegistry&) = delete;
+
+  template <class T>
+  TypeBuilder<T> Register(std::string name) {
+    auto info = std::make_unique<TypeInfo>();
+    info->name = name;
+    info->type = typeid(T);
+    info->create = [] { return std::make_unique<T>(); };
+    TypeInfo& ref = *info;
+    Add(std::move(info));
+    return TypeBuilder<T>(ref);
+  }
+
+  [[nodiscard]] const TypeInfo* Find(std::string_view name) const;
+  [[nodiscard]] const TypeInfo* Find(std::type_index type) const;
+  // "Type.Operation" -> the operation; nullptr when either part is unknown.
+  [[nodiscard]] const OperationInfo* FindOperation(std::string_view qualified, const TypeInfo** type = nullptr) const;
+  [[nodiscard]] std::vector<std::string> TypeNames() const;
+
+ private:
+  void Add(std::unique_ptr<TypeInfo> info);
+  std::vector<std::unique_ptr<TypeInfo>> types_;
+  std::unordered_map<std::string, const TypeInfo*> byName_;
+  std::unordered_map<std::type_index, const TypeInfo*> byType_;
+};
+
+}  // namespace engine

@@ -1,0 +1,342 @@
+#include "engine/scene/world.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/resources/resources.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_file.h"
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+struct World::Scene {
+  std::string name;
+  std::unique_ptr<Node> root;
+  explicit Scene(std::string sceneName) : name(std::move(sceneName)), root(std::make_unique<Node>(name)) {
+    root->MakeSceneRoot(&name);
+  }
+};
+
+World::World(TypeRegistry& registry) : registry_(registry), sequences_(clock_) {
+  survivors_ = std::make_unique<Scene>("DontDestroyOnLoad");
+  survivors_->root->BindWorld(this, &survivors_->name);
+  survivors_->root->MakeSceneRoot(&survivors_->name);
+}
+
+World::~World() {
+  sequences_.StopAll();
+  for (auto& s : scenes_) TearDown(*s->root);
+  TearDown(*survivors_->root);
+  scenes_.clear();
+  survivors_.reset();
+}
+
+void World::RemoveSystem(WorldSystem* system) {
+  systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
+}
+
+// --- scenes ------------------------------------------------------------------------------
+
+std::shared_ptr<const SceneLoad> World::LoadScene(std::string name) {
+  auto load = std::make_shared<SceneLoad>();
+  load->name = std::move(name);
+  pendingLoads_.push_back(load);
+  return load;
+}
+
+bool World::LoadSceneNow(const std::string& name, std::string* error) {
+  SceneLoad load;
+  load.name = name;
+  PerformLoad(load);
+  if (load.failed && error) *error = load.error;
+  return !load.failed;
+}
+
+bool World::LoadSceneFromJson(const std::string& name, const Json& document, const std::string& file,
+                              std::string* error) {
+  std::unique_ptr<Scene> scene;
+  std::string message;
+  if (!BuildScene(name, document, file, scene, message)) {
+    Log::Error(message);
+    if (error) *error = message;
+    return false;
+  }
+  InstallScene(std::move(scene));
+  return true;
+}
+
+void World::PerformLoad(SceneLoad& load) {
+  load.done = true;
+  Json document;
+  std::string file = load.name;
+  std::string message;
+  if (!sceneSource_.read || !sceneSource_.read(load.name, document, file, message)) {
+    load.failed = true;
+    load.error = message.empty() ? "no scene named \"" + load.name + "\"" : message;
+    Log::Error(load.error);
+    return;
+  }
+  std::unique_ptr<Scene> scene;
+  if (!BuildScene(load.name, document, file, scene, message)) {
+    load.failed = true;
+    load.error = message;
+    Log::Error(message);
+    return;
+  }
+  InstallScene(std::move(scene));
+}
+
+bool World::BuildScene(const std::string& name, const Json& document, const std::string& file,
+                       std::unique_ptr<Scene>& out, std::string& error) {
+  auto scene = std::make_unique<Scene>(name);
+  // Built detached from the world so a failure leaves the loaded scenes untouched.
+  try {
+    if (!document.is_object() || !document.contains("nodes") || !document["nodes"].is_array())
+      throw SceneFileError(file, name, "nodes", "a scene file needs a list of");
+    TemplateLookup templates = [this](std::string_view path) -> const Json* {
+      return services_.resources ? services_.resources->LoadJson(path) : nullptr;
+    };
+    for (const Json& n : document["nodes"]) scene->root->AdoptChild(BuildNode(n, registry_, templates, file));
+  } catch (const SceneFileError& e) {
+    error = e.what();
+    return false;
+  } catch (const Json::exception& e) {
+    error = file + ": " + e.what();
+    return false;
+  }
+  out = std::move(scene);
+  return true;
+}
+
+void World::InstallScene(std::unique_ptr<Scene> scene) {
+  for (WorldSystem* s : systems_) s->SceneUnloading();
+  // Old scenes go first, so their objects' OnDisable runs before the new ones' OnCreate.
+  pendingDestroy_.erase(std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(),
+                                       [this](Node* n) { return n->SceneName() != survivors_->name; }),
+                        pendingDestroy_.end());
+  auto old = std::move(scenes_);
+  scenes_.clear();
+  for (auto& s : old) TearDown(*s->root);
+  old.clear();
+  Scene& ref = *scene;
+  scenes_.push_back(std::move(scene));
+  ref.root->BindWorld(this, &ref.name);
+  MarkTreeDirty();
+  for (std::size_t i = 0; i < ref.root->ChildCount(); ++i) ref.root->Child(i)->PropagateActivation(true);
+}
+
+const std::string& World::ActiveSceneName() const {
+  static const std::string none;
+  return scenes_.empty() ? none : scenes_.back()->name;
+}
+
+Node& World::CreateEmptyScene(const std::string& name) {
+  auto scene = std::make_unique<Scene>(name);
+  Node& root = *scene->root;
+  InstallScene(std::move(scene));
+  return root;
+}
+
+Node& World::ActiveSceneRoot() {
+  if (scenes_.empty()) CreateEmptyScene("Untitled");
+  return *scenes_.back()->root;
+}
+
+// --- nodes -------------------------------------------------------------------------------
+
+Node& World::CreateNode(std::string name, Node* parent) {
+  Node& holder = parent ? *parent : ActiveSceneRoot();
+  Node& node = holder.AdoptChild(std::make_unique<Node>(std::move(name)));
+  node.PropagateActivation(holder.ActiveInHierarchy());
+  return node;
+}
+
+Node& World::Instantiate(const Json& nodeTemplate, Node* parent, const std::string& source) {
+  TemplateLookup templates = [this](std::string_view path) -> const Json* {
+    return services_.resources ? services_.resources->LoadJson(path) : nullptr;
+  };
+  std::unique_ptr<Node> built = BuildNode(nodeTemplate, registry_, templates, source);
+  Node& holder = parent ? *parent : ActiveSceneRoot();
+  Node& node = holder.AdoptChild(std::move(built));
+  node.PropagateActivation(holder.ActiveInHierarchy());
+  return node;
+}
+
+Node& World::Clone(const Node& original, Node* parent) {
+  return Instantiate(WriteNode(original), parent, "copy of " + original.Path());
+}
+
+void World::KeepAcrossLoads(Node& node) {
+  Node* root = &node;
+  while (root->Parent()) root = root->Parent();
+  if (root->SceneName() == survivors_->name) return;
+  Node* holder = root->RawParent();
+  if (!holder) return;
+  std::unique_ptr<Node> owned = holder->DetachChild(*root);
+  survivors_->root->AdoptChild(std::move(owned));
+}
+
+void World::ForEachNode(const std::function<void(Node&)>& visit) const {
+  std::function<void(Node&)> walk = [&](Node& n) {
+    visit(n);
+    for (std::size_t i = 0; i < n.ChildCount(); ++i) walk(*n.Child(i));
+  };
+  for (Node* r : Roots()) walk(*r);
+}
+
+std::vector<Node*> World::Roots() const {
+  std::vector<Node*> roots;
+  auto add = [&roots](const Scene& s) {
+    for (std::size_t i = 0; i < s.root->ChildCount(); ++i) roots.push_back(s.root->Child(i));
+  };
+  for (const auto& s : scenes_) add(*s);
+  add(*survivors_);
+  return roots;
+}
+
+Node* World::Find(std::string_view name) const {
+  Node* inactive = nullptr;
+  Node* found = nullptr;
+  std::function<bool(Node&)> walk = [&](Node& n) {
+    if (!n.IsDestroyed() && n.name == name) {
+      if (n.ActiveInHierarchy()) {
+        found = &n;
+        return true;
+      }
+      if (!inactive) inactive = &n;
+    }
+    for (std::size_t i = 0; i < n.ChildCount(); ++i)
+      if (walk(*n.Child(i))) return true;
+    return false;
+  };
+  for (Node* r : Roots())
+    if (walk(*r)) break;
+  return found ? found : inactive;
+}
+
+std::vector<Node*> World::FindAll(std::string_view name) const {
+  std::vector<Node*> all;
+  ForEachNode([&](Node& n) {
+    if (!n.IsDestroyed() && n.name == name) all.push_back(&n);
+  });
+  return all;
+}
+
+Node* World::FindPath(std::string_view path) const {
+  const auto slash = path.find('/');
+  const std::string_view first = path.substr(0, slash);
+  for (Node* r : Roots()) {
+    if (r->name != first || r->IsDestroyed()) continue;
+    if (slash == std::string_view::npos) return r;
+    if (Node* n = r->FindPath(path.substr(slash + 1))) return n;
+  }
+  return nullptr;
+}
+
+NodeRef World::RefOf(Node& node) const { return node.Ref(); }
+
+void World::TearDown(Node& node) {
+  // The whole subtree leaves together: each component gets its own OnDisable and OnDestroy.
+  for (std::size_t i = 0; i < node.ChildCount(); ++i) TearDown(*node.Child(i));
+  for (const auto& c : node.Components()) {
+    auto& st = c->Lifecycle();
+    if (st.destroyed) continue;
+    sequences_.StopOwnedBy(c.get());
+    if (st.enabledCalled) {
+      st.enabledCalled = false;
+      c->OnDisable();
+    }
+    st.destroyed = true;
+    if (st.created) c->OnDestroy();
+  }
+  MarkTreeDirty();
+}
+
+void World::FlushDestroyed() {
+  if (pendingDestroy_.empty()) return;
+  auto pending = std::move(pendingDestroy_);
+  pendingDestroy_.clear();
+  for (Node* n : pending) {
+    // A node under another destroyed node goes with it.
+    bool underDestroyed = false;
+    for (Node* p = n->RawParent(); p; p = p->RawParent()) underDestroyed = underDestroyed || p->IsDestroyed();
+    if (underDestroyed) continue;
+    TearDown(*n);
+    if (Node* holder = n->RawParent()) holder->DetachChild(*n);  // frees the subtree
+  }
+  MarkTreeDirty();
+}
+
+// --- frame -------------------------------------------------------------------------------
+
+const std::vector<Component*>& World::Ordered() {
+  if (treeDirty_) {
+    ordered_.clear();
+    ForEachNode([this](Node& n) {
+      for (const auto& c : n.Components()) ordered_.push_back(c.get());
+    });
+    treeDirty_ = false;
+    ++treeVersion_;
+  }
+  return ordered_;
+}
+
+template <class F>
+void World::ForEachLive(F&& call) {
+  // Walk a snapshot; tree changes made by the callbacks take effect for the next walk.
+  snapshot_ = Ordered();
+  for (Component* c : snapshot_) {
+    if (c->Lifecycle().destroyed || !c->Lifecycle().started || !c->IsActiveAndEnabled()) continue;
+    call(*c);
+  }
+}
+
+void World::RunFrame(double unscaledSeconds) {
+  // 2. clock
+  clock_.BeginFrame(unscaledSeconds);
+
+  // 3. scene load asked for on an earlier frame
+  if (!pendingLoads_.empty()) {
+    auto loads = std::move(pendingLoads_);
+    pendingLoads_.clear();
+    for (auto& load : loads) PerformLoad(*load);
+  }
+
+  // 4. first frame
+  snapshot_ = Ordered();
+  for (Component* c : snapshot_) {
+    auto& st = c->Lifecycle();
+    if (st.started || st.destroyed || !c->IsActiveAndEnabled()) continue;
+    st.started = true;
+    c->OnFirstFrame();
+  }
+
+  // 5. fixed steps
+  while (clock_.ConsumeFixedStep()) {
+    ForEachLive([](Component& c) { c.OnFixedStep(); });
+    for (WorldSystem* s : systems_) s->PhysicsStep(clock_.FixedDeltaTime());
+  }
+
+  // 6. ui events
+  for (WorldSystem* s : systems_) s->UiEvents();
+
+  // 7. per frame
+  ForEachLive([](Component& c) { c.OnFrame(); });
+
+  // 8. sequences
+  sequences_.ResumeDue();
+
+  // 9. late frame
+  ForEachLive([](Component& c) { c.OnLateFrame(); });
+
+  // 10. tree change
+  FlushDestroyed();
+
+  // 11. drawing
+  if (drawingEnabled_)
+    for (WorldSystem* s : systems_) s->Draw();
+}
+
+}  // namespace engine

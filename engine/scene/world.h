@@ -1,0 +1,164 @@
+#pragma once
+// The loaded scenes and the frame that drives them. Owns the scene graph, the clock, the
+// sequence scheduler and the frame order of lifecycle.h; reaches the engine's services (input,
+// physics, resources, audio, settings, drawing) through plain pointers set by whoever builds it.
+// Cost of a frame: one walk over a cached list of components per phase.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/clock.h"
+#include "engine/core/random.h"
+#include "engine/scene/node.h"
+#include "engine/scene/type_registry.h"
+#include "engine/sequence/sequence_scheduler.h"
+
+namespace engine {
+
+class Input;
+class Resources;
+class AudioDevice;
+class SettingsStore;
+class PhysicsWorld;
+class Drawing;
+
+// Parts of the engine that take part in the frame at fixed points (physics, ui, drawing).
+class WorldSystem {
+ public:
+  virtual ~WorldSystem() = default;
+  virtual void PhysicsStep(float /*seconds*/) {}
+  virtual void UiEvents() {}
+  virtual void Draw() {}
+  // A scene is about to be torn down (release per-scene caches).
+  virtual void SceneUnloading() {}
+};
+
+// The state of one asynchronous scene load, polled once per frame by whoever asked for it.
+struct SceneLoad {
+  std::string name;
+  bool done = false;
+  bool failed = false;
+  std::string error;
+};
+
+// Where scene files come from: name -> parsed document plus the file name used in messages.
+struct SceneSource {
+  std::function<bool(std::string_view name, nlohmann::json& document, std::string& fileForMessages, std::string& error)> read;
+};
+
+struct Services {
+  Input* input = nullptr;
+  Resources* resources = nullptr;
+  AudioDevice* audio = nullptr;
+  SettingsStore* settings = nullptr;
+  PhysicsWorld* physics = nullptr;
+  Drawing* drawing = nullptr;
+};
+
+class World {
+ public:
+  explicit World(TypeRegistry& registry);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  TypeRegistry& Registry() { return registry_; }
+  Clock& GetClock() { return clock_; }
+  const Clock& GetClock() const { return clock_; }
+  SequenceScheduler& Sequences() { return sequences_; }
+  Random& GetRandom() { return random_; }
+  Services& GetServices() { return services_; }
+  const Services& GetServices() const { return services_; }
+  void AddSystem(WorldSystem* system) { systems_.push_back(system); }
+  void RemoveSystem(WorldSystem* system);
+  void SetSceneSource(SceneSource source) { sceneSource_ = std::move(source); }
+
+  // --- scenes ----------------------------------------------------------------------------
+  // Starts loading `name` in place of every loaded scene except survivors; completes at the
+  // scene-load point of a later frame.
+  std::shared_ptr<const SceneLoad> LoadScene(std::string name);
+  // Loads a scene at once (start-up and tests). Returns false and fills `error` on failure.
+  [[nodiscard]] bool LoadSceneNow(const std::string& name, std::string* error = nullptr);
+  // Builds a scene from a document already in memory (tests, tools).
+  [[nodiscard]] bool LoadSceneFromJson(const std::string& name, const nlohmann::json& document,
+                                       const std::string& fileForMessages, std::string* error = nullptr);
+  [[nodiscard]] const std::string& ActiveSceneName() const;
+  // An empty scene to put nodes into by code.
+  Node& CreateEmptyScene(const std::string& name);
+
+  // --- nodes -----------------------------------------------------------------------------
+  // A new node at the root of the active scene (or under `parent`); active unless told otherwise.
+  Node& CreateNode(std::string name, Node* parent = nullptr);
+  // Builds a template (a node document) under `parent` (nullptr: root of the active scene).
+  // Throws SceneFileError when the template names unknown types, fields or operations.
+  Node& Instantiate(const nlohmann::json& nodeTemplate, Node* parent = nullptr, const std::string& source = "template");
+  // A deep copy of `original` with its components and their field values.
+  Node& Clone(const Node& original, Node* parent = nullptr);
+  // Keeps a root node (the node's root if it is not one) alive across scene loads.
+  void KeepAcrossLoads(Node& node);
+
+  // First node with this name in the loaded scenes: active ones win over inactive ones.
+  [[nodiscard]] Node* Find(std::string_view name) const;
+  // Every node with this name.
+  [[nodiscard]] std::vector<Node*> FindAll(std::string_view name) const;
+  // "Root/Child/..." where Root is a root object of a loaded scene.
+  [[nodiscard]] Node* FindPath(std::string_view path) const;
+  // Roots of every loaded scene, survivors last.
+  [[nodiscard]] std::vector<Node*> Roots() const;
+  // Every live node in tree order (drawing, hit testing, tools).
+  void ForEachNode(const std::function<void(Node&)>& visit) const;
+  [[nodiscard]] NodeRef RefOf(Node& node) const;
+
+  // --- frame -----------------------------------------------------------------------------
+  // Runs one frame that lasted `unscaledSeconds` (see lifecycle.h for the order).
+  void RunFrame(double unscaledSeconds);
+  void SetDrawingEnabled(bool on) { drawingEnabled_ = on; }
+  [[nodiscard]] bool DrawingEnabled() const { return drawingEnabled_; }
+  // The application asked to quit (the game's quit operation).
+  void RequestQuit() { quitRequested_ = true; }
+  [[nodiscard]] bool QuitRequested() const { return quitRequested_; }
+
+  // --- engine internals ------------------------------------------------------------------
+  void MarkTreeDirty() { treeDirty_ = true; }
+  void ScheduleDestroy(Node& node) { pendingDestroy_.push_back(&node); }
+  [[nodiscard]] std::uint64_t TreeVersion() const { return treeVersion_; }
+  // The scene new roots go to: the active scene.
+  Node& ActiveSceneRoot();
+
+ private:
+  struct Scene;
+  void PerformLoad(SceneLoad& load);
+  bool BuildScene(const std::string& name, const nlohmann::json& document, const std::string& file,
+                  std::unique_ptr<Scene>& out, std::string& error);
+  void InstallScene(std::unique_ptr<Scene> scene);
+  void TearDown(Node& node);
+  void FlushDestroyed();
+  const std::vector<Component*>& Ordered();
+  template <class F>
+  void ForEachLive(F&& call);
+
+  TypeRegistry& registry_;
+  Clock clock_;
+  SequenceScheduler sequences_;
+  Random random_;
+  Services services_;
+  SceneSource sceneSource_;
+  std::vector<WorldSystem*> systems_;
+  std::vector<std::unique_ptr<Scene>> scenes_;  // loaded scenes in load order
+  std::unique_ptr<Scene> survivors_;
+  std::vector<std::shared_ptr<SceneLoad>> pendingLoads_;
+  std::vector<Node*> pendingDestroy_;
+  std::vector<Component*> ordered_;
+  std::vector<Component*> snapshot_;
+  std::uint64_t treeVersion_ = 0;
+  bool treeDirty_ = true;
+  bool drawingEnabled_ = true;
+  bool quitRequested_ = false;
+};
+
+}  // namespace engine
