@@ -1,0 +1,133 @@
+#pragma once
+// Where frames are drawn: a real window, or an offscreen surface drawn by SDL's software
+// renderer, so a headless run takes screenshots with no display at all. Everything here is
+// in output pixels (high-DPI aware), y down. The draw calls cost one SDL call each and never
+// allocate; a frame of a few hundred textured quads is the expected load.
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/render/color.h"
+#include "engine/render/screen_geometry.h"
+#include "engine/render/texture.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+
+// Something that keeps textures made on a render target (the caches). The target tells it
+// when those textures are lost, so it can make them again from their source files.
+class DeviceListener {
+ public:
+  virtual ~DeviceListener() = default;
+  // A fullscreen switch or a driver reset dropped the GPU's textures: make them again now.
+  virtual void OnDeviceReset() = 0;
+  // The target is going away: destroy every texture now and stop using the target.
+  virtual void OnTargetDestroyed() = 0;
+};
+
+// How DrawTexture places a texture. Set the fields, or chain at the call:
+// target.DrawTexture(tex, dst, DrawOptions().WithAngle(15).WithTint(red)).
+// (Designated initialisers would read better, but GCC 12 warns on the fields they leave out.)
+struct DrawOptions {
+  float angleDegrees = 0.0f;  // clockwise on screen, about the centre of dst
+  Color tint;                 // multiplies the texture's colour and alpha
+  bool flipX = false;
+  bool flipY = false;
+  // The part of the texture to draw, in 0..1 of its size (fill amount); whole when empty.
+  std::optional<RectF> sourceFraction;
+
+  constexpr DrawOptions& WithAngle(float degrees) { angleDegrees = degrees; return *this; }
+  constexpr DrawOptions& WithTint(Color color) { tint = color; return *this; }
+  constexpr DrawOptions& WithFlip(bool x, bool y) { flipX = x; flipY = y; return *this; }
+  constexpr DrawOptions& WithSource(const RectF& fraction) { sourceFraction = fraction; return *this; }
+};
+
+// One per run: owns the window (if any), the SDL renderer and the frame being drawn. Main
+// thread only, like SDL's renderer.
+class RenderTarget {
+ public:
+  // A resizable window of `width` x `height` points. Tries an accelerated renderer with vsync
+  // first and falls back to the software one. Needs an SdlContext with video; throws
+  // std::runtime_error with SDL's message when the window cannot be opened.
+  [[nodiscard]] static std::unique_ptr<RenderTarget> CreateWindow(const std::string& title,
+                                                                  int width, int height);
+  // An offscreen frame of `width` x `height` pixels; needs no display. Throws
+  // std::runtime_error when SDL cannot make it.
+  [[nodiscard]] static std::unique_ptr<RenderTarget> CreateOffscreen(int width, int height);
+
+  ~RenderTarget();
+  RenderTarget(const RenderTarget&) = delete;
+  RenderTarget& operator=(const RenderTarget&) = delete;
+
+  [[nodiscard]] bool IsHeadless() const { return window_ == nullptr; }
+  // The frame size in pixels, as of the last BeginFrame (or creation).
+  [[nodiscard]] int Width() const { return size_.width; }
+  [[nodiscard]] int Height() const { return size_.height; }
+  // Output pixels per window point (2 on a typical high-DPI screen, 1 offscreen), for turning
+  // pointer positions into frame pixels.
+  [[nodiscard]] float PixelsPerPoint() const;
+
+  // Desktop fullscreen on and off; nothing offscreen.
+  void ToggleFullscreen();
+  [[nodiscard]] bool IsFullscreen() const;
+
+  // Starts a frame: handles a pending device reset, picks up a new window size, clears the
+  // clip and fills the frame with `clear`.
+  void BeginFrame(Color clear);
+  void DrawTexture(const Texture& texture, const RectF& dst, const DrawOptions& options = {});
+  void FillRect(const RectF& rect, Color color);  // alpha-blended
+  void DrawLine(float x1, float y1, float x2, float y2, Color color);
+  // Later draws land only inside `clip` (rounded to whole pixels); an empty clip hides them.
+  void SetClip(const RectF& clip);
+  void ClearClip();
+  [[nodiscard]] const std::optional<RectF>& Clip() const { return clip_; }
+  // Shows the frame in the window; offscreen it only finishes the drawing.
+  void EndFrame();
+
+  // Writes the last drawn frame (or the frame so far, inside one) as PNG, making the folder
+  // if needed. False, with a logged error, when it cannot. Cost: a full frame read-back.
+  [[nodiscard]] bool SaveScreenshot(const std::filesystem::path& file);
+  // One pixel of the last drawn frame; nullopt outside it. Cost: a read-back, so for tests
+  // and tools rather than every frame.
+  [[nodiscard]] std::optional<Color> ReadPixel(int x, int y);
+
+  // Caches register so they hear about lost textures; they must remove themselves before
+  // they die (a target that dies first tells them through OnTargetDestroyed).
+  void AddDeviceListener(DeviceListener* listener);
+  void RemoveDeviceListener(DeviceListener* listener);
+
+  // The SDL objects, for the caches and the input layer; keep other code off them.
+  [[nodiscard]] SDL_Renderer* Sdl() const { return renderer_; }
+  [[nodiscard]] SDL_Window* SdlWindow() const { return window_; }
+
+ private:
+  RenderTarget() = default;
+  static int WatchEvents(void* self, SDL_Event* event);
+  void Install();
+  void RefreshSize();
+  void MakeFrameTexture();
+  void HandleDeviceReset();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* surface_ = nullptr;  // offscreen only
+  SDL_Renderer* renderer_ = nullptr;
+  // A window draws into this texture and copies it to the screen, so the last frame can still
+  // be read back after it was presented.
+  Texture frame_;
+  PixelSize size_;
+  std::optional<RectF> clip_;
+  bool clipHidesAll_ = false;
+  bool useFrameTexture_ = false;
+  std::atomic<bool> resetPending_{false};
+  bool watching_ = false;
+  std::vector<DeviceListener*> listeners_;
+};
+
+}  // namespace engine

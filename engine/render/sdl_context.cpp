@@ -1,0 +1,46 @@
+#include "engine/render/sdl_context.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+// SDL's subsystems and SDL_ttf count their own users; SDL_image does not, so we count for it.
+int g_liveContexts = 0;
+}  // namespace
+
+SdlContext::SdlContext(Video video)
+    : video_(video),
+      flags_(SDL_INIT_EVENTS | SDL_INIT_TIMER | (video == Video::On ? SDL_INIT_VIDEO : 0u)) {
+  if (SDL_InitSubSystem(flags_) != 0) {
+    const std::string what = video == Video::On ? "Cannot open a display: " : "Cannot start SDL: ";
+    throw std::runtime_error(what + SDL_GetError());
+  }
+  if (TTF_Init() != 0) {
+    const std::string message = std::string("Cannot start SDL_ttf: ") + TTF_GetError();
+    SDL_QuitSubSystem(flags_);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    throw std::runtime_error(message);
+  }
+  if (g_liveContexts++ == 0 && (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+    // SVG needs no init; only PNG pictures would be missing, and each says so when loaded.
+    Log::Warning(std::string("SDL_image has no PNG support: ") + IMG_GetError());
+  }
+}
+
+SdlContext::~SdlContext() {
+  if (--g_liveContexts == 0) IMG_Quit();
+  TTF_Quit();
+  SDL_QuitSubSystem(flags_);
+  // SDL_Quit also frees hints and other global state, but only once nobody else (an audio
+  // layer holding its own subsystem) still uses SDL.
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+#include "engine/render/svg_size.h"
+
+#include <array>
+#include <charconv>
+#include <cstddef>
+
+namespace engine {
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The root tag's attribute text: from after "<svg" to its closing '>'.
+std::optional<std::string_view> RootTag(std::string_view svg) {
+  for (std::size_t at = svg.find("<svg"); at != std::string_view::npos; at = svg.find("<svg", at + 1)) {
+    const std::size_t after = at + 4;
+    if (after < svg.size() && (IsSpace(svg[after]) || svg[after] == '>' || svg[after] == '/')) {
+      const std::size_t end = svg.find('>', after);
+      if (end == std::string_view::npos) return std::nullopt;
+      return svg.substr(after, end - after);
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string_view> Attribute(std::string_view tag, std::string_view name) {
+  std::size_t i = 0;
+  while (i < tag.size()) {
+    while (i < tag.size() && IsSpace(tag[i])) ++i;
+    const std::size_t nameStart = i;
+    while (i < tag.size() && tag[i] != '=' && !IsSpace(tag[i])) ++i;
+    const std::string_view found = tag.substr(nameStart, i - nameStart);
+    while (i < tag.size() && IsSpace(tag[i])) ++i;
+    if (i >= tag.size() || tag[i] != '=') {
+      if (i == nameStart) ++i;  // stray character such as '/'
+      continue;
+    }
+    ++i;
+    while (i < tag.size() && IsSpace(tag[i])) ++i;
+    if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) return std::nullopt;
+    const char quote = tag[i++];
+    const std::size_t end = tag.find(quote, i);
+    if (end == std::string_view::npos) return std::nullopt;
+    if (found == name) return tag.substr(i, end - i);
+    i = end + 1;
+  }
+  return std::nullopt;
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// A length in pixels; nullopt for units that depend on context (%, em, ex).
+std::optional<float> Length(std::string_view text) {
+  text = Trim(text);
+  float value = 0.0f;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc()) return std::nullopt;
+  const std::string_view unit = Trim(text.substr(static_cast<std::size_t>(end - text.data())));
+  struct Unit {
+    std::string_view name;
+    float pixels;
+  };
+  constexpr std::array<Unit, 7> kUnits = {{{"", 1.0f},
+                                           {"px", 1.0f},
+                                           {"pt", 96.0f / 72.0f},
+                                           {"pc", 16.0f},
+                                           {"mm", 96.0f / 25.4f},
+                                           {"cm", 96.0f / 2.54f},
+                                           {"in", 96.0f}}};
+  for (const Unit& u : kUnits) {
+    if (unit == u.name) return value > 0.0f ? std::optional<float>(value * u.pixels) : std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::optional<SvgSize> ViewBoxSize(std::string_view text) {
+  std::array<float, 4> numbers{};
+  const char* at = text.data();
+  const char* const end = text.data() + text.size();
+  for (float& n : numbers) {
+    while (at < end && (IsSpace(*at) || *at == ',')) ++at;
+    const auto result = std::from_chars(at, end, n);
+    if (result.ec != std::errc()) return std::nullopt;
+    at = result.ptr;
+  }
+  if (numbers[2] <= 0.0f || numbers[3] <= 0.0f) return std::nullopt;
+  return SvgSize{numbers[2], numbers[3]};
+}
+
+}  // namespace
+
+std::optional<SvgSize> ReadSvgSize(std::string_view svg) {
+  const std::optional<std::string_view> tag = RootTag(svg);
+  if (!tag) return std::nullopt;
+  const auto length = [&](std::string_view name) -> std::optional<float> {
+    const auto text = Attribute(*tag, name);
+    return text ? Length(*text) : std::nullopt;
+  };
+  const std::optional<float> width = length("width");
+  const std::optional<float> height = length("height");
+  if (width && height) return SvgSize{*width, *height};
+  const auto boxText = Attribute(*tag, "viewBox");
+  const std::optional<SvgSize> box = boxText ? ViewBoxSize(*boxText) : std::nullopt;
+  if (!box) return std::nullopt;
+  return SvgSize{width.value_or(box->width), height.value_or(box->height)};
+}
+
+}  // namespace engine

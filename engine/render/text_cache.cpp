@@ -1,0 +1,141 @@
+#include "engine/render/text_cache.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+struct TextCache::Font {
+  std::filesystem::path::string_type file;
+  int pixelSize = 0;
+  TTF_Font* ttf = nullptr;
+};
+
+namespace {
+std::size_t Mix(std::size_t seed, std::size_t value) {
+  return seed ^ (value + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2));
+}
+}  // namespace
+
+std::size_t TextCache::FontKeyHash::operator()(const FontKey& key) const {
+  return Mix(std::hash<std::string_view>()(key.file), std::hash<int>()(key.pixelSize));
+}
+
+std::size_t TextCache::LineKeyHash::operator()(const LineKey& key) const {
+  std::size_t seed = std::hash<std::string_view>()(key.text);
+  seed = Mix(seed, std::hash<const void*>()(key.font));
+  return Mix(seed, std::hash<int>()(key.wrapWidth));
+}
+
+const std::filesystem::path& TextCache::DefaultFont() {
+  static const std::filesystem::path font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  return font;
+}
+
+const std::filesystem::path& TextCache::BoldFont() {
+  static const std::filesystem::path font = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  return font;
+}
+
+TextCache::TextCache(RenderTarget& target, std::size_t capacity)
+    : target_(&target), capacity_(std::max<std::size_t>(capacity, 1)) {
+  target.AddDeviceListener(this);
+}
+
+TextCache::~TextCache() {
+  if (target_ != nullptr) target_->RemoveDeviceListener(this);
+  Clear();
+  // After the last TTF_Quit a close would touch freed FreeType state; leaking is the lesser harm.
+  if (TTF_WasInit() > 0) {
+    for (auto& [key, font] : fonts_) {
+      if (font->ttf != nullptr) TTF_CloseFont(font->ttf);
+    }
+  }
+}
+
+const TextCache::Font& TextCache::FindFont(const std::filesystem::path& file, int pixelSize) {
+  if (auto found = fonts_.find(FontKey{file.native(), pixelSize}); found != fonts_.end()) {
+    return *found->second;
+  }
+  auto font = std::make_unique<Font>();
+  font->file = file.native();
+  font->pixelSize = pixelSize;
+  // At SDL_ttf's default 72 dpi a point is a pixel.
+  font->ttf = TTF_OpenFont(file.c_str(), pixelSize);
+  if (font->ttf == nullptr) {
+    Log::Error("Font " + file.string() + " at " + std::to_string(pixelSize) +
+               " px cannot be opened (" + TTF_GetError() + "); its text is not drawn");
+  }
+  const FontKey key{font->file, pixelSize};
+  return *fonts_.emplace(key, std::move(font)).first->second;
+}
+
+const Texture* TextCache::Render(std::string_view utf8, const std::filesystem::path& font,
+                                 int pixelSize, int wrapWidth) {
+  if (target_ == nullptr || utf8.empty() || pixelSize <= 0) return nullptr;
+  const Font& face = FindFont(font, pixelSize);
+  if (face.ttf == nullptr) return nullptr;
+  wrapWidth = std::max(wrapWidth, 0);
+  if (auto hit = index_.find(LineKey{utf8, &face, wrapWidth}); hit != index_.end()) {
+    lines_.splice(lines_.begin(), lines_, hit->second);
+    const Texture& texture = hit->second->texture;
+    return texture.Empty() ? nullptr : &texture;
+  }
+  // A failed render is kept too (as an empty texture), so its error is logged once, not per frame.
+  lines_.push_front(Line{std::string(utf8), &face, wrapWidth, {}});
+  Line& line = lines_.front();
+  line.texture = Draw(line);
+  index_.emplace(LineKey{line.text, line.font, line.wrapWidth}, lines_.begin());
+  while (lines_.size() > capacity_) {
+    const Line& oldest = lines_.back();
+    index_.erase(LineKey{oldest.text, oldest.font, oldest.wrapWidth});
+    lines_.pop_back();
+  }
+  return line.texture.Empty() ? nullptr : &line.texture;
+}
+
+Texture TextCache::Draw(const Line& line) {
+  constexpr SDL_Color kWhite{255, 255, 255, 255};
+  const bool wrapped = line.wrapWidth > 0 || line.text.find('\n') != std::string::npos;
+  SDL_Surface* surface =
+      wrapped ? TTF_RenderUTF8_Blended_Wrapped(line.font->ttf, line.text.c_str(), kWhite,
+                                               static_cast<Uint32>(line.wrapWidth))
+              : TTF_RenderUTF8_Blended(line.font->ttf, line.text.c_str(), kWhite);
+  if (surface == nullptr) {
+    Log::Error("Cannot render text \"" + line.text + "\": " + TTF_GetError());
+    return {};
+  }
+  Texture texture = Texture::FromSurface(target_->Sdl(), surface);
+  SDL_FreeSurface(surface);
+  ++uploads_;
+  return texture;
+}
+
+PixelSize TextCache::Measure(std::string_view utf8, const std::filesystem::path& font,
+                             int pixelSize, int wrapWidth) {
+  const Texture* texture = Render(utf8, font, pixelSize, wrapWidth);
+  return texture != nullptr ? texture->Size() : PixelSize{};
+}
+
+int TextCache::LineHeight(const std::filesystem::path& font, int pixelSize) {
+  if (pixelSize <= 0) return 0;
+  const Font& face = FindFont(font, pixelSize);
+  return face.ttf != nullptr ? TTF_FontLineSkip(face.ttf) : 0;
+}
+
+void TextCache::Clear() {
+  index_.clear();
+  lines_.clear();
+}
+
+void TextCache::OnTargetDestroyed() {
+  Clear();
+  target_ = nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+#pragma once
+// Text drawn with SDL2_ttf. Fonts are opened once per (file, pixel size); each rendered string
+// is kept as a texture, keyed by text, font, size and wrap width, and the least recently used
+// ones go once there are more than `capacity`, so a label that changes every frame cannot
+// grow memory without end. Glyphs are white: draw them with the text colour as tint, so a
+// colour change or fade never renders again.
+//
+// Cost: a hit is a hash of the text and a list splice, no allocation. A miss rasterises the
+// string (tens of microseconds for a short label) and uploads it.
+#include <cstddef>
+#include <filesystem>
+#include <list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/render/render_target.h"
+#include "engine/render/screen_geometry.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+class TextCache final : public DeviceListener {
+ public:
+  static constexpr std::size_t kDefaultCapacity = 256;
+  // DejaVu Sans from fonts-dejavu-core.
+  [[nodiscard]] static const std::filesystem::path& DefaultFont();
+  [[nodiscard]] static const std::filesystem::path& BoldFont();
+
+  // Registers with `target` for device resets; the cache must die before the SdlContext.
+  explicit TextCache(RenderTarget& target, std::size_t capacity = kDefaultCapacity);
+  ~TextCache() override;
+  TextCache(const TextCache&) = delete;
+  TextCache& operator=(const TextCache&) = delete;
+
+  // `utf8` set in `font` at `pixelSize` px (the em size). A positive `wrapWidth` wraps at word
+  // boundaries to that many pixels; a '\n' always starts a new line. nullptr when there is
+  // nothing to draw: empty text, or a font that cannot be opened (logged once as an error).
+  // The pointer stays valid until `capacity` other strings have been rendered, Clear, or a
+  // device reset: fetch it again each frame rather than keep it.
+  [[nodiscard]] const Texture* Render(std::string_view utf8, const std::filesystem::path& font,
+                                      int pixelSize, int wrapWidth = 0);
+  // The size Render's texture has (it renders through the cache); 0 x 0 when nothing is drawn.
+  [[nodiscard]] PixelSize Measure(std::string_view utf8, const std::filesystem::path& font,
+                                  int pixelSize, int wrapWidth = 0);
+  // Distance between baselines of two lines in pixels; 0 when the font cannot be opened.
+  [[nodiscard]] int LineHeight(const std::filesystem::path& font, int pixelSize);
+
+  // Drops every rendered string (fonts stay open).
+  void Clear();
+  [[nodiscard]] std::size_t Size() const { return lines_.size(); }
+  // Strings rasterised since creation; a bench watches it to catch per-frame rendering.
+  [[nodiscard]] std::size_t UploadCount() const { return uploads_; }
+
+  // Strings are rendered again on demand, so a reset only forgets them.
+  void OnDeviceReset() override { Clear(); }
+  void OnTargetDestroyed() override;
+
+ private:
+  struct Font;  // wraps TTF_Font, kept out of this header
+  struct FontKey {
+    std::string_view file;
+    int pixelSize;
+    bool operator==(const FontKey&) const = default;
+  };
+  struct FontKeyHash {
+    std::size_t operator()(const FontKey& key) const;
+  };
+  struct Line {
+    std::string text;
+    const Font* font;
+    int wrapWidth;
+    Texture texture;
+  };
+  // Views into a Line's own strings, so a lookup needs no copy of the text.
+  struct LineKey {
+    std::string_view text;
+    const Font* font;
+    int wrapWidth;
+    bool operator==(const LineKey&) const = default;
+  };
+  struct LineKeyHash {
+    std::size_t operator()(const LineKey& key) const;
+  };
+
+  const Font& FindFont(const std::filesystem::path& file, int pixelSize);
+  [[nodiscard]] Texture Draw(const Line& line);
+
+  RenderTarget* target_;
+  std::size_t capacity_;
+  std::unordered_map<FontKey, std::unique_ptr<Font>, FontKeyHash> fonts_;
+  std::list<Line> lines_;  // most recently used first
+  std::unordered_map<LineKey, std::list<Line>::iterator, LineKeyHash> index_;
+  std::size_t uploads_ = 0;
+};
+
+}  // namespace engine

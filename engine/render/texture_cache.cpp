@@ -1,0 +1,231 @@
+#include "engine/render/texture_cache.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+bool IsSvg(const std::filesystem::path& file) {
+  std::string ext = file.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return ext == ".svg";
+}
+
+std::optional<std::string> ReadWhole(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return text;
+}
+
+// width and height are passed through to nanosvg; 0 means "follow the other side".
+SDL_Surface* RasteriseSvg(const std::string& svg, int width, int height) {
+  SDL_RWops* source = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+  if (source == nullptr) return nullptr;
+  SDL_Surface* surface = IMG_LoadSizedSVG_RW(source, width, height);
+  SDL_RWclose(source);
+  return surface;
+}
+
+}  // namespace
+
+TextureCache::TextureCache(RenderTarget& target) : target_(&target) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(target.Sdl(), &info) == 0) {
+    // 0 means "no limit" (the software renderer).
+    if (info.max_texture_width > 0) maxSide_ = std::min(maxSide_, info.max_texture_width);
+    if (info.max_texture_height > 0) maxSide_ = std::min(maxSide_, info.max_texture_height);
+    maxSide_ = std::max(kSizeStep, maxSide_ / kSizeStep * kSizeStep);
+  }
+  MakePlaceholder();
+  target.AddDeviceListener(this);
+}
+
+TextureCache::~TextureCache() {
+  if (target_ != nullptr) target_->RemoveDeviceListener(this);
+}
+
+const Texture& TextureCache::Get(const std::filesystem::path& file, int pixelWidth,
+                                 int pixelHeight) {
+  if (target_ == nullptr) return placeholder_;
+  Entry& entry = Load(file);
+  ++tick_;
+  if (entry.kind == Kind::Broken) return placeholder_;
+  if (entry.kind == Kind::Raster) {
+    const Texture& texture = *entry.slots.front().texture;
+    return texture.Empty() ? placeholder_ : texture;
+  }
+  const int longSide = LongSideFor(entry, pixelWidth, pixelHeight);
+  for (Slot& slot : entry.slots) {
+    if (slot.longSide == longSide) {
+      slot.lastUse = tick_;
+      return *slot.texture;
+    }
+  }
+  Texture made = Rasterise(entry, longSide);
+  if (made.Empty()) {
+    MarkBroken(entry, file, SDL_GetError());
+    return placeholder_;
+  }
+  Slot* slot = nullptr;
+  if (entry.slots.size() < kSizesPerFile) {
+    slot = &entry.slots.emplace_back(Slot{0, std::make_unique<Texture>(), 0});
+  } else {
+    slot = &*std::min_element(entry.slots.begin(), entry.slots.end(),
+                              [](const Slot& a, const Slot& b) { return a.lastUse < b.lastUse; });
+  }
+  slot->longSide = longSide;
+  slot->lastUse = tick_;
+  *slot->texture = std::move(made);
+  return *slot->texture;
+}
+
+std::optional<PixelSize> TextureCache::NaturalSize(const std::filesystem::path& file) {
+  const Entry& entry = Load(file);
+  if (entry.kind == Kind::Broken) return std::nullopt;
+  return PixelSize{static_cast<int>(std::ceil(entry.natural.width)),
+                   static_cast<int>(std::ceil(entry.natural.height))};
+}
+
+TextureCache::Entry& TextureCache::Load(const std::filesystem::path& file) {
+  if (auto found = files_.find(file.native()); found != files_.end()) return found->second;
+  Entry& entry = files_[file.native()];
+  if (target_ == nullptr) return entry;  // Broken, quietly: there is nothing to draw on
+  if (!IsSvg(file)) {
+    Texture decoded = Decode(file);
+    if (decoded.Empty()) {
+      MarkBroken(entry, file, SDL_GetError());
+      return entry;
+    }
+    entry.kind = Kind::Raster;
+    entry.natural = {static_cast<float>(decoded.Width()), static_cast<float>(decoded.Height())};
+    entry.slots.push_back(Slot{0, std::make_unique<Texture>(std::move(decoded)), tick_});
+    return entry;
+  }
+  std::optional<std::string> text = ReadWhole(file);
+  if (!text) {
+    MarkBroken(entry, file, "cannot read the file");
+    return entry;
+  }
+  entry.svg = std::move(*text);
+  if (const std::optional<SvgSize> size = ReadSvgSize(entry.svg)) {
+    entry.natural = *size;
+  } else if (entry.svg.find("<svg") == std::string::npos) {
+    // Caught here because SDL_image 2.6 leaks the parse of a file it then rejects.
+    MarkBroken(entry, file, "not an SVG");
+    return entry;
+  } else {
+    // No size on the root: nanosvg falls back to the drawing's bounds, so ask it.
+    SDL_Surface* surface = RasteriseSvg(entry.svg, 0, 0);
+    if (surface == nullptr) {
+      MarkBroken(entry, file, SDL_GetError());
+      return entry;
+    }
+    entry.natural = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
+    SDL_FreeSurface(surface);
+  }
+  entry.kind = Kind::Vector;
+  return entry;
+}
+
+void TextureCache::MarkBroken(Entry& entry, const std::filesystem::path& file,
+                              const std::string& why) {
+  // Once per file: the entry stays broken, so later calls neither retry nor warn again.
+  entry.kind = Kind::Broken;
+  entry.svg.clear();
+  Log::Warning("Picture " + file.string() + " cannot be drawn (" + why + "); showing a placeholder");
+}
+
+int TextureCache::LongSideFor(const Entry& entry, int pixelWidth, int pixelHeight) const {
+  const SvgSize& natural = entry.natural;
+  float scale = 1.0f;
+  if (pixelWidth > 0 || pixelHeight > 0) {
+    scale = std::max(pixelWidth > 0 ? static_cast<float>(pixelWidth) / natural.width : 0.0f,
+                     pixelHeight > 0 ? static_cast<float>(pixelHeight) / natural.height : 0.0f);
+  }
+  const float wanted = std::min(std::max(natural.width, natural.height) * scale,
+                                static_cast<float>(maxSide_));
+  // The small allowance keeps float noise (64.00001) from costing a whole extra step.
+  const int side = static_cast<int>(std::ceil(wanted - 0.001f));
+  const int rounded = (side + kSizeStep - 1) / kSizeStep * kSizeStep;
+  return std::clamp(rounded, kSizeStep, maxSide_);
+}
+
+Texture TextureCache::Rasterise(const Entry& entry, int longSide) {
+  if (target_ == nullptr) return {};
+  const bool wide = entry.natural.width >= entry.natural.height;
+  SDL_Surface* surface = RasteriseSvg(entry.svg, wide ? longSide : 0, wide ? 0 : longSide);
+  if (surface == nullptr) return {};
+  Texture texture = Texture::FromSurface(target_->Sdl(), surface);
+  SDL_FreeSurface(surface);
+  ++uploads_;
+  return texture;
+}
+
+Texture TextureCache::Decode(const std::filesystem::path& file) {
+  if (target_ == nullptr) return {};
+  SDL_Surface* surface = IMG_Load(file.c_str());
+  if (surface == nullptr) return {};
+  Texture texture = Texture::FromSurface(target_->Sdl(), surface);
+  SDL_FreeSurface(surface);
+  ++uploads_;
+  return texture;
+}
+
+void TextureCache::MakePlaceholder() {
+  constexpr int kCells = 8;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kCells, kCells, 32, SDL_PIXELFORMAT_RGBA32);
+  if (surface == nullptr) return;
+  for (int y = 0; y < kCells; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < kCells; ++x) {
+      row[x] = ((x + y) % 2 == 0) ? SDL_MapRGBA(surface->format, 255, 0, 255, 255)
+                                  : SDL_MapRGBA(surface->format, 0, 0, 0, 255);
+    }
+  }
+  placeholder_ = Texture::FromSurface(target_->Sdl(), surface, Texture::Filter::Pixelated);
+  SDL_FreeSurface(surface);
+}
+
+void TextureCache::InvalidateAll() {
+  if (target_ == nullptr) return;
+  MakePlaceholder();
+  for (auto& [name, entry] : files_) {
+    const std::filesystem::path file(name);
+    for (Slot& slot : entry.slots) {
+      slot.texture->Reset();
+      if (entry.kind == Kind::Vector) *slot.texture = Rasterise(entry, slot.longSide);
+      if (entry.kind == Kind::Raster) *slot.texture = Decode(file);
+      if (entry.kind != Kind::Broken && slot.texture->Empty()) MarkBroken(entry, file, SDL_GetError());
+    }
+  }
+}
+
+std::size_t TextureCache::TextureCount() const {
+  std::size_t count = 0;
+  for (const auto& [name, entry] : files_) {
+    for (const Slot& slot : entry.slots) count += slot.texture->Empty() ? 0 : 1;
+  }
+  return count;
+}
+
+void TextureCache::OnTargetDestroyed() {
+  for (auto& [name, entry] : files_) {
+    for (Slot& slot : entry.slots) slot.texture->Reset();
+  }
+  placeholder_.Reset();
+  target_ = nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#pragma once
+// Pictures by file path, uploaded once and kept for the cache's life. SVG files are rasterised
+// at the size they are drawn so they stay sharp: the longer side is rounded up to a multiple
+// of 8 px (at most 4096) and each file keeps its 8 most recently used sizes. Other formats
+// (PNG) load once at their own size. A missing or broken file gives one warning and a visible
+// magenta/black checker instead, never a crash.
+//
+// Cost: a hit is one hash of the path, no allocation. A miss reads the file and rasterises or
+// decodes it, which takes milliseconds: a size that changes every frame (a scale tween) pays
+// that on every 8 px step.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/render_target.h"
+#include "engine/render/screen_geometry.h"
+#include "engine/render/svg_size.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+class TextureCache final : public DeviceListener {
+ public:
+  static constexpr int kSizeStep = 8;
+  static constexpr int kMaxSide = 4096;
+  static constexpr std::size_t kSizesPerFile = 8;
+
+  // Registers with `target` for device resets; the cache must die before the SdlContext.
+  explicit TextureCache(RenderTarget& target);
+  ~TextureCache() override;
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  // The picture for drawing at about `pixelWidth` x `pixelHeight` (either may be 0 to follow
+  // the other). The texture keeps the picture's own aspect, so draw it into any rectangle.
+  // The reference stays valid for the cache's life, across device resets; when this file's
+  // sizes are all in use, the least recently used one is rasterised again in place.
+  [[nodiscard]] const Texture& Get(const std::filesystem::path& file, int pixelWidth,
+                                   int pixelHeight);
+  // The picture at its own size.
+  [[nodiscard]] const Texture& Get(const std::filesystem::path& file) { return Get(file, 0, 0); }
+
+  // The size the file asks for: an SVG's width/height (or viewBox), a PNG's pixels. nullopt
+  // when the file is missing or broken (warned about once, like Get).
+  [[nodiscard]] std::optional<PixelSize> NaturalSize(const std::filesystem::path& file);
+
+  // What Get returns for a file that cannot be drawn.
+  [[nodiscard]] const Texture& Placeholder() const { return placeholder_; }
+
+  // Uploads every texture again from its source; references stay valid. Runs by itself on a
+  // device reset.
+  void InvalidateAll();
+
+  // Live picture textures (the placeholder not counted).
+  [[nodiscard]] std::size_t TextureCount() const;
+  // Pictures decoded or rasterised since creation; a bench watches it to catch per-frame work.
+  [[nodiscard]] std::size_t UploadCount() const { return uploads_; }
+
+  void OnDeviceReset() override { InvalidateAll(); }
+  void OnTargetDestroyed() override;
+
+ private:
+  enum class Kind { Vector, Raster, Broken };
+  struct Slot {
+    int longSide = 0;
+    std::unique_ptr<Texture> texture;
+    std::uint64_t lastUse = 0;
+  };
+  struct Entry {
+    Kind kind = Kind::Broken;
+    std::string svg;  // kept so a new size needs no disk read
+    SvgSize natural;
+    std::vector<Slot> slots;
+  };
+
+  Entry& Load(const std::filesystem::path& file);
+  void MarkBroken(Entry& entry, const std::filesystem::path& file, const std::string& why);
+  [[nodiscard]] int LongSideFor(const Entry& entry, int pixelWidth, int pixelHeight) const;
+  [[nodiscard]] Texture Rasterise(const Entry& entry, int longSide);
+  [[nodiscard]] Texture Decode(const std::filesystem::path& file);
+  void MakePlaceholder();
+
+  RenderTarget* target_;
+  int maxSide_ = kMaxSide;
+  Texture placeholder_;
+  std::unordered_map<std::filesystem::path::string_type, Entry> files_;
+  std::uint64_t tick_ = 0;
+  std::size_t uploads_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,222 @@
+#include "engine/settings/settings_store.h"
+
+#include <limits>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+
+#include "engine/core/log.h"
+#include "engine/settings/damaged_file.h"
+#include "engine/settings/settings_connection.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+bool StepOk(int rc) { return rc == SQLITE_DONE || rc == SQLITE_ROW; }
+
+bool Run(sqlite3_stmt* statement) {
+  StatementUse use(statement);
+  return StepOk(use.Step());
+}
+
+std::string Quoted(std::string_view key) {
+  std::string out = "'";
+  out.append(key);
+  out += "'";
+  return out;
+}
+}  // namespace
+
+// ---- Opening ----
+
+std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& file) {
+  std::error_code ec;
+  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);  // a failure shows up below
+
+  std::unique_ptr<SettingsConnection> connection;
+  const ConnectionResult first = SettingsConnection::Open(file, connection);
+  if (first.outcome == ConnectionOutcome::Ready) {
+    return std::unique_ptr<SettingsStore>(new SettingsStore(file, std::move(connection), std::nullopt));
+  }
+  if (first.outcome == ConnectionOutcome::Failed) {
+    throw std::runtime_error("Cannot open the settings file " + file.string() + " (" + first.reason + ")");
+  }
+
+  std::string moveError;
+  const std::optional<fs::path> kept = MoveDamagedFileAside(file, moveError);
+  if (!kept) {
+    throw std::runtime_error("The settings file " + file.string() + " is damaged (" + first.reason +
+                             ") and could not be moved aside: " + moveError);
+  }
+  const ConnectionResult fresh = SettingsConnection::Open(file, connection);
+  if (fresh.outcome != ConnectionOutcome::Ready) {
+    throw std::runtime_error("Cannot create a fresh settings file " + file.string() + " (" + fresh.reason +
+                             "); the damaged one is kept at " + kept->string());
+  }
+  Log::Warning("Settings file " + file.string() + " was damaged (" + first.reason + "); kept it as " +
+               kept->string() + " and started with default settings");
+  return std::unique_ptr<SettingsStore>(new SettingsStore(file, std::move(connection), kept));
+}
+
+SettingsStore::SettingsStore(fs::path path, std::unique_ptr<SettingsConnection> connection,
+                             std::optional<fs::path> movedAside)
+    : path_(std::move(path)), movedAside_(std::move(movedAside)), connection_(std::move(connection)) {}
+
+SettingsStore::~SettingsStore() {
+  if (batchDepth_ > 0) Log::Error("Settings store closed with a batch still open; its writes are dropped");
+  // Closing the connection rolls back whatever is still open.
+}
+
+// ---- Reading ----
+
+int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
+  StatementUse use(connection_->Select());
+  if (use.BindText(1, key) != SQLITE_OK) return defaultValue;
+  const int rc = use.Step();
+  if (rc == SQLITE_DONE) return defaultValue;
+  if (rc != SQLITE_ROW) {
+    Log::Error("Settings: could not read " + Quoted(key) + ": " + connection_->LastError());
+    return defaultValue;
+  }
+  if (sqlite3_column_int(use.Get(), 0) != static_cast<int>(SettingKind::Int)) return defaultValue;
+  // Only ints are written, but the file is the player's: clamp rather than wrap a hand-edited value.
+  const sqlite3_int64 value = sqlite3_column_int64(use.Get(), 1);
+  if (value < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  if (value > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  return static_cast<int>(value);
+}
+
+std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {
+  StatementUse use(connection_->Select());
+  if (use.BindText(1, key) != SQLITE_OK) return std::string(defaultValue);
+  const int rc = use.Step();
+  if (rc == SQLITE_DONE) return std::string(defaultValue);
+  if (rc != SQLITE_ROW) {
+    Log::Error("Settings: could not read " + Quoted(key) + ": " + connection_->LastError());
+    return std::string(defaultValue);
+  }
+  if (sqlite3_column_int(use.Get(), 0) != static_cast<int>(SettingKind::Text)) return std::string(defaultValue);
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(use.Get(), 2));
+  if (text == nullptr) return {};
+  return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(use.Get(), 2)));
+}
+
+bool SettingsStore::HasKey(std::string_view key) const {
+  StatementUse use(connection_->Select());
+  if (use.BindText(1, key) != SQLITE_OK) return false;
+  const int rc = use.Step();
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+    Log::Error("Settings: could not read " + Quoted(key) + ": " + connection_->LastError());
+  }
+  return rc == SQLITE_ROW;
+}
+
+// ---- Writing ----
+
+void SettingsStore::SetInt(std::string_view key, int value) { Write(WriteOp::SetInt, key, value, {}); }
+void SettingsStore::SetString(std::string_view key, std::string_view value) {
+  Write(WriteOp::SetString, key, 0, value);
+}
+void SettingsStore::DeleteKey(std::string_view key) { Write(WriteOp::Delete, key, 0, {}); }
+void SettingsStore::DeleteAll() { Write(WriteOp::DeleteAll, {}, 0, {}); }
+
+int SettingsStore::RunWriteStatement(WriteOp op, std::string_view key, int intValue, std::string_view text) {
+  switch (op) {
+    case WriteOp::SetInt:
+    case WriteOp::SetString: {
+      StatementUse use(connection_->Upsert());
+      const bool isInt = op == WriteOp::SetInt;
+      int rc = use.BindText(1, key);
+      if (rc == SQLITE_OK) rc = use.BindInt(2, static_cast<int>(isInt ? SettingKind::Int : SettingKind::Text));
+      if (rc == SQLITE_OK) rc = isInt ? use.BindInt(3, intValue) : use.BindText(4, text);
+      return rc == SQLITE_OK ? use.Step() : rc;
+    }
+    case WriteOp::Delete: {
+      StatementUse use(connection_->Erase());
+      const int rc = use.BindText(1, key);
+      return rc == SQLITE_OK ? use.Step() : rc;
+    }
+    case WriteOp::DeleteAll: {
+      StatementUse use(connection_->EraseAll());
+      return use.Step();
+    }
+  }
+  return SQLITE_MISUSE;
+}
+
+void SettingsStore::Write(WriteOp op, std::string_view key, int intValue, std::string_view text) {
+  const bool inBatch = batchDepth_ > 0;
+  if (inBatch && batchFailed_) return;  // the batch is lost already and will roll back whole
+
+  const auto fail = [&](std::string_view stage) {
+    std::string line = "Settings: ";
+    line += op == WriteOp::DeleteAll ? "deleting all settings"
+            : op == WriteOp::Delete  ? "deleting " + Quoted(key)
+                                     : "writing " + Quoted(key);
+    line += " failed";
+    line += stage;
+    line += ": " + connection_->LastError();  // read before a rollback replaces it
+    if (inBatch) {
+      batchFailed_ = true;
+      line += "; the rest of this batch is dropped";
+    } else {
+      RollbackIfOpen();
+    }
+    Log::Error(line);
+  };
+
+  if (!inBatch && !Run(connection_->Begin())) return fail(" (could not lock the file)");
+  if (!StepOk(RunWriteStatement(op, key, intValue, text))) return fail("");
+  if (!inBatch && !Run(connection_->Commit())) return fail(" (saving)");
+}
+
+void SettingsStore::RollbackIfOpen() {
+  // Some errors (disk full, I/O) have SQLite roll back by itself; a second ROLLBACK would fail.
+  if (sqlite3_get_autocommit(connection_->Db()) != 0) return;
+  if (!Run(connection_->Rollback())) Log::Error("Settings: rollback failed: " + connection_->LastError());
+}
+
+// ---- Batches ----
+
+SettingsStore::Batch SettingsStore::BeginBatch() {
+  if (batchDepth_ == 0 && !Run(connection_->Begin())) {
+    Log::Error("Settings: could not start a batch (" + connection_->LastError() + "); its writes are dropped");
+    batchFailed_ = true;
+  }
+  ++batchDepth_;
+  return Batch(this);
+}
+
+void SettingsStore::EndBatch(bool committed) {
+  if (!committed) batchAbandoned_ = true;
+  if (--batchDepth_ > 0) return;
+  const bool keep = !batchFailed_ && !batchAbandoned_;
+  batchFailed_ = false;
+  batchAbandoned_ = false;
+  if (keep) {
+    if (Run(connection_->Commit())) return;
+    Log::Error("Settings: saving a batch of writes failed: " + connection_->LastError());
+  }
+  RollbackIfOpen();
+}
+
+SettingsStore::Batch::Batch(Batch&& other) noexcept : store_(std::exchange(other.store_, nullptr)) {}
+
+SettingsStore::Batch& SettingsStore::Batch::operator=(Batch&& other) noexcept {
+  if (this != &other) {
+    if (store_ != nullptr) store_->EndBatch(false);
+    store_ = std::exchange(other.store_, nullptr);
+  }
+  return *this;
+}
+
+SettingsStore::Batch::~Batch() {
+  if (store_ != nullptr) store_->EndBatch(false);
+}
+
+void SettingsStore::Batch::Commit() {
+  if (store_ != nullptr) std::exchange(store_, nullptr)->EndBatch(true);
+}
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#pragma once
+// The game's persistent settings: small int and string values by key, in an SQLite file in the
+// player's data folder. Every write is durable when it returns (WAL, synchronous=FULL, one
+// transaction per write unless a batch is open), so a crash or power cut never loses a saved
+// setting. A second copy of the game on the same file waits its turn instead of corrupting it.
+// A damaged file is moved aside (kept) and the store starts empty.
+// Cost: a read is one cached indexed SELECT (microseconds); a write is a transaction with an
+// fsync (around a millisecond on an SSD); a batch pays one fsync for all its writes.
+// A store is used from one thread at a time; two threads should each open their own.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/settings/data_dir.h"
+
+namespace engine {
+
+class SettingsConnection;
+
+class SettingsStore {
+ public:
+  // Groups several writes into one transaction: all of them land or none. Every write made
+  // through the store while a batch is open joins it. A second BeginBatch while one is open joins
+  // the open one: the writes land when every open batch has committed, and are all rolled back if
+  // any of them ends without Commit(). A batch must end before its store is destroyed.
+  class Batch {
+   public:
+    Batch(Batch&& other) noexcept;
+    Batch& operator=(Batch&& other) noexcept;
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    // Ends without Commit(): rolls back.
+    ~Batch();
+
+    // Makes the batch's writes durable (for a nested batch: once the outermost commits too).
+    // A failure is logged and leaves nothing written. Calling it again does nothing.
+    void Commit();
+
+   private:
+    friend class SettingsStore;
+    explicit Batch(SettingsStore* store) : store_(store) {}
+    SettingsStore* store_;
+  };
+
+  // Opens or creates the settings file (and its folder). A file that is not a database, fails its
+  // integrity check, or holds no usable settings table is renamed to
+  // "<name>.damaged-<YYYYMMDD-HHMMSS>" with its -wal/-shm companions, a fresh store is created, and
+  // one warning line says where the old file went. Throws std::runtime_error when the file can be
+  // neither opened nor created fresh (unwritable folder, locked by another program, ...).
+  [[nodiscard]] static std::unique_ptr<SettingsStore> Open(const std::filesystem::path& file);
+
+  SettingsStore(const SettingsStore&) = delete;
+  SettingsStore& operator=(const SettingsStore&) = delete;
+  ~SettingsStore();
+
+  // The value, or `defaultValue` when the key is missing, holds the other kind, or cannot be read
+  // (the failure is logged). Never throws.
+  [[nodiscard]] int GetInt(std::string_view key, int defaultValue = 0) const;
+  [[nodiscard]] std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+
+  // Replaces the key's value and kind. Durable on return (or on the batch's Commit). A failed
+  // write (disk full, locked too long) is logged and leaves the old value; never throws.
+  void SetInt(std::string_view key, int value);
+  void SetString(std::string_view key, std::string_view value);
+
+  [[nodiscard]] bool HasKey(std::string_view key) const;
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+
+  // Starts a batch, or joins the open one. If the transaction cannot start (the other copy
+  // holds the file too long) that is logged and the batch's writes are dropped.
+  [[nodiscard]] Batch BeginBatch();
+
+  [[nodiscard]] const std::filesystem::path& Path() const { return path_; }
+  // Where Open() put the damaged file it found, if it found one.
+  [[nodiscard]] std::optional<std::filesystem::path> MovedAsideFrom() const { return movedAside_; }
+
+ private:
+  enum class WriteOp { SetInt, SetString, Delete, DeleteAll };
+
+  SettingsStore(std::filesystem::path path, std::unique_ptr<SettingsConnection> connection,
+                std::optional<std::filesystem::path> movedAside);
+
+  void Write(WriteOp op, std::string_view key, int intValue, std::string_view text);
+  [[nodiscard]] int RunWriteStatement(WriteOp op, std::string_view key, int intValue, std::string_view text);
+  void RollbackIfOpen();
+  void EndBatch(bool committed);
+
+  std::filesystem::path path_;
+  std::optional<std::filesystem::path> movedAside_;
+  std::unique_ptr<SettingsConnection> connection_;
+  int batchDepth_ = 0;          // open Batch objects
+  bool batchFailed_ = false;    // a write in the open batch failed: the rest are dropped
+  bool batchAbandoned_ = false; // a batch ended without Commit(): the whole transaction rolls back
+};
+
+}  // namespace engine

@@ -1,0 +1,182 @@
+// Scene graph, scene files, templates, survivors and scene loading.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/component.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene_file.h"
+#include "engine/scene/world.h"
+
+namespace {
+
+using engine::Node;
+using engine::Vec2;
+using Json = nlohmann::json;
+
+class Counter : public engine::Component {
+ public:
+  int _count = 0;
+  std::string _label = "none";
+  void Bump() { ++_count; }
+  void Add(int n) { _count += n; }
+};
+
+class Caller : public engine::Component {
+ public:
+  std::string _calls;
+  void CollectOperations(std::vector<std::string>& out) const override {
+    if (!_calls.empty()) out.push_back(_calls);
+  }
+};
+
+class SceneGraphTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    registry.Register<Counter>("Counter").Field("_count", &Counter::_count).Field("_label", &Counter::_label)
+        .Operation("Bump", &Counter::Bump).Operation("Add", &Counter::Add);
+    registry.Register<Caller>("Caller").Field("_calls", &Caller::_calls);
+    scenes["Title"] = Json::parse(R"({"nodes": [
+      {"name": "Canvas", "children": [
+        {"name": "Panel", "active": false, "children": [{"name": "Button", "position": [1, 2]}]},
+        {"name": "Label", "components": [{"type": "Counter", "_count": 3, "_label": "hi"}]}]},
+      {"name": "Manager", "components": [{"type": "Counter"}]}]})");
+    scenes["Map"] = Json::parse(R"({"nodes": [{"name": "Map"}]})");
+    world.SetSceneSource({[this](std::string_view name, Json& doc, std::string& file, std::string&) {
+      auto it = scenes.find(std::string(name));
+      if (it == scenes.end()) return false;
+      doc = it->second;
+      file = std::string(name) + ".json";
+      return true;
+    }});
+  }
+  engine::TypeRegistry registry;
+  engine::World world{registry};
+  std::map<std::string, Json> scenes;
+};
+
+TEST_F(SceneGraphTest, LoadsNamesOrderFieldsAndActivity) {
+  ASSERT_TRUE(world.LoadSceneNow("Title"));
+  EXPECT_EQ(world.ActiveSceneName(), "Title");
+  Node* canvas = world.Find("Canvas");
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(canvas->Child(0)->name, "Panel");
+  EXPECT_EQ(canvas->Child(1)->name, "Label");
+  EXPECT_EQ(canvas->Child(2), nullptr);
+  Node* button = world.FindPath("Canvas/Panel/Button");
+  ASSERT_NE(button, nullptr);
+  EXPECT_FALSE(button->ActiveInHierarchy());
+  EXPECT_TRUE(button->ActiveSelf());
+  EXPECT_EQ(world.Find("Button"), button) << "inactive objects are found when no active one has the name";
+  auto* counter = world.FindPath("Canvas/Label")->GetComponent<Counter>();
+  ASSERT_NE(counter, nullptr);
+  EXPECT_EQ(counter->_count, 3);
+  EXPECT_EQ(counter->_label, "hi");
+  EXPECT_EQ(button->Path(), "Canvas/Panel/Button");
+}
+
+TEST_F(SceneGraphTest, BadScenesNameFileObjectAndWord) {
+  struct Case {
+    const char* document;
+    const char* word;
+  };
+  const Case cases[] = {
+      {R"({"nodes": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}]})", "Nope"},
+      {R"({"nodes": [{"name": "A", "components": [{"type": "Counter", "_missing": 1}]}]})", "_missing"},
+      {R"({"nodes": [{"name": "A", "components": [{"type": "Caller", "_calls": "Counter.Fly"}]}]})", "Counter.Fly"},
+      {R"({"nodes": [{"name": "A", "components": [{"type": "Caller", "_calls": "Ghost.Bump"}]}]})", "Ghost.Bump"},
+      {R"({"nodes": [{"name": "A", "components": [{"type": "Counter", "_count": "three"}]}]})", "_count"},
+      {R"({"nodes": [{"name": "A", "colour": "red"}]})", "colour"},
+  };
+  ASSERT_TRUE(world.LoadSceneNow("Map"));
+  for (const Case& c : cases) {
+    scenes["Bad"] = Json::parse(c.document);
+    std::string error;
+    EXPECT_FALSE(world.LoadSceneNow("Bad", &error)) << c.document;
+    EXPECT_NE(error.find("Bad.json"), std::string::npos) << error;
+    EXPECT_NE(error.find("\"A"), std::string::npos) << error;
+    EXPECT_NE(error.find(c.word), std::string::npos) << error;
+    EXPECT_EQ(world.ActiveSceneName(), "Map") << "a failed load leaves the loaded scene alone";
+  }
+}
+
+TEST_F(SceneGraphTest, AsyncLoadCompletesOnALaterFrameAndKeepsSurvivors) {
+  ASSERT_TRUE(world.LoadSceneNow("Title"));
+  Node* manager = world.Find("Manager");
+  world.KeepAcrossLoads(*manager);
+  engine::NodeRef canvas = world.Find("Canvas")->Ref();
+  auto load = world.LoadScene("Map");
+  EXPECT_FALSE(load->done);
+  EXPECT_EQ(world.ActiveSceneName(), "Title");
+  world.RunFrame(1.0 / 60);
+  EXPECT_TRUE(load->done);
+  EXPECT_FALSE(load->failed);
+  EXPECT_EQ(world.ActiveSceneName(), "Map");
+  EXPECT_EQ(world.Find("Manager"), manager);
+  EXPECT_FALSE(canvas) << "the old scene's objects are gone";
+  EXPECT_EQ(world.Find("Canvas"), nullptr);
+
+  auto missing = world.LoadScene("Nowhere");
+  world.RunFrame(1.0 / 60);
+  EXPECT_TRUE(missing->failed);
+  EXPECT_EQ(world.ActiveSceneName(), "Map");
+}
+
+TEST_F(SceneGraphTest, TransformsAndReparenting) {
+  world.CreateEmptyScene("T");
+  Node& parent = world.CreateNode("Parent");
+  parent.SetLocalPosition({10, 0});
+  parent.SetLocalRotation(90);
+  parent.SetLocalScale({2, 2});
+  Node& child = world.CreateNode("Child", &parent);
+  child.SetLocalPosition({1, 0});
+  EXPECT_NEAR(child.WorldPosition().x, 10, 1e-4);
+  EXPECT_NEAR(child.WorldPosition().y, 2, 1e-4);
+  EXPECT_NEAR(child.WorldRotation(), 90, 1e-4);
+
+  Node& other = world.CreateNode("Other");
+  child.SetParent(&other, true);
+  EXPECT_NEAR(child.WorldPosition().x, 10, 1e-4);
+  EXPECT_NEAR(child.WorldPosition().y, 2, 1e-4);
+  EXPECT_NEAR(child.WorldScale().x, 2, 1e-4);
+  child.SetParent(&parent, false);
+  EXPECT_NEAR(child.LocalPosition().x, 10, 1e-4) << "local placement kept, so the world one moves";
+  EXPECT_EQ(parent.Child(0), &child);
+
+  child.SetWorldPosition({0, 0});
+  EXPECT_NEAR(child.WorldPosition().x, 0, 1e-4);
+  EXPECT_NEAR(child.WorldPosition().y, 0, 1e-4);
+}
+
+TEST_F(SceneGraphTest, InstantiateAndCloneCopyComponentsAndFieldValues) {
+  world.CreateEmptyScene("T");
+  Node& made = world.Instantiate(Json::parse(
+      R"({"name": "Guest", "active": false, "components": [{"type": "Counter", "_count": 7}],
+          "children": [{"name": "Face"}]})"));
+  EXPECT_FALSE(made.ActiveSelf());
+  made.GetComponent<Counter>()->_count = 9;
+  Node& copy = world.Clone(made);
+  ASSERT_NE(copy.GetComponent<Counter>(), nullptr);
+  EXPECT_EQ(copy.GetComponent<Counter>()->_count, 9);
+  EXPECT_NE(copy.GetComponent<Counter>(), made.GetComponent<Counter>());
+  EXPECT_EQ(copy.Child(0)->name, "Face");
+  EXPECT_EQ(world.FindAll("Guest").size(), 2u);
+
+  copy.Destroy();
+  world.RunFrame(0.001);
+  EXPECT_EQ(world.FindAll("Guest").size(), 1u);
+}
+
+TEST_F(SceneGraphTest, OperationsAreCalledByName) {
+  world.CreateEmptyScene("T");
+  auto& c = world.CreateNode("X").AddComponent<Counter>();
+  const engine::OperationInfo* bump = registry.FindOperation("Counter.Bump");
+  const engine::OperationInfo* add = registry.FindOperation("Counter.Add");
+  ASSERT_TRUE(bump && add);
+  bump->call(c, nullptr);
+  add->call(c, 5);
+  EXPECT_EQ(c._count, 6);
+  EXPECT_EQ(registry.FindOperation("Counter.Nope"), nullptr);
+}
+
+}  // namespace

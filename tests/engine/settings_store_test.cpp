@@ -1,0 +1,380 @@
+#include "engine/settings/settings_store.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+namespace fs = std::filesystem;
+using namespace std::string_view_literals;
+
+std::string ReadBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A fresh folder per test, and the log lines it produced.
+class SettingsStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() /
+           ("bunstack-settings-" + std::string(info->name()) + "-" +
+            std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    fs::create_directories(dir_);
+    Log::SetEchoToStderr(false);
+    Log::SetSink([this](LogLevel level, std::string_view line) {
+      (level == LogLevel::Warning ? warnings_ : level == LogLevel::Error ? errors_ : infos_).emplace_back(line);
+    });
+  }
+  void TearDown() override {
+    Log::SetSink(nullptr);
+    Log::SetEchoToStderr(true);
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  [[nodiscard]] fs::path File() const { return SettingsFileIn(dir_); }
+  [[nodiscard]] std::unique_ptr<SettingsStore> OpenStore() const { return SettingsStore::Open(File()); }
+
+  fs::path dir_;
+  std::vector<std::string> infos_;
+  std::vector<std::string> warnings_;
+  std::vector<std::string> errors_;
+};
+
+TEST_F(SettingsStoreTest, ValuesRoundTripWithDefaultsAndKindMismatch) {
+  auto store = OpenStore();
+  EXPECT_EQ(store->GetInt("missing"), 0);
+  EXPECT_EQ(store->GetInt("missing", 42), 42);
+  EXPECT_EQ(store->GetString("missing"), "");
+  EXPECT_EQ(store->GetString("missing", "dflt"), "dflt");
+
+  for (int value : {0, -1, 7, INT_MIN, INT_MAX}) {
+    store->SetInt("n", value);
+    EXPECT_EQ(store->GetInt("n", 99), value);
+  }
+  for (std::string_view value : {""sv, "hello"sv, "it's \"quoted\" ✓"sv, "nul\0inside"sv}) {
+    store->SetString("s", value);
+    EXPECT_EQ(store->GetString("s", "dflt"), value);
+  }
+  store->SetString("empty", "");
+  EXPECT_TRUE(store->HasKey("empty"));
+
+  // Each key holds one kind; asking for the other gives the default, and Set changes the kind.
+  store->SetInt("k", 5);
+  EXPECT_EQ(store->GetString("k", "dflt"), "dflt");
+  store->SetString("k", "five");
+  EXPECT_EQ(store->GetInt("k", 3), 3);
+  EXPECT_EQ(store->GetString("k"), "five");
+  store->SetInt("k", 6);
+  EXPECT_EQ(store->GetInt("k"), 6);
+  EXPECT_EQ(store->GetString("k", "dflt"), "dflt");
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(SettingsStoreTest, HasDeleteAndDeleteAll) {
+  auto store = OpenStore();
+  store->SetInt("a", 1);
+  store->SetString("b", "two");
+  store->SetInt("c", 3);
+  EXPECT_TRUE(store->HasKey("a"));
+  EXPECT_FALSE(store->HasKey("A"));
+
+  store->DeleteKey("a");
+  store->DeleteKey("never-there");
+  EXPECT_FALSE(store->HasKey("a"));
+  EXPECT_EQ(store->GetInt("a", -5), -5);
+  EXPECT_TRUE(store->HasKey("b"));
+
+  store->DeleteAll();
+  EXPECT_FALSE(store->HasKey("b"));
+  EXPECT_FALSE(store->HasKey("c"));
+  store->SetInt("after", 1);  // the table is still there
+  EXPECT_EQ(store->GetInt("after"), 1);
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(SettingsStoreTest, KeysAreDataNeverSql) {
+  const std::string_view keys[] = {
+      "x'); DROP TABLE settings;--"sv, "a\" OR \"1\"=\"1"sv, "%_*?"sv, ""sv, "nul\0key"sv, "nul"sv, "ключ ✓"sv,
+  };
+  {
+    auto store = OpenStore();
+    int i = 0;
+    for (std::string_view key : keys) {
+      store->SetInt(key, ++i);
+      store->SetString(std::string(key) + "/s", key);
+    }
+  }
+  auto store = OpenStore();
+  int i = 0;
+  for (std::string_view key : keys) {
+    SCOPED_TRACE(std::string(key));
+    EXPECT_EQ(store->GetInt(key), ++i);
+    EXPECT_EQ(store->GetString(std::string(key) + "/s"), key);
+  }
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(SettingsStoreTest, ValuesSurviveReopen) {
+  {
+    auto store = OpenStore();
+    store->SetInt("volume", 80);
+    store->SetString("name", "Bun");
+    store->SetInt("gone", 1);
+    store->DeleteKey("gone");
+  }
+  auto store = OpenStore();
+  EXPECT_EQ(store->Path(), File());
+  EXPECT_FALSE(store->MovedAsideFrom());
+  EXPECT_EQ(store->GetInt("volume"), 80);
+  EXPECT_EQ(store->GetString("name"), "Bun");
+  EXPECT_FALSE(store->HasKey("gone"));
+  EXPECT_TRUE(warnings_.empty());
+}
+
+TEST_F(SettingsStoreTest, BatchLandsOnlyWhenCommitted) {
+  {
+    auto store = OpenStore();
+    store->SetInt("base", 1);
+
+    auto committed = store->BeginBatch();
+    store->SetInt("committed.a", 1);
+    store->SetString("committed.b", "two");
+    store->DeleteKey("base");
+    committed.Commit();
+    committed.Commit();  // a second Commit is harmless
+
+    {
+      auto dropped = store->BeginBatch();
+      store->SetInt("dropped", 1);
+      store->SetInt("committed.a", 100);
+      EXPECT_EQ(store->GetInt("committed.a"), 100);  // the batch sees its own writes
+    }
+    EXPECT_EQ(store->GetInt("committed.a"), 1);
+
+    {  // Inner committed, outer abandoned: nothing lands.
+      auto outer = store->BeginBatch();
+      auto inner = store->BeginBatch();
+      store->SetInt("nested.outerDropped", 1);
+      inner.Commit();
+    }
+    {  // Inner abandoned, outer committed: it was one transaction, so nothing lands either.
+      auto outer = store->BeginBatch();
+      store->SetInt("nested.innerDropped", 1);
+      { auto inner = store->BeginBatch(); }
+      outer.Commit();
+    }
+    {  // Both committed: lands with the outermost.
+      auto outer = store->BeginBatch();
+      auto inner = store->BeginBatch();
+      store->SetInt("nested.kept", 1);
+      inner.Commit();
+      auto moved = std::move(outer);
+      moved.Commit();
+    }
+    store->SetInt("afterBatches", 1);  // back to one transaction per write
+  }
+  auto store = OpenStore();
+  EXPECT_EQ(store->GetInt("committed.a"), 1);
+  EXPECT_EQ(store->GetString("committed.b"), "two");
+  EXPECT_FALSE(store->HasKey("base"));
+  EXPECT_FALSE(store->HasKey("dropped"));
+  EXPECT_FALSE(store->HasKey("nested.outerDropped"));
+  EXPECT_FALSE(store->HasKey("nested.innerDropped"));
+  EXPECT_TRUE(store->HasKey("nested.kept"));
+  EXPECT_TRUE(store->HasKey("afterBatches"));
+  EXPECT_TRUE(errors_.empty());
+}
+
+// Damaged files: each is moved aside untouched, the store starts empty, one warning says so.
+TEST_F(SettingsStoreTest, DamagedFileIsKeptAsideAndStoreStartsEmpty) {
+  const auto textFile = [](const fs::path& file) { WriteBytes(file, "volume=80\nname=Bun\n"); };
+  const auto garbledDatabase = [](const fs::path& file) {
+    {
+      auto store = SettingsStore::Open(file);
+      auto batch = store->BeginBatch();
+      for (int i = 0; i < 400; ++i) store->SetString("key" + std::to_string(i), std::string(200, 'v'));
+      batch.Commit();
+    }
+    std::string bytes = ReadBytes(file);
+    constexpr std::size_t kPage = 4096;
+    ASSERT_GE(bytes.size(), 8 * kPage);
+    const std::size_t pages = bytes.size() / kPage;
+    for (std::size_t i = pages / 3 * kPage; i < 2 * pages / 3 * kPage; ++i) bytes[i] = static_cast<char>(0xA5 ^ i);
+    WriteBytes(file, bytes);
+  };
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+  } cases[] = {{"text file", textFile}, {"database with garbled middle pages", garbledDatabase}};
+
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    c.make(File());
+    const std::string original = ReadBytes(File());
+    warnings_.clear();
+
+    auto store = OpenStore();
+    ASSERT_TRUE(store->MovedAsideFrom());
+    const fs::path kept = *store->MovedAsideFrom();
+    EXPECT_EQ(kept.parent_path(), dir_);
+    EXPECT_EQ(kept.filename().string().rfind("settings.db.damaged-", 0), 0u) << kept;
+    EXPECT_EQ(ReadBytes(kept), original);
+    ASSERT_EQ(warnings_.size(), 1u);
+    EXPECT_NE(warnings_[0].find(kept.string()), std::string::npos) << warnings_[0];
+    EXPECT_EQ(warnings_[0].find('\n'), std::string::npos) << warnings_[0];
+
+    EXPECT_FALSE(store->HasKey("key1"));
+    store->SetInt("fresh", 1);
+    store.reset();
+    auto reopened = OpenStore();
+    EXPECT_FALSE(reopened->MovedAsideFrom());
+    EXPECT_EQ(reopened->GetInt("fresh"), 1);
+    EXPECT_EQ(ReadBytes(kept), original);
+  }
+  EXPECT_EQ(warnings_.size(), 1u);
+}
+
+TEST_F(SettingsStoreTest, SecondDamagedCopyInTheSameSecondGetsItsOwnName) {
+  WriteBytes(File(), "first");
+  ASSERT_TRUE(OpenStore()->MovedAsideFrom());
+  WriteBytes(File(), "second");
+  ASSERT_TRUE(OpenStore()->MovedAsideFrom());
+  // Both kept copies exist with their own content, whatever second they landed in.
+  std::vector<std::string> contents;
+  for (const auto& entry : fs::directory_iterator(dir_)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".damaged-") != std::string::npos && name.find("-wal") == std::string::npos &&
+        name.find("-shm") == std::string::npos) {
+      contents.push_back(ReadBytes(entry.path()));
+    }
+  }
+  std::sort(contents.begin(), contents.end());
+  EXPECT_EQ(contents, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST_F(SettingsStoreTest, UncreatableFileThrowsClearly) {
+  WriteBytes(dir_ / "not-a-folder", "x");
+  const fs::path file = SettingsFileIn(dir_ / "not-a-folder");
+  try {
+    auto store = SettingsStore::Open(file);
+    FAIL() << "opened " << file;
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+  }
+}
+
+// Two copies of the game on one file: every value from both lands, and each sees the other's.
+TEST_F(SettingsStoreTest, TwoStoresOnOneFile) {
+  auto a = OpenStore();
+  auto b = OpenStore();
+  a->SetInt("fromA", 1);
+  EXPECT_EQ(b->GetInt("fromA"), 1);
+  b->SetString("fromB", "b");
+  EXPECT_EQ(a->GetString("fromB"), "b");
+
+  constexpr int kWrites = 40;
+  const auto writer = [&](SettingsStore* store, const std::string& prefix) {
+    for (int i = 0; i < kWrites; ++i) {
+      store->SetInt(prefix + std::to_string(i), i);
+      store->SetInt("shared", i);
+    }
+  };
+  std::thread ta(writer, a.get(), "a");
+  std::thread tb(writer, b.get(), "b");
+  ta.join();
+  tb.join();
+  a.reset();
+  b.reset();
+
+  auto check = OpenStore();
+  for (int i = 0; i < kWrites; ++i) {
+    EXPECT_EQ(check->GetInt("a" + std::to_string(i), -1), i);
+    EXPECT_EQ(check->GetInt("b" + std::to_string(i), -1), i);
+  }
+  EXPECT_EQ(check->GetInt("shared", -1), kWrites - 1);
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+}
+
+// A write the disk refuses (here: the file-size limit, which fails like a full disk) is logged
+// once, leaves the old value, and the store carries on afterwards.
+TEST_F(SettingsStoreTest, FailedWriteIsLoggedAndLeavesOldValue) {
+  auto store = OpenStore();
+  store->SetString("big", "small");
+  const std::string huge(2 << 20, 'x');
+
+  struct sigaction ignore {}, previous {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &previous);
+  rlimit oldLimit{};
+  getrlimit(RLIMIT_FSIZE, &oldLimit);
+  rlimit small = oldLimit;
+  small.rlim_cur = 256 * 1024;
+  setrlimit(RLIMIT_FSIZE, &small);
+
+  store->SetString("big", huge);
+  const std::size_t singleErrors = errors_.size();
+  {
+    auto batch = store->BeginBatch();
+    store->SetInt("batch.small", 1);
+    store->SetString("batch.big", huge);
+    batch.Commit();
+  }
+
+  setrlimit(RLIMIT_FSIZE, &oldLimit);
+  sigaction(SIGXFSZ, &previous, nullptr);
+
+  EXPECT_EQ(singleErrors, 1u);
+  EXPECT_EQ(errors_.size(), 2u);
+  EXPECT_EQ(store->GetString("big"), "small");
+  EXPECT_FALSE(store->HasKey("batch.small"));
+  EXPECT_FALSE(store->HasKey("batch.big"));
+  store->SetInt("after", 1);
+  store.reset();
+  auto reopened = OpenStore();
+  EXPECT_EQ(reopened->GetString("big"), "small");
+  EXPECT_FALSE(reopened->HasKey("batch.small"));
+  EXPECT_EQ(reopened->GetInt("after"), 1);
+}
+
+TEST_F(SettingsStoreTest, DefaultDataDirIsCreatedUnderTheDataHome) {
+  const char* previous = std::getenv("XDG_DATA_HOME");
+  const std::string saved = previous != nullptr ? previous : "";
+  setenv("XDG_DATA_HOME", dir_.c_str(), 1);
+  const fs::path data = DefaultDataDir();
+  if (previous != nullptr) {
+    setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  } else {
+    unsetenv("XDG_DATA_HOME");
+  }
+  EXPECT_TRUE(fs::is_directory(data)) << data;
+  EXPECT_EQ(data.string().rfind(dir_.string(), 0), 0u) << data;
+  EXPECT_EQ(SettingsFileIn(data), data / "settings.db");
+}
+
+}  // namespace
+}  // namespace engine
