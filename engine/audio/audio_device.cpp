@@ -1,0 +1,237 @@
+#include "engine/audio/audio_device.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <system_error>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+constexpr int kFrequency = 44100;
+constexpr int kOutputChannels = 2;
+constexpr int kBufferFrames = 1024;
+
+// SDL_mixer keeps one global mixer, so a second device would fight the first over it.
+bool g_mixerOpen = false;
+
+float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
+
+int MixVolume(float v) { return static_cast<int>(std::lround(Clamp01(v) * MIX_MAX_VOLUME)); }
+
+void ReleaseSdlAudio() {
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+// Length of a decoded chunk in the mixer's output format.
+double ChunkSeconds(const Mix_Chunk& chunk) {
+  int frequency = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || frequency <= 0 || channels <= 0) return 0.0;
+  const int bytesPerFrame = static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
+  if (bytesPerFrame <= 0) return 0.0;
+  return static_cast<double>(chunk.alen / static_cast<Uint32>(bytesPerFrame)) / frequency;
+}
+
+}  // namespace
+
+std::unique_ptr<AudioDevice> AudioDevice::Create(bool silent) {
+  auto silentDevice = [] { return std::unique_ptr<AudioDevice>(new AudioDevice(true, false)); };
+  if (silent) return silentDevice();
+  if (g_mixerOpen) {
+    Log::Warning("An audio device is already open; this one plays silently");
+    return silentDevice();
+  }
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Log::Warning(std::string("No audio device (") + SDL_GetError() + "); playing silently");
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    return silentDevice();
+  }
+  // Ogg is optional: without its decoder each Ogg clip says so when it is loaded.
+  Mix_Init(MIX_INIT_OGG);
+  if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kBufferFrames) != 0) {
+    Log::Warning(std::string("Cannot open the audio mixer (") + Mix_GetError() + "); playing silently");
+    Mix_Quit();
+    ReleaseSdlAudio();
+    return silentDevice();
+  }
+  if (Mix_AllocateChannels(kChannels) < kChannels) {
+    Log::Warning(std::string("The audio mixer has too few channels (") + Mix_GetError() + "); playing silently");
+    Mix_CloseAudio();
+    Mix_Quit();
+    ReleaseSdlAudio();
+    return silentDevice();
+  }
+  Mix_ReserveChannels(1);  // channel 0, the music channel, is never picked for an effect
+  g_mixerOpen = true;
+  const char* driver = SDL_GetCurrentAudioDriver();
+  Log::Info(std::string("Audio: ") + (driver ? driver : "?") + ", " + std::to_string(kChannels) + " channels");
+  return std::unique_ptr<AudioDevice>(new AudioDevice(false, true));
+}
+
+AudioDevice::AudioDevice(bool silent, bool ownsSdlAudio) : silent_(silent), ownsSdlAudio_(ownsSdlAudio) {}
+
+AudioDevice::~AudioDevice() {
+  if (silent_) return;
+  Mix_HaltChannel(-1);
+  clips_.clear();  // chunks go before the mixer that made them
+  Mix_CloseAudio();
+  Mix_Quit();
+  g_mixerOpen = false;
+  if (ownsSdlAudio_) ReleaseSdlAudio();
+}
+
+const AudioClip* AudioDevice::LoadClip(const std::filesystem::path& file) {
+  const std::string key = file.lexically_normal().string();
+  if (auto it = clips_.find(key); it != clips_.end()) return it->second.get();
+  std::unique_ptr<AudioClip>& slot = clips_[key];
+
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    Log::Warning("Sound " + key + " not found; it stays silent");
+    return nullptr;
+  }
+  auto clip = std::make_unique<AudioClip>();
+  clip->path = key;
+  const std::optional<double> headerSeconds = ReadClipLength(file);
+  if (!silent_) {
+    clip->chunk.reset(Mix_LoadWAV(key.c_str()));
+    if (!clip->chunk) {
+      Log::Warning("Sound " + key + " cannot be decoded (" + Mix_GetError() + "); it stays silent");
+      return nullptr;
+    }
+  } else if (!headerSeconds) {
+    Log::Warning("Sound " + key + " is neither WAV nor Ogg; it stays silent");
+    return nullptr;
+  }
+  // The header's length, when there is one, keeps both backends on the same clock.
+  clip->lengthSeconds = static_cast<float>(headerSeconds ? *headerSeconds : ChunkSeconds(*clip->chunk));
+  slot = std::move(clip);
+  return slot.get();
+}
+
+AudioDevice::Voice AudioDevice::Play(const AudioClip& clip, bool loop, float volume, bool music) {
+  if (!silent_ && !clip.chunk) return kNoVoice;  // a clip from a silent device
+  int channel = kMusicChannel;
+  if (!music) {
+    channel = 1;
+    while (channel < kChannels && !Free(channel)) ++channel;
+    if (channel == kChannels) return kNoVoice;
+  }
+  VoiceState& v = voices_[static_cast<std::size_t>(channel)];
+  v = VoiceState{};
+  v.clip = &clip;
+  v.loop = loop;
+  v.volume = Clamp01(volume);
+  if (!silent_) {
+    ApplyVolume(channel);  // before it starts, so nothing sounds at the channel's old volume
+    if (Mix_PlayChannel(channel, clip.chunk.get(), loop ? -1 : 0) < 0) {
+      Log::Warning("Cannot play " + clip.path + ": " + Mix_GetError());
+      v = VoiceState{};
+      return kNoVoice;
+    }
+  }
+  v.handle = nextSerial_ * kChannels + channel;
+  nextSerial_ = nextSerial_ >= INT_MAX / kChannels - 1 ? 1 : nextSerial_ + 1;
+  return v.handle;
+}
+
+void AudioDevice::Pause(Voice voice) {
+  if (!IsPlaying(voice)) return;
+  VoiceState* v = Find(voice);
+  v->paused = true;
+  if (!silent_) Mix_Pause(voice % kChannels);
+}
+
+void AudioDevice::Resume(Voice voice) {
+  VoiceState* v = Find(voice);
+  if (!v || !v->paused) return;
+  v->paused = false;
+  if (!silent_) Mix_Resume(voice % kChannels);
+}
+
+void AudioDevice::Stop(Voice voice) {
+  VoiceState* v = Find(voice);
+  if (!v) return;
+  if (!silent_) Mix_HaltChannel(voice % kChannels);
+  *v = VoiceState{};
+}
+
+void AudioDevice::SetVolume(Voice voice, float volume) {
+  VoiceState* v = Find(voice);
+  if (!v) return;
+  v->volume = Clamp01(volume);
+  if (!silent_) ApplyVolume(voice % kChannels);
+}
+
+bool AudioDevice::IsPlaying(Voice voice) const {
+  const VoiceState* v = Find(voice);
+  return v && !v->paused && Sounding(voice % kChannels);
+}
+
+bool AudioDevice::IsPaused(Voice voice) const {
+  const VoiceState* v = Find(voice);
+  return v && v->paused;
+}
+
+void AudioDevice::Update(float unscaledSeconds) {
+  const double dt = std::isfinite(unscaledSeconds) && unscaledSeconds > 0.0f ? unscaledSeconds : 0.0;
+  for (int channel = 0; channel < kChannels; ++channel) {
+    VoiceState& v = voices_[static_cast<std::size_t>(channel)];
+    if (v.handle == kNoVoice || v.paused) continue;
+    if (silent_) {
+      v.elapsed += dt;
+      const double length = v.clip->lengthSeconds;
+      if (v.loop && length > 0.0) v.elapsed = std::fmod(v.elapsed, length);
+    }
+    if (!Sounding(channel)) v = VoiceState{};
+  }
+}
+
+void AudioDevice::SetMasterVolume(float volume) {
+  master_ = Clamp01(volume);
+  if (silent_) return;
+  for (int channel = 0; channel < kChannels; ++channel)
+    if (voices_[static_cast<std::size_t>(channel)].handle != kNoVoice) ApplyVolume(channel);
+}
+
+void AudioDevice::StopAll() {
+  if (!silent_) Mix_HaltChannel(-1);
+  voices_.fill(VoiceState{});
+}
+
+const AudioDevice::VoiceState* AudioDevice::Find(Voice voice) const {
+  if (voice < 0) return nullptr;
+  const VoiceState& v = voices_[static_cast<std::size_t>(voice % kChannels)];
+  return v.handle == voice ? &v : nullptr;
+}
+
+AudioDevice::VoiceState* AudioDevice::Find(Voice voice) {
+  return const_cast<VoiceState*>(static_cast<const AudioDevice*>(this)->Find(voice));
+}
+
+// Whether the voice on `channel` still has sound to give (paused counts: it is not over).
+bool AudioDevice::Sounding(int channel) const {
+  const VoiceState& v = voices_[static_cast<std::size_t>(channel)];
+  if (v.handle == kNoVoice) return false;
+  if (!silent_) return Mix_Playing(channel) != 0;
+  return v.loop || v.elapsed < v.clip->lengthSeconds;
+}
+
+bool AudioDevice::Free(int channel) const {
+  if (!silent_) return Mix_Playing(channel) == 0;
+  return !Sounding(channel);
+}
+
+void AudioDevice::ApplyVolume(int channel) const {
+  Mix_Volume(channel, MixVolume(voices_[static_cast<std::size_t>(channel)].volume * master_));
+}
+
+}  // namespace engine
