@@ -2,7 +2,7 @@
 
 namespace engine {
 
-void Input::BeginFrame() {
+void Input::ClearFrameEvents() {
   wentDown_ = false;
   wentUp_ = false;
   keysDown_.clear();

@@ -20,8 +20,9 @@ constexpr int kF11 = (1 << 30) | 68;  // SDLK_F11
 
 class Input {
  public:
-  // Called by the platform at the start of each frame, before new events arrive.
-  void BeginFrame();
+  // Forgets this frame's went-down/went-up events once the frame has run; events that arrive
+  // afterwards (platform or console) belong to the next frame.
+  void ClearFrameEvents();
 
   void PointerDown(Vec2 screen);
   void PointerMove(Vec2 screen);

@@ -22,6 +22,18 @@ SdlContext::SdlContext(Video video)
     const std::string what = video == Video::On ? "Cannot open a display: " : "Cannot start SDL: ";
     throw std::runtime_error(what + SDL_GetError());
   }
+  if (video == Video::On) {
+    // With no display SDL quietly falls back to a driver that shows nothing; unless someone
+    // asked for that driver on purpose, a player would stare at nothing, so say so instead.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);  // the hint or the environment
+    const bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+    if (invisible && !(asked && *asked)) {
+      SDL_QuitSubSystem(flags_);
+      if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+      throw std::runtime_error("Cannot open a display: no X11 or Wayland display was found");
+    }
+  }
   if (TTF_Init() != 0) {
     const std::string message = std::string("Cannot start SDL_ttf: ") + TTF_GetError();
     SDL_QuitSubSystem(flags_);

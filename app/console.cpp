@@ -1,0 +1,208 @@
+#include "app/console.h"
+
+#include <charconv>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include "engine/draw/drawing.h"
+#include "engine/input/input.h"
+#include "engine/runtime/engine.h"
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "engine/settings/settings_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+
+namespace app {
+
+using Json = nlohmann::json;
+
+namespace {
+
+Json Error(const std::string& message) { return Json{{"error", message}}; }
+
+// The rest of the line after the command word, trimmed.
+std::string Argument(const std::string& line, std::size_t from) {
+  std::size_t a = line.find_first_not_of(" \t", from);
+  if (a == std::string::npos) return {};
+  std::size_t b = line.find_last_not_of(" \t\r");
+  return line.substr(a, b - a + 1);
+}
+
+bool ParseFloat(const std::string& s, float& out) {
+  std::istringstream in(s);
+  in >> out;
+  return !in.fail() && in.eof();
+}
+
+int KeyCode(const std::string& name) {
+  if (name == "Escape") return engine::keys::kEscape;
+  if (name == "P" || name == "p") return engine::keys::kP;
+  if (name == "Space") return engine::keys::kSpace;
+  if (name == "Return" || name == "Enter") return engine::keys::kReturn;
+  if (name == "F11") return engine::keys::kF11;
+  if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return name[0];
+  return -1;
+}
+
+Json PathOrNull(const engine::Node* node) { return node ? Json(node->Path()) : Json(nullptr); }
+
+}  // namespace
+
+long long Console::Run(std::istream& in, std::ostream& out) {
+  std::string line;
+  bool quit = false;
+  while (!quit && std::getline(in, line)) {
+    if (Argument(line, 0).empty()) continue;
+    out << Execute(line, quit).dump() << "\n" << std::flush;
+  }
+  return framesRun_;
+}
+
+bool Console::Frames(long long n) {
+  for (long long i = 0; i < n && !ended_; ++i) {
+    ++framesRun_;
+    if (!engine_.Frame()) ended_ = true;
+  }
+  return !ended_;
+}
+
+Json Console::Execute(const std::string& line, bool& quit) {
+  const std::string trimmed = Argument(line, 0);
+  const std::size_t space = trimmed.find_first_of(" \t");
+  const std::string command = trimmed.substr(0, space);
+  const std::string arg = space == std::string::npos ? std::string() : Argument(trimmed, space);
+  try {
+    if (command == "frames") {
+      long long n = 0;
+      auto [p, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), n);
+      if (ec != std::errc() || p != arg.data() + arg.size() || n < 0) return Error("frames needs a whole number");
+      Frames(n);
+      return Json{{"frames", n}, {"frame", framesRun_}, {"running", !ended_}};
+    }
+    if (command == "tap") {
+      if (arg.empty()) return Error("tap needs an object path");
+      return Tap(arg);
+    }
+    if (command == "touch") {
+      std::istringstream in(arg);
+      std::string xs, ys, rest;
+      in >> xs >> ys >> rest;
+      float x = 0, y = 0;
+      if (!ParseFloat(xs, x) || !ParseFloat(ys, y) || !rest.empty()) return Error("touch needs two numbers: X Y");
+      return Touch(x, y);
+    }
+    if (command == "key") return Key(arg);
+    if (command == "get") {
+      if (arg.empty()) return Error("get needs an object path");
+      return Get(arg);
+    }
+    if (command == "find") {
+      if (arg.empty()) return Error("find needs an object name");
+      return Find(arg);
+    }
+    if (command == "buttons" && arg.empty()) return Buttons();
+    if (command == "setting") {
+      if (arg.empty()) return Error("setting needs a key");
+      return Setting(arg);
+    }
+    if (command == "scene" && arg.empty()) return Json{{"scene", engine_.GetWorld().ActiveSceneName()}};
+    if (command == "screenshot") {
+      if (arg.empty()) return Error("screenshot needs a file name");
+      if (!engine_.SaveScreenshot(arg)) return Error("could not write the screenshot to " + arg);
+      return Json{{"screenshot", arg}};
+    }
+    if (command == "quit" && arg.empty()) {
+      quit = true;
+      return Json{{"quit", true}, {"frame", framesRun_}};
+    }
+  } catch (const std::exception& e) {
+    return Error(command + ": " + e.what());
+  }
+  return Error("unknown command \"" + trimmed + "\"; commands: frames N, tap PATH, touch X Y, key NAME, "
+               "get PATH, find NAME, buttons, setting KEY, scene, screenshot FILE, quit");
+}
+
+Json Console::PressAt(float x, float y) {
+  engine::Input& input = engine_.GetInput();
+  const engine::Node* hit = engine_.GetDrawing().HitTest({x, y});
+  const Json hitPath = PathOrNull(hit);
+  input.PointerDown({x, y});
+  Frames(1);
+  input.PointerUp({x, y});
+  Frames(1);
+  return Json{{"at", {x, y}}, {"hit", hitPath}, {"frame", framesRun_}};
+}
+
+Json Console::Tap(const std::string& path) {
+  engine::Node* node = engine_.GetWorld().FindPath(path);
+  if (!node) return Error("no object at " + path);
+  if (!node->ActiveInHierarchy()) return Error(path + " is not shown");
+  const auto point = engine_.GetDrawing().ScreenPointOf(*node);
+  if (!point) return Error(path + " is not on screen");
+  Json answer = PressAt(point->x, point->y);
+  answer["tap"] = path;
+  return answer;
+}
+
+Json Console::Touch(float x, float y) {
+  Json answer = PressAt(x, y);
+  answer["touch"] = {x, y};
+  return answer;
+}
+
+Json Console::Key(const std::string& name) {
+  const int code = KeyCode(name);
+  if (code < 0) return Error("unknown key \"" + name + "\"; keys: Escape, P, Space, Return, F11, 0-9");
+  if (code == engine::keys::kF11) engine_.ToggleFullscreen();
+  engine_.GetInput().KeyDown(code);
+  Frames(1);
+  return Json{{"key", name}, {"frame", framesRun_}};
+}
+
+Json Console::Get(const std::string& path) {
+  engine::Node* node = engine_.GetWorld().FindPath(path);
+  if (!node) return Error("no object at " + path);
+  Json children = Json::array();
+  for (const auto& c : node->Children()) children.push_back(c->name);
+  Json text = nullptr;
+  if (auto* t = node->GetComponent<engine::Text>()) text = t->GetText();
+  const engine::Vec2 p = node->WorldPosition();
+  return Json{{"path", path},
+              {"active", node->ActiveInHierarchy()},
+              {"activeSelf", node->ActiveSelf()},
+              {"position", {p.x, p.y}},
+              {"text", text},
+              {"children", children}};
+}
+
+Json Console::Find(const std::string& name) {
+  Json paths = Json::array();
+  for (engine::Node* n : engine_.GetWorld().FindAll(name)) paths.push_back(n->Path());
+  return Json{{"find", name}, {"paths", paths}};
+}
+
+Json Console::Buttons() {
+  Json list = Json::array();
+  for (engine::Button* b : engine_.GetDrawing().ShownButtons()) {
+    Json ops = Json::array();
+    for (const std::string& op : b->DescribeCalls()) ops.push_back(op);
+    list.push_back(Json{{"path", b->GetNode().Path()}, {"operations", ops}});
+  }
+  return Json{{"buttons", list}};
+}
+
+Json Console::Setting(const std::string& key) {
+  engine::SettingsStore& s = engine_.Settings();
+  Json answer{{"key", key}, {"int", nullptr}, {"string", nullptr}};
+  if (!s.HasKey(key)) return answer;
+  // A key holds one kind: the other reads back as its default, so probe with two defaults.
+  const int a = s.GetInt(key, 0), b = s.GetInt(key, 1);
+  if (a == b) answer["int"] = a;
+  const std::string sa = s.GetString(key, "\x01"), sb = s.GetString(key, "\x02");
+  if (sa == sb) answer["string"] = sa;
+  return answer;
+}
+
+}  // namespace app

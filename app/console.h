@@ -1,0 +1,41 @@
+#pragma once
+// The automation console: one command per input line, one JSON object per answer line.
+// It drives the game through the same input a player gives (taps land where the object is
+// drawn and go through the same hit testing), so end-to-end tests see what a player sees.
+#include <iosfwd>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+class Console {
+ public:
+  explicit Console(engine::Engine& engine) : engine_(engine) {}
+
+  // Answers one command line. Sets `quit` for "quit".
+  [[nodiscard]] nlohmann::json Execute(const std::string& line, bool& quit);
+  // Reads commands until "quit" or the end of input. Returns the number of frames run.
+  long long Run(std::istream& in, std::ostream& out);
+
+ private:
+  bool Frames(long long n);
+  nlohmann::json Tap(const std::string& path);
+  nlohmann::json Touch(float x, float y);
+  nlohmann::json Key(const std::string& name);
+  nlohmann::json Get(const std::string& path);
+  nlohmann::json Find(const std::string& name);
+  nlohmann::json Buttons();
+  nlohmann::json Setting(const std::string& key);
+  nlohmann::json PressAt(float x, float y);
+
+  engine::Engine& engine_;
+  long long framesRun_ = 0;
+  bool ended_ = false;
+};
+
+}  // namespace app

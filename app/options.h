@@ -1,0 +1,32 @@
+#pragma once
+// The program's command line.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  bool console = false;
+  bool help = false;
+  bool version = false;
+  std::optional<long long> frames;       // stop after this many frames
+  std::optional<std::filesystem::path> screenshot;
+  std::optional<std::filesystem::path> dataDir;
+  std::uint64_t seed = 1;
+  bool seedGiven = false;
+  std::string scene;                      // first scene; empty = the game's own first scene
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // non-empty: print it with the usage and exit with status 2
+};
+
+[[nodiscard]] ParseResult ParseOptions(const std::vector<std::string>& args);
+[[nodiscard]] std::string Usage();
+
+}  // namespace app

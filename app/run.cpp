@@ -1,0 +1,67 @@
+#include "app/run.h"
+
+#include <ostream>
+
+#include "app/console.h"
+#include "app/game_types.h"
+#include "app/options.h"
+#include "engine/core/log.h"
+#include "engine/runtime/engine.h"
+#include "engine/scene/world.h"
+
+namespace app {
+
+int Run(const std::vector<std::string>& args, const std::filesystem::path& programDir, std::istream& in,
+        std::ostream& out, std::ostream& err) {
+  const ParseResult parsed = ParseOptions(args);
+  if (!parsed.error.empty()) {
+    err << "bunstack: " << parsed.error << "\n" << Usage();
+    return 2;
+  }
+  const Options& o = parsed.options;
+  if (o.help) {
+    out << Usage();
+    return 0;
+  }
+  if (o.version) {
+    out << "bunstack " << BUNSTACK_VERSION << "\n";
+    return 0;
+  }
+
+  engine::EngineConfig config;
+  config.headless = o.headless;
+  config.programDir = programDir;
+  config.dataDir = o.dataDir;
+  config.seed = o.seed;
+  std::unique_ptr<engine::Engine> engine;
+  try {
+    engine = std::make_unique<engine::Engine>(config, RegisterProgramTypes);
+  } catch (const engine::EngineError& e) {
+    err << "bunstack: " << e.what() << "\n";
+    return 1;
+  }
+
+  engine::World& world = engine->GetWorld();
+  const std::string firstScene = o.scene.empty() ? FirstSceneName() : o.scene;
+  std::string error;
+  if (!world.LoadSceneNow(firstScene, &error)) {
+    err << "bunstack: cannot open the scene \"" << firstScene << "\": " << error << "\n";
+    return 1;
+  }
+
+  if (o.console) {
+    Console console(*engine);
+    console.Run(in, out);
+  } else {
+    long long frame = 0;
+    while ((!o.frames || frame < *o.frames) && engine->Frame()) ++frame;
+  }
+
+  if (o.screenshot && !engine->SaveScreenshot(*o.screenshot)) {
+    err << "bunstack: could not write the screenshot " << o.screenshot->string() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace app

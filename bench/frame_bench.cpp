@@ -1,0 +1,242 @@
+// Frame cost of the engine against a bare SDL2 + Box2D loop doing the same work: the same
+// background, the same falling and resting burger pieces with the same bodies, a panel, two
+// texts and a button, drawn headless at 540x960 into an offscreen surface. Both loops run in
+// this process, alternately, and the medians are compared. Prints one JSON line.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/render/text_cache.h"
+#include "engine/resources/resources.h"
+#include "engine/runtime/engine.h"
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWidth = 540, kHeight = 960;
+constexpr int kPieces = 48;        // 4 piles of 12
+constexpr int kWarmup = 120, kMeasured = 600, kRounds = 3;
+constexpr float kPpu = 96.0f;      // 960 px for 10 world units
+const char* const kNames[] = {"Patty", "Cheese", "Lettuce", "Tomato", "Onion", "Egg",
+                              "Bacon", "Cucumberpng", "Ketchup", "Mustard", "Mayonnaise", "BBQ_Sauce"};
+const int kHeightsPx[] = {90, 70, 60, 60, 50, 70, 50, 50, 40, 40, 50, 50};  // at 1080x1920
+
+struct Piece {
+  float x, y, w, h;  // world units
+  int kind;
+};
+
+std::vector<Piece> Layout() {
+  std::vector<Piece> pieces;
+  for (int i = 0; i < kPieces; ++i) {
+    const int column = i % 4, row = i / 4;
+    const float h = static_cast<float>(kHeightsPx[i % 12]) / 192.0f;
+    pieces.push_back({-2.1f + 1.4f * static_cast<float>(column), -1.5f + 0.45f * static_cast<float>(row), 1.3f, h, i % 12});
+  }
+  return pieces;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// ---- the engine ---------------------------------------------------------------------------
+
+nlohmann::json PieceNode(const Piece& p) {
+  const std::string name = kNames[p.kind];
+  return {{"name", name},
+          {"position", {p.x, p.y}},
+          {"components",
+           {{{"type", "RigidBody2D"}, {"gravityScale", 0.5}, {"freezeRotation", true}},
+            {{"type", "BoxCollider2D"}, {"size", {p.w * 0.92f, std::max(p.h * 0.8f, 0.12f)}}}}},
+          {"children",
+           {{{"name", "Picture"},
+             {"components", {{{"type", "SpriteRenderer"}, {"image", "Images/Ingredients/" + name}, {"size", {p.w, p.h}}}}}}}}};
+}
+
+nlohmann::json BenchScene() {
+  using J = nlohmann::json;
+  J nodes = J::array();
+  nodes.push_back({{"name", "Main Camera"}, {"components", {{{"type", "Camera"}, {"orthographicSize", 5}}}}});
+  nodes.push_back({{"name", "Background"},
+                   {"components", {{{"type", "SpriteRenderer"}, {"image", "Images/Demo/Background"}, {"size", {5.625, 10}}, {"sortingLayer", "Background"}}}}});
+  nodes.push_back({{"name", "Counter"}, {"position", {0, -2.1}}, {"components", {{{"type", "BoxCollider2D"}, {"size", {5.6, 0.24}}}}}});
+  J pile = {{"name", "Pile"}, {"children", J::array()}};
+  for (const Piece& p : Layout()) pile["children"].push_back(PieceNode(p));
+  nodes.push_back(pile);
+  nodes.push_back(J::parse(R"({"name": "UI Canvas", "components": [{"type": "Canvas", "referenceResolution": [1080, 1920]}],
+    "children": [
+      {"name": "Panel", "components": [
+        {"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "anchoredPosition": [0, -190], "sizeDelta": [900, 300]},
+        {"type": "Image", "sprite": "Images/Demo/Panel"}],
+       "children": [
+        {"name": "Title", "components": [{"type": "RectTransform", "sizeDelta": [900, 160]},
+          {"type": "Text", "text": "Bunstack", "fontSize": 120, "bold": true, "color": "#3B2314"}]},
+        {"name": "Label", "components": [{"type": "RectTransform", "anchoredPosition": [0, -90], "sizeDelta": [900, 80]},
+          {"type": "Text", "text": "pieces: 48", "fontSize": 56, "color": "#6B3A1F"}]}]},
+      {"name": "Button", "components": [
+        {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "anchoredPosition": [0, 200], "sizeDelta": [360, 140]},
+        {"type": "Image", "sprite": "Images/Demo/ButtonDrop"}, {"type": "Button"}]}]})"));
+  return {{"nodes", nodes}};
+}
+
+std::vector<double> EngineFrames(engine::Engine& e, int frames) {
+  std::vector<double> us;
+  us.reserve(static_cast<std::size_t>(frames));
+  for (int i = 0; i < frames; ++i) {
+    const auto t0 = Clock::now();
+    e.Frame();
+    us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+  }
+  return us;
+}
+
+// ---- the bare loop ------------------------------------------------------------------------
+
+struct Bare {
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::vector<SDL_Texture*> pieceTextures;
+  SDL_Texture* background = nullptr;
+  SDL_Texture* panel = nullptr;
+  SDL_Texture* button = nullptr;
+  SDL_Texture* title = nullptr;
+  SDL_Texture* label = nullptr;
+  b2World world{b2Vec2(0.0f, -9.81f)};
+  std::vector<b2Body*> bodies;
+  std::vector<Piece> pieces = Layout();
+  double accumulator = 0;
+
+  SDL_Texture* Svg(const fs::path& file, int w, int h) {
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
+    SDL_FreeSurface(s);
+    return t;
+  }
+  SDL_Texture* Text(const char* text, int size, bool bold) {
+    TTF_Font* font = TTF_OpenFont((bold ? engine::TextCache::BoldFont() : engine::TextCache::DefaultFont()).c_str(), size);
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, text, SDL_Color{59, 35, 20, 255});
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
+    SDL_FreeSurface(s);
+    TTF_CloseFont(font);
+    return t;
+  }
+  explicit Bare(const fs::path& images) {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    renderer = SDL_CreateSoftwareRenderer(surface);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    background = Svg(images / "Demo/Background.svg", kWidth, kHeight);
+    panel = Svg(images / "Demo/Panel.svg", 450, 150);
+    button = Svg(images / "Demo/ButtonDrop.svg", 180, 70);
+    title = Text("Bunstack", 60, true);
+    label = Text("pieces: 48", 28, false);
+    for (const Piece& p : pieces)
+      pieceTextures.push_back(Svg(images / ("Ingredients/" + std::string(kNames[p.kind]) + ".svg"),
+                                  static_cast<int>(p.w * kPpu), static_cast<int>(p.h * kPpu)));
+    b2BodyDef groundDef;
+    groundDef.position.Set(0.0f, -2.1f);
+    b2PolygonShape ground;
+    ground.SetAsBox(2.8f, 0.12f);
+    world.CreateBody(&groundDef)->CreateFixture(&ground, 0.0f);
+    for (const Piece& p : pieces) {
+      b2BodyDef def;
+      def.type = b2_dynamicBody;
+      def.position.Set(p.x, p.y);
+      def.gravityScale = 0.5f;
+      def.fixedRotation = true;
+      b2Body* body = world.CreateBody(&def);
+      b2PolygonShape box;
+      box.SetAsBox(p.w * 0.46f, std::max(p.h * 0.4f, 0.06f));
+      b2FixtureDef fixture;
+      fixture.shape = &box;
+      fixture.density = 1.0f;
+      fixture.friction = 0.4f;
+      body->CreateFixture(&fixture);
+      bodies.push_back(body);
+    }
+  }
+  ~Bare() {
+    for (SDL_Texture* t : pieceTextures) SDL_DestroyTexture(t);
+    for (SDL_Texture* t : {background, panel, button, title, label}) SDL_DestroyTexture(t);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+  static void Draw(SDL_Renderer* r, SDL_Texture* t, float cx, float cy, float w, float h, float angle = 0) {
+    const SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
+    SDL_RenderCopyExF(r, t, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
+  }
+  void Frame() {
+    accumulator += 1.0 / 60.0;
+    while (accumulator + 1e-7 >= 0.02) {
+      world.Step(0.02f, 8, 3);
+      accumulator -= 0.02;
+    }
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    Draw(renderer, background, kWidth / 2.0f, kHeight / 2.0f, kWidth, kHeight);
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+      const b2Vec2 p = bodies[i]->GetPosition();
+      Draw(renderer, pieceTextures[i], kWidth / 2.0f + p.x * kPpu, kHeight / 2.0f - p.y * kPpu, pieces[i].w * kPpu,
+           pieces[i].h * kPpu, -bodies[i]->GetAngle() * 57.29578f);
+    }
+    Draw(renderer, panel, 270, 95, 450, 150);
+    Draw(renderer, title, 270, 95, 200, 70);
+    Draw(renderer, label, 270, 140, 140, 33);
+    Draw(renderer, button, 270, 860, 180, 70);
+    SDL_RenderPresent(renderer);
+  }
+};
+
+std::vector<double> BareFrames(Bare& bare, int frames) {
+  std::vector<double> us;
+  us.reserve(static_cast<std::size_t>(frames));
+  for (int i = 0; i < frames; ++i) {
+    const auto t0 = Clock::now();
+    bare.Frame();
+    us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+  }
+  return us;
+}
+
+}  // namespace
+
+int main(int, char** argv) {
+  const fs::path programDir = fs::absolute(argv[0]).parent_path();
+  const fs::path data = fs::temp_directory_path() / ("bunstack-bench-" + std::to_string(::getpid()));
+  engine::EngineConfig config;
+  config.headless = true;
+  config.programDir = programDir;
+  config.dataDir = data;
+  engine::Engine e(config, nullptr);
+  if (!e.GetWorld().LoadSceneFromJson("Bench", BenchScene(), "bench scene")) return 1;
+  Bare bare(e.AssetsFolder() / "Resources" / "Images");
+
+  std::vector<double> engineMedians, bareMedians;
+  EngineFrames(e, kWarmup);
+  BareFrames(bare, kWarmup);
+  for (int round = 0; round < kRounds; ++round) {
+    engineMedians.push_back(Median(EngineFrames(e, kMeasured)));
+    bareMedians.push_back(Median(BareFrames(bare, kMeasured)));
+  }
+  const double eng = Median(engineMedians), raw = Median(bareMedians);
+  std::printf("{\"bench\":\"frame\",\"size\":\"%dx%d\",\"sprites\":%d,\"bodies\":%d,\"frames\":%d,"
+              "\"engine_median_us\":%.1f,\"bare_median_us\":%.1f,\"ratio\":%.3f}\n",
+              kWidth, kHeight, kPieces + 6, kPieces + 1, kMeasured * kRounds, eng, raw, eng / raw);
+  fs::remove_all(data);
+  return 0;
+}

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# One command from a fresh clone: install what is missing, build, then play or test.
+#   ./dev.sh play [game flags...]   build the release game and start it
+#   ./dev.sh test                   build release and sanitizer builds and run every test in both
+set -euo pipefail
+cd "$(dirname "$0")"
+jobs=$(nproc 2>/dev/null || echo 2)
+
+build() {
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1" -j "$jobs"
+}
+
+case "${1:-}" in
+  play)
+    shift
+    scripts/install-deps.sh
+    build release
+    exec build/release/bunstack "$@"
+    ;;
+  test)
+    scripts/install-deps.sh
+    build release
+    ctest --preset release -j "$jobs"
+    build asan
+    ctest --preset asan -j "$jobs"
+    ;;
+  *)
+    echo "usage: ./dev.sh play [game flags...] | ./dev.sh test" >&2
+    exit 2
+    ;;
+esac

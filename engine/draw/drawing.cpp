@@ -1,0 +1,281 @@
+#include "engine/draw/drawing.h"
+
+#include <algorithm>
+
+#include "engine/draw/camera.h"
+#include "engine/draw/draw_context.h"
+#include "engine/draw/solid_texture.h"
+#include "engine/draw/world_drawable.h"
+#include "engine/input/input.h"
+#include "engine/render/render_target.h"
+#include "engine/scene/node.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/log_viewer.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+
+Drawing::Drawing(World& world, RenderTarget* target, TextureCache* textures, TextCache* texts, Resources* resources)
+    : world_(world), target_(target), textures_(textures), texts_(texts), resources_(resources) {
+  if (target_ != nullptr) solid_ = std::make_unique<SolidTexture>(*target_);
+}
+
+Drawing::~Drawing() = default;
+
+PixelSize Drawing::ScreenSize() const {
+  if (target_ != nullptr) return {target_->Width(), target_->Height()};
+  return screenSize_;
+}
+
+// --- lists -------------------------------------------------------------------------------
+
+void Drawing::EnsureLists() {
+  if (!dirty_ && seenTreeVersion_ == world_.TreeVersion()) return;
+  dirty_ = false;
+  seenTreeVersion_ = world_.TreeVersion();
+  cameras_.clear();
+  worldParts_.clear();
+  canvases_.clear();
+  graphics_.clear();
+  buttons_.clear();
+  logViewers_.clear();
+  treeCounter_ = 0;
+  for (Node* root : world_.Roots()) Collect(*root, -1);
+  mainCamera_ = cameras_.empty() ? nullptr : cameras_.front();
+  for (Camera* c : cameras_)
+    if (c->GetNode().name == "Main Camera") {
+      mainCamera_ = c;
+      break;
+    }
+}
+
+void Drawing::Collect(Node& node, int canvas) {
+  if (!node.ActiveInHierarchy() || node.IsDestroyed()) return;
+  const auto live = [](Component& c) { return c.Lifecycle().enabledCalled && !c.Lifecycle().destroyed; };
+  int here = canvas;
+  if (canvas < 0) {
+    for (const auto& c : node.Components()) {
+      auto* found = dynamic_cast<Canvas*>(c.get());
+      if (found == nullptr || !live(*found) || found->IsNested()) continue;
+      here = static_cast<int>(canvases_.size());
+      const auto first = static_cast<std::uint32_t>(graphics_.size());
+      canvases_.push_back(CanvasEntry{found, first, first, treeCounter_++, nullptr});
+      break;
+    }
+  }
+  for (const auto& c : node.Components()) {
+    auto* part = dynamic_cast<DrawPart*>(c.get());
+    if (part == nullptr || !live(*part)) continue;
+    if (auto* drawable = dynamic_cast<WorldDrawable*>(part)) {
+      worldParts_.push_back(WorldEntry{drawable, treeCounter_++});
+    } else if (auto* graphic = dynamic_cast<Graphic*>(part)) {
+      if (here >= 0) graphics_.push_back(graphic);
+    } else if (auto* camera = dynamic_cast<Camera*>(part)) {
+      cameras_.push_back(camera);
+    } else if (auto* button = dynamic_cast<Button*>(part)) {
+      buttons_.push_back(button);
+    } else if (auto* viewer = dynamic_cast<LogViewer*>(part)) {
+      logViewers_.push_back(viewer);
+    }
+  }
+  for (std::size_t i = 0; i < node.ChildCount(); ++i) Collect(*node.Child(i), here);
+  if (here != canvas)
+    canvases_[static_cast<std::size_t>(here)].endGraphic = static_cast<std::uint32_t>(graphics_.size());
+}
+
+Camera* Drawing::MainCamera() {
+  EnsureLists();
+  return mainCamera_;
+}
+
+void Drawing::SortCameras() {
+  sortedCameras_.assign(cameras_.begin(), cameras_.end());
+  // Insertion sort: a handful of cameras, stable, and no allocation.
+  for (std::size_t i = 1; i < sortedCameras_.size(); ++i)
+    for (std::size_t j = i; j > 0 && sortedCameras_[j]->Depth() < sortedCameras_[j - 1]->Depth(); --j)
+      std::swap(sortedCameras_[j], sortedCameras_[j - 1]);
+}
+
+int Drawing::CameraRank(const Camera* camera) const {
+  for (std::size_t i = 0; i < sortedCameras_.size(); ++i)
+    if (sortedCameras_[i] == camera) return static_cast<int>(i);
+  return -1;
+}
+
+void Drawing::PrepareCanvases() {
+  EnsureLists();
+  SortCameras();
+  for (CanvasEntry& e : canvases_) {
+    Camera* camera = e.canvas->GetCamera();
+    const bool stale = camera != nullptr && (!camera->Lifecycle().enabledCalled ||
+                                             (e.canvas->FollowsMainCamera() && mainCamera_ && camera != mainCamera_));
+    if (stale) {
+      e.canvas->ForgetCamera();
+      camera = e.canvas->GetCamera();
+    }
+    e.canvas->Place();
+    // Only a camera that is itself drawing shows a canvas.
+    e.camera = camera && camera->Lifecycle().enabledCalled && CameraRank(camera) >= 0 ? camera : nullptr;
+  }
+}
+
+// --- drawing -----------------------------------------------------------------------------
+
+void Drawing::PaintCanvas(const CanvasEntry& entry, DrawContext& context) {
+  context.canvas = entry.canvas;
+  context.canvasScale = entry.canvas->ScaleFactor();
+  for (std::uint32_t i = entry.firstGraphic; i < entry.endGraphic; ++i) graphics_[i]->Paint(context);
+  context.canvas = nullptr;
+}
+
+void Drawing::Draw() {
+  if (target_ == nullptr) return;
+  PrepareCanvases();
+  target_->BeginFrame(Color{0, 0, 0, 255});
+  DrawContext context;
+  context.target = target_;
+  context.textures = textures_;
+  context.texts = texts_;
+  context.resources = resources_;
+  context.solid = solid_ && !solid_->Get().Empty() ? &solid_->Get() : nullptr;
+
+  for (Camera* camera : sortedCameras_) {
+    context.mapping = camera->Mapping();
+    const RectF& view = context.mapping.viewport;
+    if (view.w <= 0.0f || view.h <= 0.0f) continue;
+    target_->SetClip(view);
+    target_->FillRect(view, camera->Background());
+    items_.clear();
+    for (const WorldEntry& e : worldParts_)
+      items_.push_back(DrawItem{e.part->LayerIndex(), e.part->OrderInLayer(), e.tree, e.part, 0});
+    for (std::uint32_t i = 0; i < canvases_.size(); ++i) {
+      const CanvasEntry& e = canvases_[i];
+      if (e.camera == camera && e.canvas->Mode() == Canvas::RenderMode::Camera)
+        items_.push_back(DrawItem{e.canvas->LayerIndex(), e.canvas->SortingOrder(), e.tree, nullptr, i});
+    }
+    std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
+      if (a.layer != b.layer) return a.layer < b.layer;
+      if (a.order != b.order) return a.order < b.order;
+      return a.tree < b.tree;
+    });
+    for (const DrawItem& item : items_) {
+      if (item.part != nullptr)
+        item.part->Paint(context);
+      else
+        PaintCanvas(canvases_[item.canvas], context);
+    }
+  }
+
+  // Overlay canvases, over every camera, by sorting order.
+  canvasOrder_.clear();
+  for (std::uint32_t i = 0; i < canvases_.size(); ++i)
+    if (canvases_[i].camera != nullptr && canvases_[i].canvas->Mode() == Canvas::RenderMode::Overlay)
+      canvasOrder_.push_back(i);
+  std::sort(canvasOrder_.begin(), canvasOrder_.end(), [this](std::uint32_t a, std::uint32_t b) {
+    const int oa = canvases_[a].canvas->SortingOrder(), ob = canvases_[b].canvas->SortingOrder();
+    return oa != ob ? oa < ob : canvases_[a].tree < canvases_[b].tree;
+  });
+  for (std::uint32_t i : canvasOrder_) {
+    context.mapping = canvases_[i].camera->Mapping();
+    target_->SetClip(context.mapping.viewport);
+    PaintCanvas(canvases_[i], context);
+  }
+  target_->ClearClip();
+
+  if (!logViewers_.empty()) {
+    if (mainCamera_ != nullptr) {
+      context.mapping = mainCamera_->Mapping();
+    } else {
+      context.mapping = ScreenMapping{};
+      context.mapping.viewport =
+          RectF{0.0f, 0.0f, static_cast<float>(target_->Width()), static_cast<float>(target_->Height())};
+    }
+    for (LogViewer* viewer : logViewers_) viewer->Paint(context);
+  }
+  target_->EndFrame();
+}
+
+// --- pointer -----------------------------------------------------------------------------
+
+void Drawing::UiEvents() {
+  Input* input = world_.GetServices().input;
+  if (input == nullptr || (!input->PointerWentDown() && !input->PointerWentUp() && !input->PointerHeld())) return;
+  pointer_.Update(*this, *input);
+}
+
+void Drawing::SceneUnloading() {
+  pointer_.Reset();
+  dirty_ = true;
+}
+
+Graphic* Drawing::HitGraphic(Vec2 p) {
+  PrepareCanvases();
+  // Topmost first: overlay canvases by sorting order, then later cameras, higher layers and
+  // orders; within a canvas the last drawn.
+  canvasOrder_.clear();
+  for (std::uint32_t i = 0; i < canvases_.size(); ++i)
+    if (canvases_[i].camera != nullptr) canvasOrder_.push_back(i);
+  std::sort(canvasOrder_.begin(), canvasOrder_.end(), [this](std::uint32_t ia, std::uint32_t ib) {
+    const CanvasEntry& a = canvases_[ia];
+    const CanvasEntry& b = canvases_[ib];
+    const bool overlayA = a.canvas->Mode() == Canvas::RenderMode::Overlay;
+    const bool overlayB = b.canvas->Mode() == Canvas::RenderMode::Overlay;
+    if (overlayA != overlayB) return overlayA;
+    if (!overlayA) {
+      const int ra = CameraRank(a.camera), rb = CameraRank(b.camera);
+      if (ra != rb) return ra > rb;
+      if (a.canvas->LayerIndex() != b.canvas->LayerIndex()) return a.canvas->LayerIndex() > b.canvas->LayerIndex();
+    }
+    if (a.canvas->SortingOrder() != b.canvas->SortingOrder())
+      return a.canvas->SortingOrder() > b.canvas->SortingOrder();
+    return a.tree > b.tree;
+  });
+  for (std::uint32_t index : canvasOrder_) {
+    const CanvasEntry& e = canvases_[index];
+    const ScreenMapping mapping = e.camera->Mapping();
+    if (!mapping.InViewport(p)) continue;
+    for (std::uint32_t i = e.endGraphic; i > e.firstGraphic; --i) {
+      Graphic* g = graphics_[i - 1];
+      if (g->RaycastTarget() && g->Contains(p, mapping)) return g;
+    }
+  }
+  return nullptr;
+}
+
+Node* Drawing::HitTest(Vec2 screenPx) {
+  Graphic* g = HitGraphic(screenPx);
+  return g ? &g->GetNode() : nullptr;
+}
+
+std::optional<Vec2> Drawing::ScreenPointOf(const Node& node) {
+  EnsureLists();
+  const Camera* camera = nullptr;
+  Vec2 world = node.WorldPosition();
+  if (Canvas* canvas = Canvas::Of(node)) {
+    canvas->Place();
+    camera = canvas->GetCamera();
+    if (const auto* rect = node.GetComponent<RectTransform>()) {
+      const NodeRect r = rect->LocalRect();
+      world = node.WorldMatrix().Apply({r.x + 0.5f * r.w, r.y + 0.5f * r.h});
+    }
+  } else {
+    camera = mainCamera_;
+  }
+  if (camera == nullptr) return std::nullopt;
+  const ScreenMapping mapping = camera->Mapping();
+  const Vec2 screen = mapping.ToScreen(world);
+  if (!mapping.InViewport(screen)) return std::nullopt;
+  return screen;
+}
+
+std::vector<Button*> Drawing::ShownButtons() {
+  EnsureLists();
+  std::vector<Button*> shown;
+  for (Button* b : buttons_)
+    if (b->Interactable() && ScreenPointOf(b->GetNode())) shown.push_back(b);
+  return shown;
+}
+
+}  // namespace engine

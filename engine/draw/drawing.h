@@ -1,0 +1,138 @@
+#pragma once
+// The frame's drawing and the user interface's pointer handling, as one world system.
+//
+// Draw(), at the end of each frame: the screen is cleared to black; each camera, by depth,
+// clears its viewport to its background and draws the sprites, particle bursts, lines and
+// "camera" canvases it sees, sorted by (sorting layer, order in layer, tree order), the layer
+// order being the table in sorting_layers.h; then the "overlay" canvases by sorting order; then
+// a shown log viewer over everything. A canvas draws its images and texts in tree order
+// (children over parents).
+// UiEvents(), at the frame's ui-events point: buttons and scroll bars react to the pointer.
+//
+// Without a render target nothing is drawn, but layout, hit testing and clicks work the same
+// against a configured screen size, so headless tests need no SDL at all.
+// Cost: the lists of parts are rebuilt (one tree walk) only after a part came or went or the
+// tree changed; a steady frame allocates nothing and walks flat vectors.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/vec2.h"
+#include "engine/render/screen_geometry.h"
+#include "engine/scene/world.h"
+#include "engine/ui/ui_pointer.h"
+
+namespace engine {
+
+class Button;
+class Camera;
+class Canvas;
+class DrawPart;
+struct DrawContext;
+class Graphic;
+class LogViewer;
+class Node;
+class RenderTarget;
+class Resources;
+class SolidTexture;
+class TextCache;
+class TextureCache;
+class WorldDrawable;
+
+class Drawing final : public WorldSystem {
+ public:
+  static constexpr PixelSize kDefaultScreenSize{540, 960};
+
+  // Any pointer may be null: without a target nothing is drawn; without caches pictures and
+  // texts are skipped. The caller installs it (World services and AddSystem). The scenes must
+  // be torn down (the World destroyed) before this goes.
+  Drawing(World& world, RenderTarget* target, TextureCache* textures, TextCache* texts, Resources* resources);
+  ~Drawing() override;
+  Drawing(const Drawing&) = delete;
+  Drawing& operator=(const Drawing&) = delete;
+
+  void UiEvents() override;
+  void Draw() override;
+  void SceneUnloading() override;
+
+  // The first active camera whose node is named "Main Camera", else the first active camera.
+  [[nodiscard]] Camera* MainCamera();
+  // Where a node shows on screen: the centre of a UI node's rectangle, or a world node's
+  // position through the main camera. nullopt when it is outside every viewport it could be in.
+  [[nodiscard]] std::optional<Vec2> ScreenPointOf(const Node& node);
+  // Buttons that could be pressed now: active, enabled, interactable, centre inside their
+  // camera's viewport. In tree order. Allocates; for tools and the console.
+  [[nodiscard]] std::vector<Button*> ShownButtons();
+  // The node of the topmost raycast target (image or text) under a screen point, or nullptr.
+  [[nodiscard]] Node* HitTest(Vec2 screenPx);
+  [[nodiscard]] Graphic* HitGraphic(Vec2 screenPx);
+
+  // The target's frame size, or the configured size without a target.
+  [[nodiscard]] PixelSize ScreenSize() const;
+  // The screen size used without a render target (headless runs that draw nothing).
+  void SetScreenSize(int width, int height) { screenSize_ = {width, height}; }
+
+  [[nodiscard]] RenderTarget* Target() const { return target_; }
+  [[nodiscard]] TextureCache* Textures() const { return textures_; }
+  [[nodiscard]] TextCache* Texts() const { return texts_; }
+  [[nodiscard]] Resources* GetResources() const { return resources_; }
+  [[nodiscard]] World& GetWorld() const { return world_; }
+
+  // --- engine internals ------------------------------------------------------------------
+  // A part started or stopped taking part: the lists are rebuilt before their next use.
+  void MarkListsDirty() { dirty_ = true; }
+  // Brings the lists up to date (cheap when nothing changed).
+  void EnsureLists();
+
+ private:
+  struct WorldEntry {
+    WorldDrawable* part;
+    std::uint32_t tree;
+  };
+  struct CanvasEntry {
+    Canvas* canvas;
+    std::uint32_t firstGraphic;
+    std::uint32_t endGraphic;
+    std::uint32_t tree;
+    Camera* camera;  // this frame's, set by PrepareCanvases
+  };
+  struct DrawItem {
+    int layer;
+    int order;
+    std::uint32_t tree;
+    DrawPart* part;  // a world part, or nullptr for a canvas
+    std::uint32_t canvas;
+  };
+
+  void Collect(Node& node, int canvas);
+  void PrepareCanvases();
+  void SortCameras();
+  void PaintCanvas(const CanvasEntry& entry, DrawContext& context);
+  [[nodiscard]] int CameraRank(const Camera* camera) const;
+
+  World& world_;
+  RenderTarget* target_;
+  TextureCache* textures_;
+  TextCache* texts_;
+  Resources* resources_;
+  std::unique_ptr<SolidTexture> solid_;
+  PixelSize screenSize_ = kDefaultScreenSize;
+
+  bool dirty_ = true;
+  std::uint64_t seenTreeVersion_ = ~std::uint64_t{0};
+  std::uint32_t treeCounter_ = 0;
+  std::vector<Camera*> cameras_;        // tree order
+  std::vector<Camera*> sortedCameras_;  // by depth, then tree order
+  Camera* mainCamera_ = nullptr;
+  std::vector<WorldEntry> worldParts_;
+  std::vector<CanvasEntry> canvases_;
+  std::vector<Graphic*> graphics_;  // grouped by canvas, tree order within each
+  std::vector<Button*> buttons_;
+  std::vector<LogViewer*> logViewers_;
+  std::vector<DrawItem> items_;
+  std::vector<std::uint32_t> canvasOrder_;
+  UiPointer pointer_;
+};
+
+}  // namespace engine

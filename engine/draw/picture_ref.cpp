@@ -1,0 +1,83 @@
+#include "engine/draw/picture_ref.h"
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/log.h"
+#include "engine/render/svg_size.h"
+#include "engine/render/texture_cache.h"
+#include "engine/resources/resources.h"
+
+namespace engine {
+
+void PictureRef::SetPath(std::string path) {
+  if (path == path_) return;
+  path_ = std::move(path);
+  state_ = State::Unresolved;
+  texture_ = nullptr;
+  from_ = nullptr;
+  stepW_ = stepH_ = -1;
+  naturalKnown_ = false;
+  natural_.reset();
+}
+
+bool PictureRef::Resolve(Resources* resources) {
+  if (state_ != State::Unresolved) return state_ == State::Found;
+  if (path_.empty() || resources == nullptr) return false;
+  if (auto file = resources->Resolve(path_, ResourceKind::Picture)) {
+    file_ = std::move(*file);
+    state_ = State::Found;
+    return true;
+  }
+  Log::Warning("no picture \"" + path_ + "\" in the resources");
+  state_ = State::Missing;
+  return false;
+}
+
+const Texture* PictureRef::Get(TextureCache* cache, Resources* resources, float pixelWidth, float pixelHeight) {
+  if (path_.empty() || cache == nullptr) return nullptr;
+  if (!Resolve(resources)) return state_ == State::Missing ? &cache->Placeholder() : nullptr;
+  const int stepW = static_cast<int>(std::ceil(std::fabs(pixelWidth) / TextureCache::kSizeStep));
+  const int stepH = static_cast<int>(std::ceil(std::fabs(pixelHeight) / TextureCache::kSizeStep));
+  if (texture_ == nullptr || from_ != cache || stepW != stepW_ || stepH != stepH_) {
+    texture_ = &cache->Get(file_, stepW * TextureCache::kSizeStep, stepH * TextureCache::kSizeStep);
+    from_ = cache;
+    stepW_ = stepW;
+    stepH_ = stepH;
+  }
+  return texture_;
+}
+
+std::optional<PixelSize> PictureRef::NaturalSize(TextureCache* cache, Resources* resources) {
+  if (naturalKnown_) return natural_;
+  if (!Resolve(resources)) return std::nullopt;
+  natural_ = cache != nullptr ? cache->NaturalSize(file_) : std::nullopt;
+  if (!natural_) natural_ = ReadPictureSize(file_);
+  naturalKnown_ = true;
+  return natural_;
+}
+
+std::optional<PixelSize> ReadPictureSize(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  if (file.extension() == ".svg") {
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto size = ReadSvgSize(text);
+    if (!size) return std::nullopt;
+    return PixelSize{static_cast<int>(std::ceil(size->width)), static_cast<int>(std::ceil(size->height))};
+  }
+  // PNG: 8-byte signature, then the IHDR chunk with big-endian width and height.
+  unsigned char header[24] = {};
+  if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return std::nullopt;
+  if (header[0] != 0x89 || header[1] != 'P' || header[2] != 'N' || header[3] != 'G') return std::nullopt;
+  const auto be32 = [&](int at) {
+    const std::uint32_t v = (std::uint32_t{header[at]} << 24) | (std::uint32_t{header[at + 1]} << 16) |
+                            (std::uint32_t{header[at + 2]} << 8) | std::uint32_t{header[at + 3]};
+    return static_cast<int>(v & 0x7FFFFFFFu);
+  };
+  return PixelSize{be32(16), be32(20)};
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+// Turns the window's SDL events into Input: mouse and first-finger touches as one pointer (in
+// frame pixels), key presses, the close button and F11 for fullscreen. Cost: one SDL_PollEvent
+// loop per frame.
+namespace engine {
+
+class Input;
+class RenderTarget;
+
+class EventPump {
+ public:
+  EventPump(Input& input, RenderTarget& target) : input_(input), target_(target) {}
+  // Reads every waiting event. Returns false once the player asked to close the window.
+  bool Pump();
+
+ private:
+  Input& input_;
+  RenderTarget& target_;
+  long long finger_ = -1;  // the touch that drives the pointer
+  bool quit_ = false;
+};
+
+}  // namespace engine

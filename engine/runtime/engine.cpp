@@ -1,0 +1,164 @@
+#include "engine/runtime/engine.h"
+
+#include <fstream>
+
+#include "engine/audio/audio_device.h"
+#include "engine/core/log.h"
+#include "engine/draw/drawing.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/event_pump.h"
+#include "engine/render/render_target.h"
+#include "engine/render/sdl_context.h"
+#include "engine/render/text_cache.h"
+#include "engine/render/texture_cache.h"
+#include "engine/resources/resources.h"
+#include "engine/runtime/engine_types.h"
+#include "engine/scene/world.h"
+#include "engine/settings/settings_store.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+// Declared in the order they must be made; members are destroyed in reverse.
+struct Engine::Parts {
+  bool headless = false;
+  fs::path assets;
+  std::unique_ptr<SdlContext> sdl;
+  std::unique_ptr<RenderTarget> target;
+  std::unique_ptr<TextureCache> textures;
+  std::unique_ptr<TextCache> texts;
+  std::unique_ptr<AudioDevice> audio;
+  std::unique_ptr<SettingsStore> settings;
+  std::unique_ptr<Resources> resources;
+  std::unique_ptr<FrameTimer> timer;
+  Input input;
+  TypeRegistry registry;
+  std::unique_ptr<World> world;
+  std::unique_ptr<PhysicsWorld> physics;
+  std::unique_ptr<Drawing> drawing;
+  std::unique_ptr<EventPump> events;
+
+  ~Parts() {
+    // Scene objects go before the systems they use (bodies before physics, sprites before caches).
+    world.reset();
+    drawing.reset();
+    physics.reset();
+  }
+};
+
+namespace {
+
+bool ReadSceneFile(const fs::path& assets, std::string_view name, nlohmann::json& document, std::string& file,
+                   std::string& error) {
+  if (!Resources::IsSafePath(name)) {
+    error = "\"" + std::string(name) + "\" is not a scene name";
+    return false;
+  }
+  const fs::path path = assets / "Scenes" / (std::string(name) + ".json");
+  file = path.string();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "no scene file " + file;
+    return false;
+  }
+  document = nlohmann::json::parse(in, nullptr, false);
+  if (document.is_discarded()) {
+    error = file + " is not valid JSON";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Engine::Engine(const EngineConfig& config, const std::function<void(TypeRegistry&)>& registerGameTypes)
+    : parts_(std::make_unique<Parts>()) {
+  Parts& p = *parts_;
+  p.headless = config.headless;
+
+  p.assets = FindAssetsFolder(config.programDir);
+  if (p.assets.empty())
+    throw EngineError("cannot find the game's Assets folder next to the program or in its source tree; "
+                      "set BUNSTACK_ASSETS to the folder that holds Scenes/ and Resources/");
+
+  try {
+    p.sdl = std::make_unique<SdlContext>(config.headless ? SdlContext::Video::Off : SdlContext::Video::On);
+    p.target = config.headless ? RenderTarget::CreateOffscreen(config.width, config.height)
+                               : RenderTarget::CreateWindow(config.title, config.width, config.height);
+  } catch (const std::runtime_error& e) {
+    if (config.headless) throw EngineError(std::string("cannot start the drawing layer: ") + e.what());
+    throw EngineError(std::string("cannot open a window (") + e.what() +
+                      "). Is there a display? To run without one, use --headless.");
+  }
+  p.textures = std::make_unique<TextureCache>(*p.target);
+  p.texts = std::make_unique<TextCache>(*p.target);
+  p.audio = AudioDevice::Create(config.headless);
+
+  try {
+    const fs::path dataDir = config.dataDir ? *config.dataDir : DefaultDataDir();
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    p.settings = SettingsStore::Open(SettingsFileIn(dataDir));
+  } catch (const std::exception& e) {
+    throw EngineError(std::string("cannot open the saved progress: ") + e.what());
+  }
+
+  p.resources = std::make_unique<Resources>(ResourceRoots(p.assets, config.programDir));
+  if (config.headless)
+    p.timer = std::make_unique<VirtualFrameTimer>(60.0);
+  else
+    p.timer = std::make_unique<RealFrameTimer>();
+
+  RegisterEngineTypes(p.registry);
+  if (registerGameTypes) registerGameTypes(p.registry);
+
+  p.world = std::make_unique<World>(p.registry);
+  p.world->GetRandom().Seed(config.seed);
+  p.physics = std::make_unique<PhysicsWorld>(*p.world);
+  p.drawing = std::make_unique<Drawing>(*p.world, p.target.get(), p.textures.get(), p.texts.get(), p.resources.get());
+  Services& s = p.world->GetServices();
+  s.input = &p.input;
+  s.resources = p.resources.get();
+  s.audio = p.audio.get();
+  s.settings = p.settings.get();
+  s.physics = p.physics.get();
+  s.drawing = p.drawing.get();
+  p.world->AddSystem(p.physics.get());
+  p.world->AddSystem(p.drawing.get());
+  const fs::path assets = p.assets;
+  p.world->SetSceneSource({[assets](std::string_view name, nlohmann::json& doc, std::string& file, std::string& error) {
+    return ReadSceneFile(assets, name, doc, file, error);
+  }});
+  if (!config.headless) p.events = std::make_unique<EventPump>(p.input, *p.target);
+}
+
+Engine::~Engine() = default;
+
+World& Engine::GetWorld() { return *parts_->world; }
+Input& Engine::GetInput() { return parts_->input; }
+Drawing& Engine::GetDrawing() { return *parts_->drawing; }
+SettingsStore& Engine::Settings() { return *parts_->settings; }
+Resources& Engine::GetResources() { return *parts_->resources; }
+AudioDevice& Engine::Audio() { return *parts_->audio; }
+PhysicsWorld& Engine::Physics() { return *parts_->physics; }
+TypeRegistry& Engine::Registry() { return parts_->registry; }
+bool Engine::Headless() const { return parts_->headless; }
+const fs::path& Engine::AssetsFolder() const { return parts_->assets; }
+
+bool Engine::Frame() {
+  Parts& p = *parts_;
+  bool open = true;
+  if (p.events) open = p.events->Pump();
+  p.world->RunFrame(p.timer->NextFrameDelta());
+  p.audio->Update(p.world->GetClock().UnscaledDeltaTime());
+  p.input.ClearFrameEvents();
+  return open && !p.world->QuitRequested();
+}
+
+bool Engine::SaveScreenshot(const fs::path& file) { return parts_->target->SaveScreenshot(file); }
+
+void Engine::ToggleFullscreen() { parts_->target->ToggleFullscreen(); }
+
+}  // namespace engine

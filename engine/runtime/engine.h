@@ -1,0 +1,71 @@
+#pragma once
+// The whole engine put together for one run: platform (window or offscreen), input, clock,
+// world, physics, drawing, audio, resources and the settings store. The program builds one,
+// registers its component types and calls Frame() until it returns false.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+class World;
+class Input;
+class Drawing;
+class SettingsStore;
+class Resources;
+class AudioDevice;
+class TypeRegistry;
+class PhysicsWorld;
+
+struct EngineConfig {
+  bool headless = false;  // no window, no sound device, the virtual 60 fps clock
+  int width = 540;
+  int height = 960;
+  std::string title = "Bunstack";
+  std::filesystem::path programDir;                // where the program lives (assets are found from it)
+  std::optional<std::filesystem::path> dataDir;    // default: the player's data folder
+  std::uint64_t seed = 1;
+};
+
+// A problem the player must be told about before the game can run (no display, no assets, ...).
+class EngineError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Engine {
+ public:
+  // Throws EngineError with a message meant for the player.
+  Engine(const EngineConfig& config, const std::function<void(TypeRegistry&)>& registerGameTypes);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  World& GetWorld();
+  Input& GetInput();
+  Drawing& GetDrawing();
+  SettingsStore& Settings();
+  Resources& GetResources();
+  AudioDevice& Audio();
+  PhysicsWorld& Physics();
+  TypeRegistry& Registry();
+  [[nodiscard]] bool Headless() const;
+  [[nodiscard]] const std::filesystem::path& AssetsFolder() const;
+
+  // Runs one frame: platform events, the world's frame, audio bookkeeping. Returns false once
+  // the player closed the window or the game asked to quit.
+  bool Frame();
+  // Writes the last drawn frame as a PNG.
+  [[nodiscard]] bool SaveScreenshot(const std::filesystem::path& file);
+  void ToggleFullscreen();
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace engine

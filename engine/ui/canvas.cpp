@@ -1,0 +1,110 @@
+#include "engine/ui/canvas.h"
+
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/draw/camera.h"
+#include "engine/draw/drawing.h"
+#include "engine/draw/sorting_layers.h"
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+
+Canvas* Canvas::Of(const Node& node) {
+  Canvas* found = nullptr;
+  for (const Node* n = &node; n; n = n->Parent())
+    if (Canvas* c = n->GetComponent<Canvas>(); c && c->IsActiveAndEnabled()) found = c;
+  return found;
+}
+
+int Canvas::LayerIndex() const {
+  if (layerIndex_ < 0) layerIndex_ = SortingLayers::IndexOf(sortingLayer_);
+  return layerIndex_;
+}
+
+Canvas::RenderMode Canvas::Mode() const {
+  if (mode_ < 0) {
+    mode_ = renderMode_ == "overlay" ? 1 : 0;
+    if (renderMode_ != "overlay" && renderMode_ != "camera")
+      Log::Warning("canvas render mode \"" + renderMode_ + "\" is neither \"camera\" nor \"overlay\"; using camera");
+  }
+  return mode_ == 1 ? RenderMode::Overlay : RenderMode::Camera;
+}
+
+Camera* Canvas::GetCamera() const {
+  const World* world = GetNode().GetWorld();
+  if (world == nullptr) return nullptr;
+  // Looked up once per tree version; a miss is tried again before the first frame, while the
+  // scene is still being built. Drawing drops a camera that went off (ForgetCamera).
+  const std::uint64_t version = world->TreeVersion();
+  Camera* cached = cameraRef_.Get();
+  if (lookedUpAt_ == version && (cached != nullptr || version != 0)) return cached;
+  lookedUpAt_ = version;
+  Camera* found = nullptr;
+  if (camera_.empty())
+    if (Drawing* d = GetDrawing()) found = d->MainCamera();
+  if (found == nullptr)
+    if (Node* n = world->Find(camera_.empty() ? std::string_view("Main Camera") : std::string_view(camera_)))
+      found = n->GetComponent<Camera>();
+  cameraRef_ = found ? ComponentRef<Camera>(found, found->GetNode().LifeToken()) : ComponentRef<Camera>();
+  return found;
+}
+
+void Canvas::ForgetCamera() {
+  cameraRef_ = {};
+  lookedUpAt_ = ~std::uint64_t{0};
+}
+
+float Canvas::ScaleFactor() const {
+  const Camera* camera = GetCamera();
+  if (camera == nullptr || referenceResolution_.x <= 0.0f || referenceResolution_.y <= 0.0f) return 1.0f;
+  const RectF view = camera->ScreenRect();
+  if (view.w <= 0.0f || view.h <= 0.0f) return 1.0f;
+  // Blend the width and height fits in log space, so 0.5 halves a doubling either way.
+  const float byWidth = std::log2(view.w / referenceResolution_.x);
+  const float byHeight = std::log2(view.h / referenceResolution_.y);
+  return std::exp2(byWidth + (byHeight - byWidth) * match_);
+}
+
+Vec2 Canvas::Size() const {
+  const Camera* camera = GetCamera();
+  if (camera == nullptr) return referenceResolution_;
+  const RectF view = camera->ScreenRect();
+  const float scale = ScaleFactor();
+  return {view.w / scale, view.h / scale};
+}
+
+float Canvas::WorldUnitsPerUnit() const {
+  const Camera* camera = GetCamera();
+  return camera ? ScaleFactor() / camera->PixelsPerUnit() : 1.0f;
+}
+
+void Canvas::OnCreate() {
+  nested_ = false;
+  for (const Node* n = GetNode().Parent(); n && !nested_; n = n->Parent())
+    nested_ = n->GetComponent<Canvas>() != nullptr;
+  Place();
+}
+
+void Canvas::Place() {
+  if (nested_) return;
+  const Camera* camera = GetCamera();
+  if (camera == nullptr) return;
+  Node& node = GetNode();
+  const Vec2 centre = camera->GetNode().WorldPosition();
+  const float scale = WorldUnitsPerUnit();
+  const Node* parent = node.Parent();
+  if (parent == nullptr) {
+    if (node.LocalPosition() != centre) node.SetLocalPosition(centre);
+  } else if ((node.WorldPosition() - centre).Length() > 1e-5f) {
+    node.SetWorldPosition(centre);
+  }
+  const Vec2 parentScale = parent ? parent->WorldScale() : Vec2{1.0f, 1.0f};
+  const Vec2 local{parentScale.x != 0.0f ? scale / parentScale.x : scale,
+                   parentScale.y != 0.0f ? scale / parentScale.y : scale};
+  if (node.LocalScale() != local) node.SetLocalScale(local);
+  if (node.LocalRotation() != 0.0f && parent == nullptr) node.SetLocalRotation(0.0f);
+}
+
+}  // namespace engine

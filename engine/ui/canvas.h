@@ -1,0 +1,79 @@
+#pragma once
+// The root of a UI tree. It lays itself over its camera's viewport (never over the letterbox
+// bars), scaled so its reference resolution fits the way "match" asks, and lives in world space
+// like a classic camera-space canvas: every late frame its node is put at the camera's centre,
+// scaled so one reference unit is (camera world height / canvas height) world units. So a UI
+// node's world position is in the same space as sprites, and Camera::ScreenToWorld lands on it.
+// Canvas space: reference units, origin at the canvas centre, y up.
+//
+// Scene file fields: "referenceResolution" ([1080, 1920]), "match" (0 fits the width .. 1 fits
+// the height; 0.5), "sortingLayer" ("UI"), "sortingOrder" (0), "renderMode" ("camera": drawn
+// among sprites by layer and order; "overlay": drawn after every camera), "camera" (name of the
+// camera's node; "" for the main camera). Nested canvases are drawn as part of the outer one.
+// Cost: a few multiplications per query; placing the node touches it only when it moved.
+#include <cstdint>
+#include <string>
+
+#include "engine/core/vec2.h"
+#include "engine/draw/draw_part.h"
+#include "engine/scene/node_ref.h"
+
+namespace engine {
+
+class Camera;
+class Node;
+class TypeRegistry;
+
+class Canvas : public DrawPart {
+ public:
+  enum class RenderMode { Camera, Overlay };
+
+  // The outermost active canvas at or above `node`; nullptr when it is not in a canvas.
+  [[nodiscard]] static Canvas* Of(const Node& node);
+
+  [[nodiscard]] Vec2 ReferenceResolution() const { return referenceResolution_; }
+  void SetReferenceResolution(Vec2 resolution) { referenceResolution_ = resolution; }
+  [[nodiscard]] float Match() const { return match_; }
+  void SetMatch(float match) { match_ = match; }
+  [[nodiscard]] int LayerIndex() const;
+  [[nodiscard]] int SortingOrder() const { return sortingOrder_; }
+  void SetSortingOrder(int order) { sortingOrder_ = order; }
+  [[nodiscard]] RenderMode Mode() const;
+
+  // The camera it belongs to (it may not be drawing yet); nullptr when there is none.
+  [[nodiscard]] Camera* GetCamera() const;
+  // Looks the camera up again on the next GetCamera (it went off, or another became main).
+  void ForgetCamera();
+  // True when it follows whichever camera is the main one.
+  [[nodiscard]] bool FollowsMainCamera() const { return camera_.empty(); }
+  // Screen pixels per reference unit.
+  [[nodiscard]] float ScaleFactor() const;
+  // The canvas rectangle in reference units (the camera's viewport over the scale factor).
+  [[nodiscard]] Vec2 Size() const;
+  // World units per reference unit.
+  [[nodiscard]] float WorldUnitsPerUnit() const;
+  // Puts the node at its camera's centre with the canvas scale (late frame, and before drawing).
+  void Place();
+  [[nodiscard]] bool IsNested() const { return nested_; }
+
+  void OnCreate() override;
+  void OnLateFrame() override { Place(); }
+
+ private:
+  friend void RegisterUiTypes(TypeRegistry& registry);
+
+  Vec2 referenceResolution_{1080.0f, 1920.0f};
+  float match_ = 0.5f;
+  std::string sortingLayer_ = "UI";
+  int sortingOrder_ = 0;
+  std::string renderMode_ = "camera";
+  std::string camera_;
+
+  mutable int layerIndex_ = -1;
+  mutable int mode_ = -1;
+  bool nested_ = false;
+  mutable ComponentRef<Camera> cameraRef_;
+  mutable std::uint64_t lookedUpAt_ = ~std::uint64_t{0};
+};
+
+}  // namespace engine

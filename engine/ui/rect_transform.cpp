@@ -1,0 +1,110 @@
+#include "engine/ui/rect_transform.h"
+
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "engine/ui/canvas.h"
+
+namespace engine {
+
+void RectTransform::Refresh() const {
+  const Node* parent = GetNode().Parent();
+  const World* world = GetNode().GetWorld();
+  const std::uint64_t version = world ? world->TreeVersion() : 0;
+  // Version 0 is before the first frame, while the tree is still being built.
+  if (parent == cachedParent_ && version == cachedVersion_ && version != 0) return;
+  cachedParent_ = parent;
+  cachedVersion_ = version;
+  ownCanvas_ = GetNode().GetComponent<Canvas>();
+  parentCanvas_ = parent ? parent->GetComponent<Canvas>() : nullptr;
+  parentRect_ = parent && !parentCanvas_ ? parent->GetComponent<RectTransform>() : nullptr;
+}
+
+RectTransform::ParentRect RectTransform::Parent() const {
+  Refresh();
+  if (parentCanvas_) return {parentCanvas_->Size(), {0.5f, 0.5f}};
+  if (parentRect_) return {parentRect_->Size(), parentRect_->pivot_};
+  return {};
+}
+
+Vec2 RectTransform::ParentSize() const { return Parent().size; }
+Vec2 RectTransform::ParentPivot() const { return Parent().pivot; }
+
+Vec2 RectTransform::AnchorReference(const ParentRect& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot) {
+  const Vec2 lo{(anchorMin.x - parent.pivot.x) * parent.size.x, (anchorMin.y - parent.pivot.y) * parent.size.y};
+  const Vec2 hi{(anchorMax.x - parent.pivot.x) * parent.size.x, (anchorMax.y - parent.pivot.y) * parent.size.y};
+  return {lo.x + (hi.x - lo.x) * pivot.x, lo.y + (hi.y - lo.y) * pivot.y};
+}
+
+Vec2 RectTransform::Size() const {
+  Refresh();
+  // The canvas's own rectangle is the canvas.
+  if (ownCanvas_) return ownCanvas_->Size();
+  const Vec2 parent = Parent().size;
+  return {(anchorMax_.x - anchorMin_.x) * parent.x + sizeDelta_.x,
+          (anchorMax_.y - anchorMin_.y) * parent.y + sizeDelta_.y};
+}
+
+void RectTransform::SetSize(Vec2 size) {
+  const Vec2 parent = Parent().size;
+  sizeDelta_ = {size.x - (anchorMax_.x - anchorMin_.x) * parent.x, size.y - (anchorMax_.y - anchorMin_.y) * parent.y};
+}
+
+NodeRect RectTransform::LocalRect() const {
+  const Vec2 size = Size();
+  const Vec2 pivot = ownCanvas_ ? Vec2{0.5f, 0.5f} : pivot_;  // Size() refreshed ownCanvas_
+  return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+std::array<Vec2, 4> RectTransform::WorldCorners() const {
+  const NodeRect r = LocalRect();
+  const Affine2& m = GetNode().WorldMatrix();
+  return {m.Apply({r.x, r.y}), m.Apply({r.x, r.y + r.h}), m.Apply({r.x + r.w, r.y + r.h}), m.Apply({r.x + r.w, r.y})};
+}
+
+Vec2 RectTransform::AnchoredPosition() const {
+  return GetNode().LocalPosition() - AnchorReference(Parent(), anchorMin_, anchorMax_, pivot_);
+}
+
+void RectTransform::SetAnchoredPosition(Vec2 position) {
+  const ParentRect parent = Parent();
+  GetNode().SetLocalPosition(position + AnchorReference(parent, anchorMin_, anchorMax_, pivot_));
+  anchoredPosition_ = position;
+  laidOutParentSize_ = parent.size;
+}
+
+void RectTransform::SetAnchors(Vec2 anchorMin, Vec2 anchorMax) {
+  // Before OnCreate the node has not been placed yet; OnCreate places it from the new anchors.
+  const bool placed = Lifecycle().created;
+  const Vec2 anchored = placed ? AnchoredPosition() : anchoredPosition_;
+  anchorMin_ = anchorMin;
+  anchorMax_ = anchorMax;
+  if (placed) SetAnchoredPosition(anchored);
+}
+
+void RectTransform::SetPivot(Vec2 pivot) {
+  const bool placed = Lifecycle().created;
+  const Vec2 anchored = placed ? AnchoredPosition() : anchoredPosition_;
+  pivot_ = pivot;
+  if (placed) SetAnchoredPosition(anchored);
+}
+
+void RectTransform::OnCreate() {
+  Refresh();
+  if (ownCanvas_) return;  // the canvas places its own node
+  SetAnchoredPosition(anchoredPosition_);
+}
+
+void RectTransform::OnLateFrame() {
+  const ParentRect parent = Parent();
+  if (ownCanvas_) return;
+  if (parent.size != laidOutParentSize_) {
+    // Keep the offset from the anchors, wherever code has moved the node since.
+    const Vec2 before = AnchorReference({laidOutParentSize_, parent.pivot}, anchorMin_, anchorMax_, pivot_);
+    const Vec2 after = AnchorReference(parent, anchorMin_, anchorMax_, pivot_);
+    GetNode().SetLocalPosition(GetNode().LocalPosition() + (after - before));
+    laidOutParentSize_ = parent.size;
+  }
+  anchoredPosition_ = GetNode().LocalPosition() - AnchorReference(parent, anchorMin_, anchorMax_, pivot_);
+}
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#pragma once
+// The rectangle of a UI node, anchored in its parent's rectangle (or, for a canvas's direct
+// children, in the canvas's). Units are the canvas's reference units, y up.
+//
+// The node's local position is the authoritative place of this rectangle's pivot, relative to
+// the parent's pivot, so code that moves a UI node with SetLocalPosition or SetWorldPosition
+// just works. When the node is first active the local position is set from "anchoredPosition"
+// and the anchors; when the parent's size changes later (a new screen shape, a resized panel)
+// the node moves with its anchors.
+//
+// Scene file fields: "anchorMin", "anchorMax" ([0.5, 0.5] each: 0..1 of the parent's rectangle),
+// "pivot" ([0.5, 0.5]), "sizeDelta" ([100, 100]: size beyond the anchors' span),
+// "anchoredPosition" ([0, 0]: pivot offset from the anchor reference point).
+// Cost: size and anchor queries walk up the parents' rectangles (a few multiplications each);
+// the parent lookups are cached until the tree changes.
+#include <array>
+#include <cstdint>
+
+#include "engine/core/vec2.h"
+#include "engine/draw/quad_painter.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+
+class Canvas;
+class Node;
+class TypeRegistry;
+
+class RectTransform : public Component {
+ public:
+  [[nodiscard]] Vec2 AnchorMin() const { return anchorMin_; }
+  [[nodiscard]] Vec2 AnchorMax() const { return anchorMax_; }
+  [[nodiscard]] Vec2 Pivot() const { return pivot_; }
+  [[nodiscard]] Vec2 SizeDelta() const { return sizeDelta_; }
+  // These keep the anchored position, so the rectangle follows its new anchors or pivot.
+  void SetAnchorMin(Vec2 anchor) { SetAnchors(anchor, anchorMax_); }
+  void SetAnchorMax(Vec2 anchor) { SetAnchors(anchorMin_, anchor); }
+  void SetAnchors(Vec2 anchorMin, Vec2 anchorMax);
+  void SetPivot(Vec2 pivot);
+  void SetSizeDelta(Vec2 sizeDelta) { sizeDelta_ = sizeDelta; }
+  // Sets sizeDelta so the rectangle has this size in the current parent.
+  void SetSize(Vec2 size);
+
+  // The pivot's offset from the anchor reference point in the parent (from the local position).
+  [[nodiscard]] Vec2 AnchoredPosition() const;
+  void SetAnchoredPosition(Vec2 position);
+
+  // (anchorMax - anchorMin) * parent size + sizeDelta.
+  [[nodiscard]] Vec2 Size() const;
+  // The rectangle in the node's own space, relative to its pivot.
+  [[nodiscard]] NodeRect LocalRect() const;
+  // Corners in world space: bottom left, top left, top right, bottom right.
+  [[nodiscard]] std::array<Vec2, 4> WorldCorners() const;
+  // The parent's rectangle size and pivot this one is anchored in (a canvas: its whole rect,
+  // pivot centred; no parent rectangle: size 0).
+  [[nodiscard]] Vec2 ParentSize() const;
+  [[nodiscard]] Vec2 ParentPivot() const;
+
+  void OnCreate() override;
+  void OnLateFrame() override;
+
+ private:
+  friend void RegisterUiTypes(TypeRegistry& registry);
+  struct ParentRect {
+    Vec2 size;
+    Vec2 pivot{0.5f, 0.5f};
+  };
+  [[nodiscard]] ParentRect Parent() const;
+  // Looks up the canvases and parent rectangle again after the tree changed.
+  void Refresh() const;
+  // Where the pivot sits, relative to the parent's pivot, when anchoredPosition is zero.
+  [[nodiscard]] static Vec2 AnchorReference(const ParentRect& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot);
+
+  Vec2 anchorMin_{0.5f, 0.5f};
+  Vec2 anchorMax_{0.5f, 0.5f};
+  Vec2 pivot_{0.5f, 0.5f};
+  Vec2 sizeDelta_{100.0f, 100.0f};
+  Vec2 anchoredPosition_{};  // as loaded; kept up to date at late frame so copies land right
+
+  Vec2 laidOutParentSize_{};
+  mutable const Node* cachedParent_ = nullptr;
+  mutable std::uint64_t cachedVersion_ = 0;
+  mutable const RectTransform* parentRect_ = nullptr;
+  mutable const Canvas* parentCanvas_ = nullptr;
+  mutable const Canvas* ownCanvas_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#include "engine/ui/text.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "engine/draw/draw_context.h"
+#include "engine/render/text_cache.h"
+#include "engine/render/texture.h"
+#include "engine/scene/node.h"
+
+namespace engine {
+
+void Text::SetAlignment(std::string alignment) {
+  alignment_ = std::move(alignment);
+  parsed_ = false;
+}
+
+void Text::ParseAlignment() const {
+  if (parsed_) return;
+  std::string lower = alignment_;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  const auto has = [&](const char* word) { return lower.find(word) != std::string::npos; };
+  horizontal_ = has("left") ? Horizontal::Left : has("right") ? Horizontal::Right : Horizontal::Center;
+  vertical_ = has("top") || has("upper")      ? Vertical::Top
+              : has("bottom") || has("lower") ? Vertical::Bottom
+                                              : Vertical::Middle;
+  parsed_ = true;
+}
+
+Text::Horizontal Text::HorizontalAlignment() const {
+  ParseAlignment();
+  return horizontal_;
+}
+
+Text::Vertical Text::VerticalAlignment() const {
+  ParseAlignment();
+  return vertical_;
+}
+
+void Text::Paint(const DrawContext& context) {
+  const Color tint = DrawColor();
+  if (text_.empty() || context.texts == nullptr || context.target == nullptr || tint.a == 0) return;
+  const float scale = context.canvasScale;
+  const NodeRect rect = LocalRect();
+  const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize_ * scale)));
+  const int wrapWidth = wrap_ ? std::max(1, static_cast<int>(rect.w * scale)) : 0;
+  const Texture* texture =
+      context.texts->Render(text_, bold_ ? TextCache::BoldFont() : TextCache::DefaultFont(), pixelSize, wrapWidth);
+  if (texture == nullptr) return;
+  const float w = static_cast<float>(texture->Width()) / scale;
+  const float h = static_cast<float>(texture->Height()) / scale;
+  ParseAlignment();
+  NodeRect block{rect.x, rect.y, w, h};
+  if (horizontal_ == Horizontal::Center) block.x += 0.5f * (rect.w - w);
+  if (horizontal_ == Horizontal::Right) block.x += rect.w - w;
+  if (vertical_ == Vertical::Middle) block.y += 0.5f * (rect.h - h);
+  if (vertical_ == Vertical::Top) block.y += rect.h - h;
+  const QuadPainter painter(GetNode().WorldMatrix(), context.mapping);
+  painter.Paint(*context.target, *texture, block, QuadPart{}, tint);
+}
+
+}  // namespace engine

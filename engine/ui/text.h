@@ -1,0 +1,57 @@
+#pragma once
+// A line (or wrapped block) of text in its node's UI rectangle, set in DejaVu Sans at the size
+// it shows on screen (fontSize reference units times the canvas's scale factor), so it is sharp
+// at any window size. Glyphs are white and tinted, so a colour change never renders again.
+//
+// Scene file fields: "text", "fontSize" (reference units, 40), "color" ("#323232"), "alignment"
+// (any of "left"/"center"/"right" with any of "top"/"middle"/"bottom", e.g. "top left";
+// "center"), "bold" (false), "wrap" (false: true wraps at the rectangle's width),
+// "raycastTarget" (false).
+// Cost per frame: one text-cache lookup (a hash of the string) and one DrawTexture; a new
+// string or size renders once.
+#include <string>
+
+#include "engine/core/vec2.h"
+#include "engine/ui/graphic.h"
+
+namespace engine {
+
+class Text : public Graphic {
+ public:
+  enum class Horizontal { Left, Center, Right };
+  enum class Vertical { Top, Middle, Bottom };
+
+  Text() {
+    raycastTarget_ = false;
+    color_ = Color{50, 50, 50, 255};
+  }
+
+  [[nodiscard]] const std::string& GetText() const { return text_; }
+  void SetText(std::string text) { text_ = std::move(text); }
+  [[nodiscard]] float FontSize() const { return fontSize_; }
+  void SetFontSize(float size) { fontSize_ = size; }
+  [[nodiscard]] bool Bold() const { return bold_; }
+  void SetBold(bool bold) { bold_ = bold; }
+  [[nodiscard]] bool Wrap() const { return wrap_; }
+  void SetWrap(bool wrap) { wrap_ = wrap; }
+  void SetAlignment(std::string alignment);
+  [[nodiscard]] Horizontal HorizontalAlignment() const;
+  [[nodiscard]] Vertical VerticalAlignment() const;
+
+  void Paint(const DrawContext& context) override;
+
+ private:
+  friend void RegisterUiTypes(TypeRegistry& registry);
+  void ParseAlignment() const;
+
+  std::string text_;
+  float fontSize_ = 40.0f;
+  std::string alignment_ = "center";
+  bool bold_ = false;
+  bool wrap_ = false;
+  mutable bool parsed_ = false;
+  mutable Horizontal horizontal_ = Horizontal::Center;
+  mutable Vertical vertical_ = Vertical::Middle;
+};
+
+}  // namespace engine

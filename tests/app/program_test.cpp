@@ -1,0 +1,139 @@
+// The program as a player or a script runs it: flags, exit statuses, screenshots and the
+// automation console, each through the real binary on a fresh data folder.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+struct Result {
+  int status = -1;
+  std::string out;
+};
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("bunstack-app-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // Runs the program with `args`, feeding `input` on standard input; standard error is dropped.
+  Result Run(const std::string& args, const std::string& input = "") {
+    const fs::path in = dir / "stdin.txt";
+    std::ofstream(in) << input;
+    const std::string command = std::string(BUNSTACK_BINARY) + " " + args + " < " + in.string() + " 2>" +
+                                (dir / "stderr.txt").string();
+    Result r;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return r;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
+    const int raw = ::pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+  }
+  std::string Stderr() const {
+    std::ifstream f(dir / "stderr.txt");
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+  }
+  std::string Headless() const { return "--headless --data-dir " + (dir / "data").string(); }
+
+  std::vector<Json> Console(const std::string& commands) {
+    Result r = Run(Headless() + " --console", commands);
+    EXPECT_EQ(r.status, 0) << Stderr();
+    std::vector<Json> answers;
+    std::istringstream lines(r.out);
+    std::string line;
+    while (std::getline(lines, line)) answers.push_back(Json::parse(line));
+    return answers;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(ProgramTest, FlagsAndExitStatuses) {
+  Result help = Run("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--headless"), std::string::npos);
+  EXPECT_EQ(Run("--version").status, 0);
+
+  Result unknown = Run("--no-such-flag");
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_NE(Stderr().find("unknown option \"--no-such-flag\""), std::string::npos);
+  EXPECT_NE(Stderr().find("usage:"), std::string::npos);
+  EXPECT_EQ(Run("--frames lots").status, 2);
+  EXPECT_EQ(Run(Headless() + " --scene Nowhere --frames 1").status, 1);
+}
+
+TEST_F(ProgramTest, HeadlessRunWritesAScreenshot) {
+  const fs::path shot = dir / "x.png";
+  Result r = Run(Headless() + " --frames 120 --screenshot " + shot.string());
+  ASSERT_EQ(r.status, 0) << Stderr();
+  ASSERT_TRUE(fs::exists(shot));
+  EXPECT_GT(fs::file_size(shot), 10000u) << "a real picture, not an empty frame";
+}
+
+TEST_F(ProgramTest, ConsoleAnswersEveryCommand) {
+  const fs::path shot = dir / "c.png";
+  const auto a = Console(
+      "scene\n"
+      "frames 30\n"
+      "get UI Canvas/DropButton\n"
+      "find Text\n"
+      "buttons\n"
+      "tap UI Canvas/DropButton\n"
+      "touch 270 480\n"
+      "key Escape\n"
+      "setting PLAYERMONEY\n"
+      "screenshot " + shot.string() + "\n"
+      "get Nowhere/At/All\n"
+      "key Tab\n"
+      "fly away\n"
+      "quit\n"
+      "frames 10\n");
+  ASSERT_EQ(a.size(), 14u) << "nothing is answered after quit";
+  EXPECT_EQ(a[0]["scene"], "Demo");
+  EXPECT_EQ(a[1]["frames"], 30);
+  EXPECT_EQ(a[2]["path"], "UI Canvas/DropButton");
+  EXPECT_EQ(a[2]["active"], true);
+  EXPECT_EQ(a[2]["children"], Json::array({"Text"}));
+  EXPECT_TRUE(a[2]["text"].is_null());
+  EXPECT_FALSE(a[3]["paths"].empty());
+  bool listed = false;
+  for (const Json& b : a[4]["buttons"])
+    listed = listed || (b["path"] == "UI Canvas/DropButton" && b["operations"] == Json::array({"DemoPile.DropPiece"}));
+  EXPECT_TRUE(listed) << a[4].dump();
+  EXPECT_EQ(a[5]["hit"], "UI Canvas/DropButton");
+  EXPECT_TRUE(a[6].contains("touch"));
+  EXPECT_EQ(a[7]["key"], "Escape");
+  EXPECT_EQ(a[8], (Json{{"key", "PLAYERMONEY"}, {"int", nullptr}, {"string", nullptr}}));
+  EXPECT_EQ(a[9]["screenshot"], shot.string());
+  EXPECT_TRUE(fs::exists(shot));
+  for (int i : {10, 11, 12}) EXPECT_TRUE(a[i].contains("error")) << a[i].dump();
+  EXPECT_EQ(a[13]["quit"], true);
+}
+
+TEST_F(ProgramTest, ConsoleTapPressesTheButtonLikeAPlayer) {
+  const auto a = Console("frames 2\nget UI Canvas/TitlePanel/Label\ntap UI Canvas/DropButton\nget UI Canvas/TitlePanel/Label\nquit\n");
+  ASSERT_EQ(a.size(), 5u);
+  EXPECT_NE(a[1]["text"], a[3]["text"]) << "the drop button added a piece";
+}
+
+}  // namespace

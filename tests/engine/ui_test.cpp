@@ -1,0 +1,399 @@
+// The user interface: rectangles anchored in their parents, canvases living in world space over
+// their camera's viewport, hit testing and clicks (covered, dragged off, in the letterbox bars),
+// scene-file calls, scroll bars, image fills and text read back from an offscreen frame.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/draw/camera.h"
+#include "engine/scene/node.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/log_viewer.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scrollbar.h"
+#include "engine/ui/text.h"
+#include "tests/engine/draw_fixture.h"
+
+namespace {
+
+using drawtest::CameraNode;
+using drawtest::CanvasNode;
+using drawtest::DrawWorld;
+using drawtest::Json;
+using drawtest::Near;
+using drawtest::Stretch;
+using drawtest::UiNode;
+using engine::Button;
+using engine::Color;
+using engine::RectTransform;
+using engine::Vec2;
+
+constexpr Color kRed{255, 0, 0, 255};
+constexpr Color kBlue{0, 0, 255, 255};
+constexpr Color kGreen{0, 255, 0, 255};
+
+std::vector<std::string> g_said;
+
+// Something for buttons and scroll bars to call.
+class Recorder : public engine::Component {
+ public:
+  void Say(std::string what) { g_said.push_back(GetNode().name + ":" + what); }
+  void Value(float v) { g_said.push_back(GetNode().name + "=" + std::to_string(v).substr(0, 4)); }
+};
+
+void RegisterRecorder(engine::TypeRegistry& registry) {
+  registry.Register<Recorder>("Recorder").Operation("Say", &Recorder::Say).Operation("Value", &Recorder::Value);
+}
+
+// Collects warnings while alive, keeping them off stderr.
+class WarningWatch {
+ public:
+  WarningWatch() {
+    engine::Log::SetEchoToStderr(false);
+    engine::Log::SetSink([this](engine::LogLevel level, std::string_view line) {
+      if (level != engine::LogLevel::Info) lines.emplace_back(line);
+    });
+  }
+  ~WarningWatch() {
+    engine::Log::SetSink(nullptr);
+    engine::Log::SetEchoToStderr(true);
+  }
+  WarningWatch(const WarningWatch&) = delete;
+  WarningWatch& operator=(const WarningWatch&) = delete;
+  std::vector<std::string> lines;
+};
+
+Json Rect(Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 sizeDelta, Vec2 anchored = {}) {
+  return Json{{"anchorMin", {anchorMin.x, anchorMin.y}},
+              {"anchorMax", {anchorMax.x, anchorMax.y}},
+              {"pivot", {pivot.x, pivot.y}},
+              {"sizeDelta", {sizeDelta.x, sizeDelta.y}},
+              {"anchoredPosition", {anchored.x, anchored.y}}};
+}
+Json Centred(Vec2 size, Vec2 anchored = {}) { return Rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, size, anchored); }
+Json ImageOf(const char* color, bool raycast = true) {
+  return Json{{"type", "Image"}, {"color", color}, {"raycastTarget", raycast}};
+}
+
+TEST(RectTransformTest, AnchorsPivotsAndStretchPlaceTheRectangle) {
+  struct Case {
+    const char* name;
+    Vec2 anchorMin, anchorMax, pivot, sizeDelta, anchored;
+    Vec2 size, local;  // local: the pivot relative to the panel's pivot (its lower-left corner)
+  };
+  const std::vector<Case> cases = {
+      {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100}, {0, 0}, {100, 100}, {300, 200}},
+      {"stretched with a margin", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -40}, {0, 0}, {580, 360}, {300, 200}},
+      {"top left corner", {0, 1}, {0, 1}, {0, 1}, {50, 30}, {10, -10}, {50, 30}, {10, 390}},
+      {"strip along the bottom", {0, 0}, {1, 0}, {0.5f, 0}, {0, 80}, {0, 20}, {600, 80}, {300, 20}},
+      {"split anchors, pivot top right", {0.25f, 0.5f}, {0.75f, 1}, {1, 1}, {0, 0}, {0, 0}, {300, 200}, {450, 400}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawWorld w(540, 960);
+    const Json child = UiNode("Child", Rect(c.anchorMin, c.anchorMax, c.pivot, c.sizeDelta, c.anchored));
+    const Json panel = UiNode("Panel", Rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 400}, {100, 50}), Json::array(),
+                              Json::array({child}));
+    ASSERT_TRUE(w.Load(Json::array({CameraNode(), CanvasNode(Json::array({panel}))})));
+    EXPECT_TRUE(Near(w.Node("Canvas/Panel").LocalPosition(), {100, 50}));
+    const auto* rect = w.Node("Canvas/Panel/Child").GetComponent<RectTransform>();
+    EXPECT_TRUE(Near(rect->Size(), c.size));
+    EXPECT_TRUE(Near(w.Node("Canvas/Panel/Child").LocalPosition(), c.local));
+    EXPECT_TRUE(Near(rect->AnchoredPosition(), c.anchored));
+    const engine::NodeRect r = rect->LocalRect();
+    EXPECT_TRUE(Near(Vec2{r.x, r.y}, Vec2{-c.pivot.x * c.size.x, -c.pivot.y * c.size.y}));
+  }
+}
+
+TEST(CanvasTest, LivesInWorldSpaceOverTheViewportAndFollowsItsAnchors) {
+  // A tall screen letterboxed to 9:16: 540 x 960 pixels of viewport between 120 px bars.
+  DrawWorld w(540, 1200);
+  Json camera = CameraNode(5, 0.5625);
+  camera["position"] = {2, 3};
+  const Json top = UiNode("Top", Rect({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {1080, 100}));
+  const Json marker = UiNode("Marker", Centred({10, 10}));
+  ASSERT_TRUE(w.Load(Json::array({camera, CanvasNode(Json::array({top, marker}))})));
+  w.Frame();
+  const auto* canvas = w.Node("Canvas").GetComponent<engine::Canvas>();
+  EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 0.5f);
+  EXPECT_TRUE(Near(canvas->Size(), {1080, 1920}));
+  EXPECT_TRUE(Near(w.Node("Canvas").WorldPosition(), {2, 3})) << "the canvas sits on its camera";
+  // 100 reference units are 50 px: the strip's centre is 25 px under the viewport's top.
+  EXPECT_TRUE(Near(*w.drawing->ScreenPointOf(w.Node("Canvas/Top")), {270, 145}));
+
+  // Game code moves UI with world positions from a touch.
+  const engine::Camera* cam = w.drawing->MainCamera();
+  for (const Vec2 touch : {Vec2{100, 300}, Vec2{500, 1000}, Vec2{270, 600}}) {
+    w.Node("Canvas/Marker").SetWorldPosition(cam->ScreenToWorld(touch));
+    const auto shown = w.drawing->ScreenPointOf(w.Node("Canvas/Marker"));
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_TRUE(Near(*shown, touch, 0.01f));
+  }
+  w.Node("Canvas/Marker").SetWorldPosition(cam->ScreenToWorld({270, 60}));
+  EXPECT_FALSE(w.drawing->ScreenPointOf(w.Node("Canvas/Marker")).has_value()) << "in the bar is off screen";
+
+  // The screen changes shape: the viewport fills it and the strip stays at the top.
+  w.drawing->SetScreenSize(540, 960);
+  w.Frame();
+  EXPECT_TRUE(Near(*w.drawing->ScreenPointOf(w.Node("Canvas/Top")), {270, 25}, 0.01f));
+}
+
+class ButtonTest : public testing::Test {
+ protected:
+  void SetUp() override { g_said.clear(); }
+
+  // A 200 x 100 px button in the middle of a letterboxed 540 x 1200 screen, a full-canvas
+  // "Back" button behind it, and an inactive raycast cover over it.
+  void Build() {
+    const Json back = UiNode("Back", Stretch(), Json::array({ImageOf("#333333"), Json{{"type", "Button"}}}));
+    const Json button =
+        UiNode("Button", Centred({400, 200}), Json::array({ImageOf("#FF8C42"), Json{{"type", "Button"}}}),
+               Json::array({UiNode("Label", Stretch(), Json::array({Json{{"type", "Text"}, {"text", "Go"}}}))}));
+    Json cover = UiNode("Cover", Centred({100, 100}), Json::array({ImageOf("#FFFFFF80")}));
+    cover["active"] = false;
+    ASSERT_TRUE(w.Load(Json::array({CameraNode(5, 0.5625), CanvasNode(Json::array({back, button, cover}))})));
+    for (const char* name : {"Back", "Button"})
+      w.Node(std::string("Canvas/") + name).GetComponent<Button>()->AddListener([this, name] {
+        clicks.push_back(name);
+      });
+    w.Frame();
+  }
+
+  DrawWorld w{540, 1200, RegisterRecorder};
+  std::vector<std::string> clicks;
+};
+
+TEST_F(ButtonTest, ClicksOnlyWhenPressedAndReleasedOnTheSameUncoveredButtonInTheViewport) {
+  Build();
+  const Vec2 centre{270, 600};
+  w.Tap(centre);
+  EXPECT_EQ(clicks, std::vector<std::string>{"Button"});
+  EXPECT_EQ(w.drawing->HitTest(centre), &w.Node("Canvas/Button")) << "the label is no raycast target";
+
+  clicks.clear();
+  w.Press(centre, {270, 300});
+  w.Press({270, 300}, centre);
+  EXPECT_TRUE(clicks.empty()) << "down and up must both be on the button";
+
+  w.input.PointerDown(centre);
+  w.Frame();
+  EXPECT_TRUE(w.Node("Canvas/Button").GetComponent<Button>()->IsPressed());
+  w.input.PointerUp(centre);
+  w.Frame();
+  EXPECT_FALSE(w.Node("Canvas/Button").GetComponent<Button>()->IsPressed());
+  clicks.clear();
+
+  w.Node("Canvas/Cover").SetActive(true);
+  w.Tap(centre);
+  EXPECT_TRUE(clicks.empty()) << "a raycast target on top takes the press";
+  w.Node("Canvas/Cover").GetComponent<engine::Image>()->SetRaycastTarget(false);
+  w.Tap(centre);
+  EXPECT_EQ(clicks, std::vector<std::string>{"Button"});
+
+  clicks.clear();
+  w.Tap({270, 60});
+  w.Tap({270, 1150});
+  EXPECT_TRUE(clicks.empty()) << "the letterbox bars hold no UI";
+  w.Tap({270, 200});
+  EXPECT_EQ(clicks, std::vector<std::string>{"Back"});
+}
+
+TEST_F(ButtonTest, ListenersComeAndGoAndAButtonThatIsNotInteractableSwallowsThePress) {
+  Build();
+  Button* button = w.Node("Canvas/Button").GetComponent<Button>();
+  int extra = 0;
+  const Button::ListenerId id = button->AddListener([&] { ++extra; });
+  w.Tap({270, 600});
+  EXPECT_EQ(extra, 1);
+  button->RemoveListener(id);
+  w.Tap({270, 600});
+  EXPECT_EQ(extra, 1);
+  EXPECT_EQ(clicks.size(), 2u) << "removing one listener keeps the others";
+  button->RemoveAllListeners();
+  clicks.clear();
+
+  button->SetInteractable(false);
+  w.Tap({270, 600});
+  EXPECT_FALSE(button->Click());
+  EXPECT_TRUE(clicks.empty()) << "the press does not fall through to the button behind";
+  const auto shown = w.drawing->ShownButtons();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], w.Node("Canvas/Back").GetComponent<Button>());
+}
+
+TEST_F(ButtonTest, SceneFileCallsRunRegisteredOperationsWithTheirArguments) {
+  const Json calls = Json::array({
+      Json{{"target", "Target"}, {"call", "Recorder.Say"}, {"arg", "by name"}},
+      Json{{"target", "Canvas/Panel"}, {"call", "Recorder.Say"}, {"arg", "by path"}},
+      Json{{"target", ""}, {"call", "Recorder.Say"}, {"arg", "self"}},
+      Json{{"target", "Nobody"}, {"call", "Recorder.Say"}},
+      Json{{"target", "Logs"}, {"call", "LogViewer.Toggle"}},
+  });
+  const Json button = UiNode(
+      "Button", Centred({400, 200}),
+      Json::array({ImageOf("#FFFFFF"), Json{{"type", "Button"}, {"onClick", calls}}, Json{{"type", "Recorder"}}}));
+  const Json panel = UiNode("Panel", Centred({10, 10}), Json::array({Json{{"type", "Recorder"}}}));
+  const Json target{{"name", "Target"}, {"components", Json::array({Json{{"type", "Recorder"}}})}};
+  const Json logs{{"name", "Logs"}, {"components", Json::array({Json{{"type", "LogViewer"}}})}};
+  ASSERT_TRUE(w.Load(Json::array({CameraNode(5, 0.5625), CanvasNode(Json::array({button, panel})), target, logs})));
+  Button* b = w.Node("Canvas/Button").GetComponent<Button>();
+  EXPECT_EQ(b->DescribeCalls(), (std::vector<std::string>{"Recorder.Say", "Recorder.Say", "Recorder.Say",
+                                                          "Recorder.Say", "LogViewer.Toggle"}));
+  {
+    WarningWatch watch;
+    w.Tap({270, 600});
+    EXPECT_EQ(g_said, (std::vector<std::string>{"Target:by name", "Panel:by path", "Button:self"}));
+    ASSERT_EQ(watch.lines.size(), 1u);
+    EXPECT_NE(watch.lines[0].find("Nobody"), std::string::npos) << watch.lines[0];
+  }
+  EXPECT_TRUE(w.Node("Logs").GetComponent<engine::LogViewer>()->IsShown());
+  {
+    WarningWatch quiet;
+    EXPECT_TRUE(b->Click()) << "code can click too";
+  }
+  EXPECT_FALSE(w.Node("Logs").GetComponent<engine::LogViewer>()->IsShown());
+
+  // A scene naming an operation nobody registered does not load.
+  Json wrong = button;
+  wrong["components"][2]["onClick"] = Json::array({Json{{"call", "Recorder.Shout"}}});
+  std::string error;
+  {
+    WarningWatch quiet;
+    EXPECT_FALSE(w.Load(Json::array({CanvasNode(Json::array({wrong}))}), &error));
+  }
+  EXPECT_NE(error.find("Recorder.Shout"), std::string::npos) << error;
+}
+
+TEST(ScrollbarTest, ValueClampsNotifiesAndFollowsTheDraggedPointer) {
+  g_said.clear();
+  DrawWorld w(540, 960, RegisterRecorder);
+  // 400 x 40 reference units = 200 x 20 px, from x 170 to 370 at y 480; the handle is 0.2 of it.
+  const Json calls = Json::array({Json{{"target", "Target"}, {"call", "Recorder.Value"}}});
+  const Json handle = UiNode("Handle", Rect({0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}), Json::array({ImageOf("#FFFFFF")}));
+  const Json bar =
+      UiNode("Bar", Centred({400, 40}),
+             Json::array({ImageOf("#333333"), Json{{"type", "Scrollbar"}, {"size", 0.2}, {"onValueChanged", calls}}}),
+             Json::array({handle}));
+  const Json target{{"name", "Target"}, {"components", Json::array({Json{{"type", "Recorder"}}})}};
+  ASSERT_TRUE(w.Load(Json::array({CameraNode(), CanvasNode(Json::array({bar})), target})));
+  auto* scrollbar = w.Node("Canvas/Bar").GetComponent<engine::Scrollbar>();
+  std::vector<float> heard;
+  scrollbar->AddListener([&](float v) { heard.push_back(v); });
+
+  scrollbar->SetValue(1.5f);
+  scrollbar->SetValue(1.0f);  // unchanged: nobody hears
+  scrollbar->SetValue(-2.0f);
+  EXPECT_EQ(heard, (std::vector<float>{1.0f, 0.0f}));
+  EXPECT_EQ(g_said, (std::vector<std::string>{"Target=1.00", "Target=0.00"}));
+
+  // A press on the bar's far end centres the handle there (as far as it goes), dragging follows.
+  heard.clear();
+  w.input.PointerDown({365, 480});
+  w.Frame();
+  EXPECT_FLOAT_EQ(scrollbar->Value(), 1.0f);
+  w.input.PointerMove({270, 480});
+  w.Frame();
+  w.input.PointerUp({270, 480});
+  w.Frame();
+  EXPECT_FLOAT_EQ(scrollbar->Value(), 0.5f);
+  const auto* handleRect = w.Node("Canvas/Bar/Handle").GetComponent<RectTransform>();
+  EXPECT_TRUE(Near(handleRect->AnchorMin(), {0.4f, 0}));
+  EXPECT_TRUE(Near(handleRect->AnchorMax(), {0.6f, 1}));
+  EXPECT_TRUE(Near(*w.drawing->ScreenPointOf(w.Node("Canvas/Bar/Handle")), {270, 480}, 0.01f));
+}
+
+// Pixels: a 100 x 100 frame, a canvas of 100 x 100 reference units, green camera background.
+class UiPixelsTest : public testing::Test {
+ protected:
+  void Load(const Json& children) {
+    ASSERT_TRUE(w.Load(
+        Json::array({CameraNode(5, 0, "#00ff00"), CanvasNode(children, Json{{"referenceResolution", {100, 100}}})})));
+    w.Frame();
+  }
+  DrawWorld w{DrawWorld::WithPixels{}, 100, 100};
+};
+
+TEST_F(UiPixelsTest, FillAmountShowsExactlyThatPart) {
+  struct Case {
+    const char* name;
+    Json image;
+    std::vector<std::pair<Vec2, Color>> probes;
+  };
+  w.folder.Write(
+      "Images/Split.svg",
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20"><rect width="20" height="20" fill="#ff0000"/>)"
+      R"(<rect x="20" width="20" height="20" fill="#0000ff"/></svg>)");
+  const auto fill = [](const char* method, int origin, double amount) {
+    return Json{{"type", "Image"},
+                {"color", "#FF0000"},
+                {"fillMethod", method},
+                {"fillOrigin", origin},
+                {"fillAmount", amount}};
+  };
+  Json splitLeft = fill("horizontal", 0, 0.5), splitRight = fill("horizontal", 1, 0.5);
+  splitLeft["sprite"] = splitRight["sprite"] = "Images/Split";
+  splitLeft["color"] = splitRight["color"] = "#FFFFFF";
+  const std::vector<Case> cases = {
+      {"horizontal from the left",
+       fill("horizontal", 0, 0.5),
+       {{{25, 50}, kRed}, {{48, 50}, kRed}, {{52, 50}, kGreen}, {{75, 50}, kGreen}}},
+      {"horizontal from the right",
+       fill("horizontal", 1, 0.3),
+       {{{65, 50}, kGreen}, {{75, 50}, kRed}, {{95, 50}, kRed}}},
+      {"vertical from the bottom", fill("vertical", 0, 0.5), {{{50, 75}, kRed}, {{50, 25}, kGreen}}},
+      {"vertical from the top", fill("vertical", 1, 0.25), {{{50, 20}, kRed}, {{50, 30}, kGreen}}},
+      {"radial a quarter from the top",
+       fill("radial360", 2, 0.25),
+       {{{75, 25}, kRed}, {{25, 25}, kGreen}, {{75, 75}, kGreen}, {{25, 75}, kGreen}}},
+      {"radial half from the bottom", fill("radial360", 0, 0.5), {{{20, 50}, kRed}, {{80, 50}, kGreen}}},
+      {"nothing at zero", fill("horizontal", 0, 0.0), {{{2, 50}, kGreen}}},
+      // The picture's own left half (red) shows, not a squeezed whole picture.
+      {"picture cut from the left", splitLeft, {{{10, 50}, kRed}, {{45, 50}, kRed}, {{55, 50}, kGreen}}},
+      {"picture cut from the right", splitRight, {{{45, 50}, kGreen}, {{55, 50}, kBlue}, {{90, 50}, kBlue}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    w.world->CreateEmptyScene("Empty");
+    Load(Json::array({UiNode("Gauge", Stretch(), Json::array({c.image}))}));
+    for (const auto& [at, colour] : c.probes)
+      EXPECT_TRUE(Near(w.Pixel(static_cast<int>(at.x), static_cast<int>(at.y)), colour)) << at.x << "," << at.y;
+  }
+}
+
+TEST_F(UiPixelsTest, PressedButtonDarkensAndTextAlignsInItsRectangle) {
+  const Json button = UiNode("Button", Rect({0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}),
+                             Json::array({ImageOf("#FFFFFF"), Json{{"type", "Button"}}}));
+  const Json label = UiNode(
+      "Label", Rect({0, 0.5f}, {1, 1}, {0.5f, 0.5f}, {0, 0}),
+      Json::array(
+          {Json{{"type", "Text"}, {"text", "MM"}, {"fontSize", 20}, {"color", "#FFFFFF"}, {"alignment", "left"}}}));
+  Load(Json::array({button, label}));
+  const auto inkIn = [&](int x0, int x1) {
+    int ink = 0;
+    for (int y = 0; y < 50; ++y)
+      for (int x = x0; x < x1; ++x) ink += w.Pixel(x, y).r > 128 ? 1 : 0;
+    return ink;
+  };
+  EXPECT_GT(inkIn(0, 50), 20);
+  EXPECT_EQ(inkIn(60, 100), 0);
+  w.Node("Canvas/Label").GetComponent<engine::Text>()->SetAlignment("right");
+  w.Frame();
+  EXPECT_EQ(inkIn(0, 40), 0);
+  EXPECT_GT(inkIn(50, 100), 20);
+
+  EXPECT_TRUE(Near(w.Pixel(50, 75), Color{255, 255, 255, 255}));
+  w.input.PointerDown({50, 75});
+  w.Frame();
+  EXPECT_TRUE(Near(w.Pixel(50, 75), Color{217, 217, 217, 255})) << "darkened while held";
+  w.input.PointerUp({50, 75});
+  w.Frame();
+  EXPECT_TRUE(Near(w.Pixel(50, 75), Color{255, 255, 255, 255}));
+}
+
+}  // namespace
