@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -123,6 +125,16 @@ class World {
   void RequestQuit() { quitRequested_ = true; }
   [[nodiscard]] bool QuitRequested() const { return quitRequested_; }
 
+  // State that lives once per run, keyed by type (what a classic engine keeps in statics: the
+  // game's singletons and instance counters). Made on first use, freed with the World, so each
+  // test's World starts fresh. Cost: one hash-map find.
+  template <class T>
+  T& Global() {
+    std::shared_ptr<void>& slot = globals_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
+
   // --- engine internals ------------------------------------------------------------------
   void MarkTreeDirty() { treeDirty_ = true; }
   void ScheduleDestroy(Node& node) { pendingDestroy_.push_back(&node); }
@@ -149,6 +161,7 @@ class World {
   Services services_;
   SceneSource sceneSource_;
   std::vector<WorldSystem*> systems_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> globals_;
   std::vector<std::unique_ptr<Scene>> scenes_;  // loaded scenes in load order
   std::unique_ptr<Scene> survivors_;
   std::vector<std::shared_ptr<SceneLoad>> pendingLoads_;
