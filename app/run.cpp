@@ -7,7 +7,9 @@
 #include "app/options.h"
 #include "engine/core/log.h"
 #include "engine/runtime/engine.h"
+#include "engine/resources/resources.h"
 #include "engine/scene/world.h"
+#include "game/core/json_manager.h"
 
 namespace app {
 
@@ -26,6 +28,17 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& progr
   if (o.version) {
     out << "bunstack " << BUNSTACK_VERSION << "\n";
     return 0;
+  }
+
+  // The game's own data is checked before anything reads or writes the saved progress, so a
+  // broken install never costs a player their progress.
+  {
+    engine::Resources resources(engine::ResourceRoots(engine::FindAssetsFolder(programDir), programDir));
+    std::string error;
+    if (!game::ValidateIngredientData(resources, error)) {
+      err << "bunstack: the game's data is damaged: " << error << "\n";
+      return 1;
+    }
   }
 
   engine::EngineConfig config;

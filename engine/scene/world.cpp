@@ -124,7 +124,11 @@ void World::InstallScene(std::unique_ptr<Scene> scene) {
   scenes_.push_back(std::move(scene));
   ref.root->BindWorld(this, &ref.name);
   MarkTreeDirty();
-  for (std::size_t i = 0; i < ref.root->ChildCount(); ++i) ref.root->Child(i)->PropagateActivation(true);
+  // From a copy: a root that asks to survive loads leaves this list while it is being walked.
+  std::vector<NodeRef> roots;
+  for (std::size_t i = 0; i < ref.root->ChildCount(); ++i) roots.push_back(ref.root->Child(i)->Ref());
+  for (const NodeRef& r : roots)
+    if (Node* n = r.Get()) n->PropagateActivation(true);
 }
 
 const std::string& World::ActiveSceneName() const {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -55,8 +56,8 @@ class ProgramTest : public ::testing::Test {
   }
   std::string Headless() const { return "--headless --data-dir " + (dir / "data").string(); }
 
-  std::vector<Json> Console(const std::string& commands) {
-    Result r = Run(Headless() + " --console", commands);
+  std::vector<Json> Console(const std::string& commands, const std::string& flags = "") {
+    Result r = Run(Headless() + " --console " + flags, commands);
     EXPECT_EQ(r.status, 0) << Stderr();
     std::vector<Json> answers;
     std::istringstream lines(r.out);
@@ -107,7 +108,8 @@ TEST_F(ProgramTest, ConsoleAnswersEveryCommand) {
       "key Tab\n"
       "fly away\n"
       "quit\n"
-      "frames 10\n");
+      "frames 10\n",
+      "--scene Demo");
   ASSERT_EQ(a.size(), 14u) << "nothing is answered after quit";
   EXPECT_EQ(a[0]["scene"], "Demo");
   EXPECT_EQ(a[1]["frames"], 30);
@@ -131,9 +133,42 @@ TEST_F(ProgramTest, ConsoleAnswersEveryCommand) {
 }
 
 TEST_F(ProgramTest, ConsoleTapPressesTheButtonLikeAPlayer) {
-  const auto a = Console("frames 2\nget UI Canvas/TitlePanel/Label\ntap UI Canvas/DropButton\nget UI Canvas/TitlePanel/Label\nquit\n");
+  const auto a = Console("frames 2\nget UI Canvas/TitlePanel/Label\ntap UI Canvas/DropButton\nget UI Canvas/TitlePanel/Label\nquit\n",
+                         "--scene Demo");
   ASSERT_EQ(a.size(), 5u);
   EXPECT_NE(a[1]["text"], a[3]["text"]) << "the drop button added a piece";
+}
+
+// A first start: the title's start button fades to the stage map, which shows the starting
+// wallet, no stars, and the first stage ready to play.
+TEST_F(ProgramTest, TitleStartOpensTheStageMapOnAFreshFolder) {
+  const std::string stage1 = "StageCanvas/Scroll View/List/StageMap_0/Normal/StageN1/";
+  const auto a = Console("scene\ntap TitleCanvas/StartButton\nframes 240\nscene\n"
+                         "get StageCanvas/PlayerMoney/Text\nget StageCanvas/AllStar/Text\n"
+                         "get " + stage1 + "Pin\nget " + stage1 + "ButtonClear\nquit\n");
+  ASSERT_EQ(a.size(), 9u);
+  EXPECT_EQ(a[0]["scene"], "TitleScene");
+  EXPECT_EQ(a[1]["hit"], "TitleCanvas/StartButton");
+  EXPECT_EQ(a[3]["scene"], "StageMapScene");
+  EXPECT_EQ(a[4]["text"], "100");
+  EXPECT_EQ(a[5]["text"], "0");
+  EXPECT_EQ(a[6]["active"], true);
+  EXPECT_EQ(a[7]["active"], true);
+}
+
+// The ingredient data is checked before the saved progress is opened: a damaged file stops the
+// game with a message naming it, and the data folder stays untouched.
+TEST_F(ProgramTest, DamagedIngredientDataStopsBeforeTheSavedProgress) {
+  const fs::path assets = dir / "Assets";
+  fs::copy(fs::path(BUNSTACK_SOURCE_ASSETS), assets, fs::copy_options::recursive);
+  std::ofstream(assets / "Resources/JsonSaveLoad/Ingredient/IngredientData.json") << "{\"IngredientData\": [";
+  const std::string env = "BUNSTACK_ASSETS=" + assets.string() + " ";
+  const std::string command = env + std::string(BUNSTACK_BINARY) + " " + Headless() + " --frames 1 2>" +
+                              (dir / "stderr.txt").string();
+  const int raw = std::system(command.c_str());
+  EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
+  EXPECT_NE(Stderr().find("IngredientData.json"), std::string::npos) << Stderr();
+  EXPECT_FALSE(fs::exists(dir / "data")) << "the saved progress was not touched";
 }
 
 }  // namespace

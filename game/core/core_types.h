@@ -1,0 +1,12 @@
+#pragma once
+// Registers the core components (GameManager, StageManager, JsonManager, CheckScript) with
+// their scene-file fields and every operation a button may call.
+namespace engine {
+class TypeRegistry;
+}
+
+namespace game {
+
+void RegisterCoreTypes(engine::TypeRegistry& registry);
+
+}  // namespace game

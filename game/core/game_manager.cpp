@@ -1,0 +1,275 @@
+#include "game/core/game_manager.h"
+
+#include "engine/input/input.h"
+#include "engine/scene/world.h"
+#include "engine/settings/settings_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/log_viewer.h"
+#include "game/core/json_manager.h"
+#include "game/core/stage_manager.h"
+#include "game/progress/player_script.h"
+#include "game/shell/fade_in_out_manager.h"
+#include "game/shell/resource_manager.h"
+#include "game/shell/sound_manager.h"
+
+namespace game {
+
+using DataCollection::EChangeScene;
+
+namespace {
+
+constexpr const char* kMapMusic = "Sound/BackgroundSound/Quenrodel";
+constexpr const char* kStageMusic = "Sound/BackgroundSound/VelmoranthSuperhero2";
+constexpr float kStartBackgroundVolume = 0.25f;
+
+// Loaded once when the title is left, so the first play of each is not a file read.
+constexpr const char* kPreloadedSounds[] = {
+    "Sound/BackgroundSound/VelmoranthSuperhero2", "Sound/BackgroundSound/Quenrodel",
+    "Sound/EffectSound/menu_select",              "Sound/EffectSound/menu_select_1",
+    "Sound/EffectSound/bell",                     "Sound/BackgroundSound/FeverSound",
+};
+constexpr const char* kPreloadedSprites[] = {"Images/UI/StageFail"};
+
+template <class T>
+engine::ComponentRef<T> RefTo(T* component) {
+  if (!component) return {};
+  return engine::ComponentRef<T>(component, component->GetNode().LifeToken());
+}
+
+engine::NodeRef RefTo(engine::Node* node) {
+  if (!node) return {};
+  return node->Ref();
+}
+
+}  // namespace
+
+void GameManager::OnCreate() {
+  Singleton<GameManager>::OnCreate();
+  _gameMode = DataCollection::EGameMode::SPEEDTOUCHGAME;
+  const std::string& active = GetWorld().ActiveSceneName();
+  if (active == "GameScene")
+    _scene = EChangeScene::GAME;
+  else if (active == "StageMapScene")
+    _scene = EChangeScene::STAGEMAP;
+  else
+    _scene = EChangeScene::LODING;
+}
+
+void GameManager::OnFirstFrame() {
+  // Game-services sign-in joins here once the services layer lands.
+  _fadeAction = false;
+  _notGameOver = false;
+  _guestStopTime = false;
+  _oneLodingStageMapScene = false;
+  _oneStageMapScene = false;
+  _oneGameScene = false;
+  SoundManager::GetInstance(GetWorld())->BackgroundVolume(kStartBackgroundVolume);
+}
+
+void GameManager::OnFixedStep() {
+  if (_scene == EChangeScene::STAGEMAP) {
+    if (!_oneLodingStageMapScene) StageMapFirstEntry();
+    if (_oneStageMapScene) {
+      _oneStageMapScene = false;
+      FadeInOutManager::GetInstance(GetWorld())->FadeOutSuccessInit(false);
+    }
+  } else if (_scene == EChangeScene::GAME && _oneGameScene) {
+    _oneGameScene = false;
+    FadeInOutManager::GetInstance(GetWorld())->FadeOutSuccessInit(false);
+  }
+}
+
+void GameManager::OnFrame() {
+  const engine::Input* input = GetWorld().GetServices().input;
+  if (input && input->KeyWentDown(engine::keys::kEscape)) Quit();
+}
+
+engine::Node* GameManager::FindStageList(const char* page) const {
+  engine::Node* canvas = GetWorld().Find("StageCanvas");
+  if (!canvas) return nullptr;
+  return canvas->FindPath(std::string("Scroll View/List/") + page + "/Normal");
+}
+
+void GameManager::ResetStageManagerForMap() {
+  StageManager* stage = StageManager::GetInstance(GetWorld());
+  stage->_nowGuest = 0;
+  engine::Node* option = GetWorld().Find("Option Canvas");
+  stage->_optionObj = RefTo(option ? option->Child(0) : nullptr);
+}
+
+void GameManager::StageMapFirstEntry() {
+  engine::World& world = GetWorld();
+  engine::Node* playerNode = world.Find("Player");
+  _player = RefTo(playerNode ? playerNode->GetComponent<PlayerScript>() : nullptr);
+
+  engine::Node* list0 = FindStageList("StageMap_0");
+  engine::Node* list1 = FindStageList("StageMap_1");
+  if (PlayerScript* player = _player.Get()) {
+    // The whole first collection cleared: the next stage to mark is in the second one.
+    const bool firstDone = player->_stageMap_0_Count >= SavedProgress::kStage1Length;
+    player->NotStageClear(firstDone ? list1 : list0);
+    player->StageUpdate(list0, list1);
+  }
+
+  _fadeAction = false;
+  _gameOver = false;
+  _oneLodingStageMapScene = true;
+
+  FadeInOutManager* fade = FadeInOutManager::GetInstance(world);
+  fade->FadeCameraSetting();
+  fade->FadeInStart();
+
+  StageManager::GetInstance(world)->_nowReautation = 0;
+  ResetStageManagerForMap();
+  SoundManager::GetInstance(world)->PlayBackgroundSound(kMapMusic, true);
+  LogViewerButtonFind();
+}
+
+void GameManager::Quit() { GetWorld().RequestQuit(); }
+
+void GameManager::TitleSceneStartButton() {
+  FadeInOutManager* fade = FadeInOutManager::GetInstance(GetWorld());
+  if (FadeInOut* layer = fade->Fade(); layer && !layer->_fadeInSuccess) layer->_skipFadeIn = true;
+  if (_fadeAction) return;
+  _fadeAction = true;
+  fade->FadeOutStart();
+}
+
+void GameManager::TitleSceneBackButton() {
+  engine::Node* canvas = GetWorld().Find("ProgressbarCanvas");
+  if (!canvas) return;
+  for (const char* name : {"Blur", "Login"})
+    if (engine::Node* child = canvas->FindChild(name)) child->SetActive(false);
+}
+
+void GameManager::GameInfoDelete() {
+  if (engine::SettingsStore* store = GetWorld().GetServices().settings) SavedProgress::DeleteAll(*store);
+}
+
+void GameManager::GameLoad() {
+  engine::SettingsStore* store = GetWorld().GetServices().settings;
+  if (store) {
+    ProgressRecord r = SavedProgress::Load(*store);
+    _playerMoneySave = r.money;
+    _playerDiamondSave = r.diamond;
+    _playerTutorialSave = r.tutorial;
+    _playerStarAllCountSave = r.starAllCount;
+    _playerStagePageSave = r.stagePage;
+    _playerStageMap_0_Clear_NormalSave = r.stage1Clear;
+    _playerStageMap_1_Clear_NormalSave = r.stage2Clear;
+    _playerStageMap_0_Clear_Normal_StarCountSave = r.stage1Stars;
+    _playerStageMap_1_Clear_Normal_StarCountSave = r.stage2Stars;
+    _playerStageMap_0_Clear_HiddenSave = r.stage1Hidden;
+    _playerNowTruckSkinSave = r.nowTruckSkin;
+    _playerTruckSkinSave = r.truckInventory;
+  }
+  _playerSoundMuteSave = SoundManager::GetInstance(GetWorld())->BackgroundMute();
+}
+
+void GameManager::SaveAndLoadMethod() {
+  IngredientDataLoad();
+  LoadAllSound();
+  LoadAllSprite();
+}
+
+void GameManager::LoadAllSound() {
+  ResourceManager* cache = ResourceManager::GetInstance(GetWorld());
+  for (const char* path : kPreloadedSounds) (void)cache->GetAudioClipForKey(path, true);
+}
+
+void GameManager::LoadAllSprite() {
+  ResourceManager* cache = ResourceManager::GetInstance(GetWorld());
+  for (const char* path : kPreloadedSprites) (void)cache->GetSpriteClipForKey(path, true);
+}
+
+void GameManager::ChangeStageSceneMethod() {
+  engine::World& world = GetWorld();
+  _oneGameScene = true;
+  _scene = EChangeScene::GAME;
+  FadeInOutManager* fade = FadeInOutManager::GetInstance(world);
+  fade->FadeCameraSetting();
+  if (FadeInOut* layer = fade->Fade()) layer->FastSkipFadeIn();
+  if (!_player) {
+    engine::Node* playerNode = world.Find("Player");
+    _player = RefTo(playerNode ? playerNode->GetComponent<PlayerScript>() : nullptr);
+  }
+  if (PlayerScript* player = _player.Get()) player->UICanvasFind();
+  StageManager::GetInstance(world)->_nowReautation = 0;
+  SoundManager::GetInstance(world)->PlayBackgroundSound(kStageMusic, true);
+  _particleM = RefTo(world.Find("ParticleManager"));
+}
+
+void GameManager::ChangeGameSceneMethod() {
+  engine::World& world = GetWorld();
+  _gameOver = false;
+  _oneStageMapScene = true;
+  _scene = EChangeScene::STAGEMAP;
+  FadeInOutManager* fade = FadeInOutManager::GetInstance(world);
+  fade->FadeCameraSetting();
+  fade->FadeInStart();
+  StageManager::GetInstance(world)->_nowReautation = 0;
+  ResetStageManagerForMap();
+  SoundManager::GetInstance(world)->PlayBackgroundSound(kMapMusic, true);
+}
+
+void GameManager::ChangeLodingSceneMethod() {
+  engine::World& world = GetWorld();
+  _gameOver = false;
+  _scene = EChangeScene::STAGEMAP;
+  FadeInOutManager* fade = FadeInOutManager::GetInstance(world);
+  fade->FadeCameraSetting();
+  fade->FadeInStart();
+  engine::Node* playerNode = world.Find("Player");
+  _player = RefTo(playerNode ? playerNode->GetComponent<PlayerScript>() : nullptr);
+  ResetStageManagerForMap();
+  SoundManager::GetInstance(world)->PlayBackgroundSound(kMapMusic, true);
+}
+
+void GameManager::LogViewerButtonFind() {
+  if (_scene != EChangeScene::STAGEMAP && _scene != EChangeScene::GAME) return;
+  const char* panel = _scene == EChangeScene::GAME ? "Option" : "OptionBackground";
+  if (!_logViewerButton) {
+    engine::Node* canvas = GetWorld().Find("Option Canvas");
+    engine::Node* holder =
+        canvas ? canvas->FindPath(std::string("OptionMenu/") + panel + "/" + kLogViewerButtonName) : nullptr;
+    _logViewerButton = RefTo(holder ? holder->GetComponent<engine::Button>() : nullptr);
+  }
+  // Once per scene entry: the button is new with every scene.
+  if (engine::Button* button = _logViewerButton.Get()) button->AddListener([this] { OnClickLogViewer(); });
+}
+
+void GameManager::OnClickLogViewer() {
+  engine::World& world = GetWorld();
+  if (!_logViewerObj) {
+    engine::Node* found = world.Find(kLogViewerName);
+    if (!found) {
+      // No scene carries one: make it, hidden, and keep it for the rest of the run.
+      found = &world.CreateNode(kLogViewerName);
+      found->AddComponent<engine::LogViewer>();
+      world.KeepAcrossLoads(*found);
+      found->SetActive(false);
+    }
+    _logViewerObj = found->Ref();
+  }
+  engine::Node* viewer = _logViewerObj.Get();
+  if (viewer->ActiveSelf()) {
+    viewer->SetActive(false);
+  } else {
+    viewer->SetActive(true);
+    if (auto* panel = viewer->GetComponent<engine::LogViewer>()) panel->Show();
+  }
+}
+
+void GameManager::IngredientDataLoad() {
+  _listIngredient = {};
+  JsonManager::GetInstance(GetWorld())->JsonLoad(_listIngredient, kIngredientDataPath, kIngredientDataClass);
+}
+
+bool GameManager::IngredientDataSave() {
+  JsonManager* json = JsonManager::GetInstance(GetWorld());
+  json->JsonInit(kIngredientDataPath, kIngredientDataClass);
+  for (const STIngredientData& record : IngredientCatalogueTable()) json->JsonInfo(record);
+  return json->JsonSave();
+}
+
+}  // namespace game

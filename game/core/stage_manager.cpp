@@ -1,0 +1,251 @@
+#include "game/core/stage_manager.h"
+
+#include <optional>
+
+#include "engine/scene/world.h"
+#include "engine/settings/settings_store.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/core/game_manager.h"
+#include "game/core/saved_progress.h"
+#include "game/progress/player_script.h"
+#include "game/shell/resource_manager.h"
+
+namespace game {
+
+using DataCollection::EStageCollection;
+
+namespace {
+
+constexpr const char* kFailImage = "Images/UI/StageFail";
+constexpr float kStarInterval = 0.5f;
+
+void SetChildrenActive(engine::Node* holder, int count) {
+  if (!holder) return;
+  for (int i = 0; i < count; ++i)
+    if (engine::Node* child = holder->Child(static_cast<std::size_t>(i))) child->SetActive(true);
+}
+
+int ChildCountOf(engine::Node* holder, const char* name) {
+  engine::Node* child = holder ? holder->FindChild(name) : nullptr;
+  return child ? static_cast<int>(child->ChildCount()) : 0;
+}
+
+void SetLabel(engine::World& world, const char* path, int value) {
+  engine::Node* canvas = world.Find("StageCanvas");
+  engine::Node* node = canvas ? canvas->FindPath(path) : nullptr;
+  if (auto* text = node ? node->GetComponent<engine::Text>() : nullptr) text->SetText(PlayerScript::MoneyText(value));
+}
+
+}  // namespace
+
+void StageManager::OnCreate() {
+  Singleton<StageManager>::OnCreate();
+  engine::World& world = GetWorld();
+  const std::string& scene = world.ActiveSceneName();
+  if (scene == "StageMapScene") {
+    engine::Node* option = world.Find("Option Canvas");
+    engine::Node* first = option ? option->Child(0) : nullptr;
+    _optionObj = first ? first->Ref() : engine::NodeRef();
+    _normalStage_0Count = ChildCountOf(first, "Normal");
+    _hiddenStage_0Count = ChildCountOf(first, "Hidden");
+    _normalStage_1Count = ChildCountOf(first, "Normal_Stage2");
+  } else if (scene == "GameScene") {
+    // Enough to play the game scene on its own (started straight from the editor or a test).
+    _nowStage = 0;
+    _maxGuest = 3;
+    _gameAllTimeStage = 60.0f;
+    _minTime = 10.0f;
+    _maxTime = 15.0f;
+    _reautationMinNumber = 1;
+    _nowReautation = 0;
+    _normalStage_0Count = 5;
+    _hiddenStage_0Count = 1;
+  }
+  _player = {};
+  Player();
+  _stageStarCount = 0;
+}
+
+PlayerScript* StageManager::Player() {
+  if (PlayerScript* player = _player.Get()) return player;
+  engine::Node* node = GetWorld().Find("Player");
+  PlayerScript* player = node ? node->GetComponent<PlayerScript>() : nullptr;
+  _player = player ? engine::ComponentRef<PlayerScript>(player, node->LifeToken()) : engine::ComponentRef<PlayerScript>();
+  return player;
+}
+
+float StageManager::RemainingStageTime() const {
+  engine::Node* canvas = GetWorld().Find("UI Canvas");
+  engine::Node* clockNode = canvas ? canvas->FindChild("AllTime") : nullptr;
+  engine::Component* clock = clockNode ? clockNode->GetComponentByName("AllTimeScript") : nullptr;
+  const engine::FieldInfo* field = clock && clock->Type() ? clock->Type()->Field("_allTime") : nullptr;
+  if (!field) return 0.0f;
+  const engine::Json value = field->write(*clock);
+  return value.is_number() ? value.get<float>() : 0.0f;
+}
+
+void StageManager::StageUnlock() {
+  engine::World& world = GetWorld();
+  PlayerScript* player = Player();
+  // One settlement, one write: stars, clears, money and total land together or not at all.
+  std::optional<engine::SettingsStore::Batch> batch;
+  if (engine::SettingsStore* store = world.GetServices().settings) batch.emplace(store->BeginBatch());
+
+  if (_infinityMode) {
+    SetChildrenActive(GameManager::GetInstance(world)->ReturnParticleObject(), 3);
+    if (player) player->StageClearMoneyCalculation(3);
+    _stageClear = true;
+    _nowEvaluationScore = 0;
+    PlayerMoneyBackendServerSave();
+  } else if (_nowReautation < _reautationMinNumber) {
+    _notStageClear = true;
+    _nowEvaluationScore = 0;
+    if (player) player->StageNotClearMoney();
+    ShowFailure();
+  } else if (player && _eStageCollection == EStageCollection::STAGE_2) {
+    if (player->_stageMap_1_Clear_Normal && player->_stageMap_1_Clear_Normal_StarCount)
+      Clear(2, *player->_stageMap_1_Clear_Normal, *player->_stageMap_1_Clear_Normal_StarCount, _nowStage_2);
+  } else if (player && _eStageCollection == EStageCollection::STAGE_1) {
+    if (player->_stageMap_0_Clear_Normal && player->_stageMap_0_Clear_Normal_StarCount)
+      Clear(1, *player->_stageMap_0_Clear_Normal, *player->_stageMap_0_Clear_Normal_StarCount, _nowStage);
+  }
+
+  if (batch) batch->Commit();
+}
+
+void StageManager::ShowFailure() {
+  engine::World& world = GetWorld();
+  engine::Node* option = world.Find("Option Canvas");
+  _result = option ? option->Ref() : engine::NodeRef();
+  engine::Node* result = option ? option->FindPath("Background/Result") : nullptr;
+  if (!result) return;
+  if (auto* image = result->GetComponent<engine::Image>())
+    image->SetSprite(ResourceManager::GetInstance(world)->GetSpriteClipForKey(kFailImage, true));
+  if (engine::Node* money = result->FindChild("Money")) money->SetActive(false);
+}
+
+void StageManager::Clear(int currentClearStage, std::vector<int>& playerStageClearN, std::vector<int>& playerStarCount,
+                         int nowStage) {
+  if (nowStage < 0 || static_cast<std::size_t>(nowStage) >= playerStageClearN.size() ||
+      static_cast<std::size_t>(nowStage) >= playerStarCount.size())
+    return;
+  const auto at = static_cast<std::size_t>(nowStage);
+  engine::World& world = GetWorld();
+  PlayerScript* player = Player();
+
+  SetChildrenActive(GameManager::GetInstance(world)->ReturnParticleObject(), 3);
+  const float timeLeft = RemainingStageTime();
+  engine::Node* option = world.Find("Option Canvas");
+  engine::Node* stars = option ? option->FindPath("Background/Result/Star") : nullptr;
+
+  const int score = _nowEvaluationScore;
+  const int best = playerStageClearN[at] == 0 ? 0 : playerStarCount[at];
+  int rating = score > _maxStageEvaluation ? 3 : score >= _minStageEvaluation ? 2 : score >= 1 ? 1 : 0;
+  // A stage already at three stars gives its single star only for beating the clock.
+  if (best == 3 && rating == 1 && !(timeLeft > 0.0f)) rating = 0;
+
+  if (rating > 0) {
+    StartSequence("StartShowStar", StartShowStar(stars ? stars->Ref() : engine::NodeRef(), rating));
+    if (player) player->StageClearMoneyCalculation(rating);
+  }
+  if (best >= 0 && best <= 2) {
+    if (rating > best) {
+      _stageStarCount = rating;
+      if (player) player->_starAllCount += rating - best;
+    }
+    if (playerStarCount[at] < _stageStarCount) {
+      playerStarCount[at] = _stageStarCount;
+      StageStarCountBackendServerSave(currentClearStage, playerStarCount);
+    }
+  }
+  if (playerStageClearN[at] == 0) {
+    playerStageClearN[at] = 1;
+    StageClearBackendServerSave(currentClearStage, playerStageClearN);
+  }
+  _stageClear = true;
+  _nowEvaluationScore = 0;
+  PlayerMoneyBackendServerSave();
+}
+
+engine::Sequence StageManager::StartShowStar(engine::NodeRef obj, int number) {
+  for (int i = 0; i < number; ++i) {
+    if (engine::Node* holder = obj.Get())
+      if (engine::Node* star = holder->Child(static_cast<std::size_t>(i))) star->SetActive(true);
+    co_await engine::Wait{kStarInterval};
+  }
+  co_await engine::NextFrame{};
+}
+
+void StageManager::StageStarCountBackendServerSave(int severalStages,
+                                                   const std::vector<int>& playerStageMapClearNormalStarCount) {
+  if (engine::SettingsStore* store = GetWorld().GetServices().settings)
+    SavedProgress::WriteStageStarList(*store, severalStages, playerStageMapClearNormalStarCount);
+}
+
+void StageManager::StageClearBackendServerSave(int severalStages, const std::vector<int>& playerStageMapClearNormal) {
+  if (engine::SettingsStore* store = GetWorld().GetServices().settings)
+    SavedProgress::WriteStageClearList(*store, severalStages, playerStageMapClearNormal);
+}
+
+void StageManager::PlayerMoneyBackendServerSave() {
+  engine::SettingsStore* store = GetWorld().GetServices().settings;
+  PlayerScript* player = Player();
+  if (store && player) SavedProgress::WriteMoneyAndStars(*store, player->_myMoney, player->_starAllCount);
+}
+
+void StageManager::FindStageMapObj() {
+  if (_stageMap_0_N) return;
+  engine::Node* canvas = GetWorld().Find("StageCanvas");
+  engine::Node* list0 = canvas ? canvas->FindPath("Scroll View/List/StageMap_0/Normal") : nullptr;
+  engine::Node* list1 = canvas ? canvas->FindPath("Scroll View/List/StageMap_1/Normal") : nullptr;
+  _stageMap_0_N = list0 ? list0->Ref() : engine::NodeRef();
+  _stageMap_1_N = list1 ? list1->Ref() : engine::NodeRef();
+}
+
+void StageManager::RefreshMapHeader(PlayerScript& player) {
+  player.PlayerTruckInit(player._playerTruckSkin);
+  SetLabel(GetWorld(), "PlayerMoney/Text", player._myMoney);
+  SetLabel(GetWorld(), "AllStar/Text", player._starAllCount);
+}
+
+void StageManager::OnFixedStep() {
+  if (GameManager::GetInstance(GetWorld())->_scene != DataCollection::EChangeScene::STAGEMAP) return;
+  if (_stageClear) {
+    _stageClear = false;
+    FindStageMapObj();
+    engine::Node* list0 = _stageMap_0_N.Get();
+    engine::Node* list1 = _stageMap_1_N.Get();
+    if (PlayerScript* player = Player()) {
+      if (_eStageCollection == EStageCollection::STAGE_1 && player->_stageMap_0_Clear_Normal &&
+          player->_stageMap_0_Clear_Normal_StarCount) {
+        engine::Node* entry = list0 ? list0->Child(static_cast<std::size_t>(_nowStage)) : nullptr;
+        player->StageClear(1, entry, list0, _nowStage, *player->_stageMap_0_Clear_Normal,
+                           *player->_stageMap_0_Clear_Normal_StarCount, player->_stageMap_0_Count);
+      } else if (_eStageCollection == EStageCollection::STAGE_2 && player->_stageMap_1_Clear_Normal &&
+                 player->_stageMap_1_Clear_Normal_StarCount) {
+        engine::Node* entry = list1 ? list1->Child(static_cast<std::size_t>(_nowStage_2)) : nullptr;
+        player->StageClear(2, entry, list1, _nowStage_2, *player->_stageMap_1_Clear_Normal,
+                           *player->_stageMap_1_Clear_Normal_StarCount, player->_stageMap_1_Count);
+      }
+      player->StageUpdate(list0, list1);
+      RefreshMapHeader(*player);
+    }
+    _stageStarCount = 0;
+  } else if (_notStageClear) {
+    _notStageClear = false;
+    FindStageMapObj();
+    engine::Node* list0 = _stageMap_0_N.Get();
+    engine::Node* list1 = _stageMap_1_N.Get();
+    if (PlayerScript* player = Player()) {
+      if (_eStageCollection == EStageCollection::STAGE_1)
+        player->NotStageClear(list0);
+      else if (_eStageCollection == EStageCollection::STAGE_2)
+        player->NotStageClear(list1);
+      player->StageUpdate(list0, list1);
+      RefreshMapHeader(*player);
+    }
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,15 @@
+#include "game/game_types.h"
+
+#include "game/core/core_types.h"
+#include "game/progress/progress_types.h"
+#include "game/shell/shell_types.h"
+
+namespace game {
+
+void RegisterGameTypes(engine::TypeRegistry& registry) {
+  RegisterCoreTypes(registry);
+  RegisterProgressTypes(registry);
+  RegisterShellTypes(registry);
+}
+
+}  // namespace game

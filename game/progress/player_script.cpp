@@ -1,0 +1,312 @@
+#include "game/progress/player_script.h"
+
+#include <string>
+
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "engine/ui/text.h"
+#include "game/core/game_manager.h"
+#include "game/core/saved_progress.h"
+#include "game/core/stage_manager.h"
+#include "game/progress/stage_catalogue.h"
+#include "game/progress/stage_map.h"
+#include "game/shell/sound_manager.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kStageList0 = "StageCanvas/Scroll View/List/StageMap_0/Normal";
+constexpr const char* kStageList1 = "StageCanvas/Scroll View/List/StageMap_1/Normal";
+
+// Reads a shared list leniently: a missing array or index is 0.
+int At(const std::shared_ptr<std::vector<int>>& list, int i) {
+  if (!list || i < 0 || i >= static_cast<int>(list->size())) return 0;
+  return (*list)[static_cast<std::size_t>(i)];
+}
+
+engine::Node* ChildAt(engine::Node* parent, int i) {
+  return parent && i >= 0 ? parent->Child(static_cast<std::size_t>(i)) : nullptr;
+}
+
+void ShowChild(engine::Node* entry, const char* name, bool shown = true) {
+  if (engine::Node* child = entry ? entry->FindChild(name) : nullptr) child->SetActive(shown);
+}
+
+void SetText(engine::Text* label, const std::string& text) {
+  if (label) label->SetText(text);
+}
+
+engine::Text* TextAt(engine::World& world, const char* path) {
+  engine::Node* node = world.FindPath(path);
+  return node ? node->GetComponent<engine::Text>() : nullptr;
+}
+
+// Binds `ref` to the label found by `find` unless it still holds a live one.
+template <class Find>
+engine::Text* Cached(engine::ComponentRef<engine::Text>& ref, Find&& find) {
+  if (!ref) {
+    if (engine::Text* text = find()) ref = engine::ComponentRef<engine::Text>(text, text->GetNode().LifeToken());
+  }
+  return ref.Get();
+}
+
+// Hands the shared array over, or a zeroed one of `length` should the manager hold none.
+std::shared_ptr<std::vector<int>> Shared(const std::shared_ptr<std::vector<int>>& list, int length) {
+  return list ? list : std::make_shared<std::vector<int>>(static_cast<std::size_t>(length), 0);
+}
+
+}  // namespace
+
+PlayerScript* PlayerScript::Find(engine::World& world) {
+  for (engine::Node* node : world.FindAll("Player")) {
+    if (node->IsDestroyed()) continue;
+    if (auto* player = node->GetComponent<PlayerScript>(); player && player->index == 0) return player;
+  }
+  return nullptr;
+}
+
+std::string PlayerScript::MoneyText(int money) { return std::to_string(money); }
+
+void PlayerScript::OnCreate() {
+  engine::World& world = GetWorld();
+  auto& state = world.Global<PlayerScriptState>();
+  index = state.count++;
+  if (index != 0) {
+    // The "Player" of a reloaded stage map: the first one keeps the run's wallet.
+    SetEnabled(false);
+    GetNode().Destroy();
+    return;
+  }
+  world.KeepAcrossLoads(GetNode());
+  _stagePage = GameManager::GetInstance(world)->_playerStagePageSave;
+}
+
+void PlayerScript::OnFirstFrame() {
+  if (index != 0) return;
+  engine::World& world = GetWorld();
+  GameManager& gm = *GameManager::GetInstance(world);
+  _stageMap_0_Clear_Normal = Shared(gm._playerStageMap_0_Clear_NormalSave, SavedProgress::kStage1Length);
+  _stageMap_0_Clear_Normal_StarCount =
+      Shared(gm._playerStageMap_0_Clear_Normal_StarCountSave, SavedProgress::kStage1Length);
+  _stageMap_0_Clear_Hidden = Shared(gm._playerStageMap_0_Clear_HiddenSave, SavedProgress::kHiddenLength);
+  _stageMap_1_Clear_Normal = Shared(gm._playerStageMap_1_Clear_NormalSave, SavedProgress::kStage2Length);
+  _stageMap_1_Clear_Normal_StarCount =
+      Shared(gm._playerStageMap_1_Clear_Normal_StarCountSave, SavedProgress::kStage2Length);
+  _starAllCount = gm._playerStarAllCountSave;
+  _myMoney = gm._playerMoneySave;
+  _saleAddMoney = 0;
+  _saleSubtractMoney = 0;
+  _stageMap_0_Count = 0;
+  _stageMap_1_Count = 0;
+  _playerTruckSkin = gm._playerNowTruckSkinSave;
+  _playerTruckInven = Shared(gm._playerTruckSkinSave, SavedProgress::kTruckLength);
+  PlayerTruckInit(_playerTruckSkin);
+  InitStageUpdate();
+  _tutorial = Shared(gm._playerTutorialSave, SavedProgress::kTutorialLength);
+  SoundManager& sound = *SoundManager::GetInstance(world);
+  sound.BackgroundMute(gm._playerSoundMuteSave);
+  sound.EffectMute(gm._playerSoundMuteSave);
+  SetText(TextAt(world, "StageCanvas/PlayerMoney/Text"), MoneyText(_myMoney));
+  SetText(TextAt(world, "StageCanvas/AllStar/Text"), std::to_string(_starAllCount));
+}
+
+// --- wallet -------------------------------------------------------------------------------
+
+engine::Text* PlayerScript::StageMoneyText() {
+  return Cached(_uiCanvasText, [this] { return TextAt(GetWorld(), "UI Canvas/PlayerMoney/Text"); });
+}
+
+engine::Text* PlayerScript::ResultMoneyText() {
+  return Cached(_optionCanvasMoneyText, [this] { return TextAt(GetWorld(), "Option Canvas/Background/Result/Money"); });
+}
+
+void PlayerScript::StageMoneyCalculation(bool guestFeel) {
+  const int sale = _saleAddMoney - _saleSubtractMoney;
+  _stageMoney += guestFeel ? 2 * sale : sale;
+  SetText(StageMoneyText(), MoneyText(_stageMoney));
+}
+
+void PlayerScript::BonusMoneyCalculation() {
+  _bonusMoney += kFeverBonus;
+  engine::Text* label = Cached(_uiCanvasBonusText, [this]() -> engine::Text* {
+    engine::Node* holder = GetWorld().FindPath("UI Canvas/PlayerBonusMoney");
+    engine::Node* first = holder ? holder->Child(0) : nullptr;
+    return first ? first->GetComponent<engine::Text>() : nullptr;
+  });
+  SetText(label, "+" + MoneyText(_bonusMoney));
+}
+
+void PlayerScript::StageClearMoneyCalculation(int stageStarNumber) {
+  SetText(ResultMoneyText(), "0");
+  _stageStarBonusMoney = stageStarNumber;
+  const int total = stageStarNumber * (_stageMoney + _bonusMoney);
+  engine::World& world = GetWorld();
+  if (StageManager::GetInstance(world)->GSInfinityMode()) {
+    if (engine::SettingsStore* store = world.GetServices().settings) {
+      // Only a greater score replaces the best; it joins the settlement's batch when one is open.
+      if (SavedProgress::ReadBestScore(*store) < total) SavedProgress::WriteBestScore(*store, total);
+    }
+  }
+  _myMoney += total;
+  StartSequence("Count", Count(static_cast<float>(_stageMoney), 0.0f));
+}
+
+engine::Sequence PlayerScript::Count(float target, float current) {
+  co_await engine::Wait(0.5f);
+  const float rate = 2.0f * (target - current);
+  while (current < target) {
+    current += rate * DeltaTime();
+    SetText(ResultMoneyText(), MoneyText(static_cast<int>(current)));
+    co_await engine::NextFrame();
+  }
+  current = target;
+  SetText(ResultMoneyText(), MoneyText(static_cast<int>(target)));
+  co_await engine::Wait(0.2f);
+  _stageMoney = 0;
+  if (_bonusMoney > 0) {
+    const float next = current + static_cast<float>(_bonusMoney);
+    _bonusMoney = 0;
+    co_await Count(next, current);
+  } else if (_stageStarBonusMoney >= 2) {
+    const float next = current * static_cast<float>(_stageStarBonusMoney);
+    _stageStarBonusMoney = 0;
+    co_await Count(next, current);
+  }
+}
+
+void PlayerScript::StageNotClearMoney() {
+  SetText(ResultMoneyText(), MoneyText(_myMoney));
+  _stageMoney = 0;
+  _bonusMoney = 0;
+}
+
+void PlayerScript::ResetStage() {
+  _saleAddMoney = 0;
+  _saleSubtractMoney = 0;
+  _stageMoney = 0;
+  _bonusMoney = 0;
+}
+
+void PlayerScript::UICanvasFind() {
+  engine::Text* label = TextAt(GetWorld(), "UI Canvas/PlayerMoney/Text");
+  _uiCanvasText = label ? engine::ComponentRef<engine::Text>(label, label->GetNode().LifeToken())
+                        : engine::ComponentRef<engine::Text>();
+  SetText(label, MoneyText(_stageMoney));
+}
+
+// --- stage map ----------------------------------------------------------------------------
+
+void PlayerScript::InitStageUpdate() {
+  engine::World& world = GetWorld();
+  engine::Node* list0 = world.FindPath(kStageList0);
+  engine::Node* list1 = world.FindPath(kStageList1);
+  // Cleared stages form a prefix (each opens after the one before), so counting them walks it.
+  if (_stageMap_0_Clear_Normal)
+    for (int cleared : *_stageMap_0_Clear_Normal)
+      if (cleared == 1) ShowChild(ChildAt(list0, _stageMap_0_Count++), "ButtonClear");
+  if (_stageMap_1_Clear_Normal)
+    for (int cleared : *_stageMap_1_Clear_Normal)
+      if (cleared == 1) ShowChild(ChildAt(list1, _stageMap_1_Count++), "ButtonClear");
+  if (_stageMap_0_Count == 0) {
+    ShowChild(ChildAt(list0, 0), "ButtonClear");
+    ShowChild(ChildAt(list0, 0), "Pin");
+  } else {
+    ShowChild(ChildAt(list1, _stageMap_1_Count), "Pin");
+  }
+}
+
+void PlayerScript::StageClear(int currentClearStage, engine::Node* stageObj, engine::Node* normalObj, int nowStage,
+                              std::vector<int>& stageMapClear, std::vector<int>& /*stageMapClearStarCount*/,
+                              int& stageMapCount) {
+  const StageMap* entry = stageObj ? stageObj->GetComponent<StageMap>() : nullptr;
+  if (entry && entry->Clear() && nowStage >= 0 && nowStage < static_cast<int>(stageMapClear.size()))
+    stageMapClear[static_cast<std::size_t>(nowStage)] = 1;
+  const int next = nowStage + 1;
+  if (next > stageMapCount) {
+    stageMapCount = next;
+    ShowChild(stageObj, "Pin", false);
+    // The bound is the size of the collection just cleared, so its last stage marks nothing.
+    const int stages =
+        StageCountOf(currentClearStage == 2 ? DataCollection::EStageCollection::STAGE_2
+                                            : DataCollection::EStageCollection::STAGE_1);
+    if (next >= stages) return;
+    ShowChild(ChildAt(normalObj, next), "Pin");
+    ShowChild(ChildAt(normalObj, next), "ButtonClear");
+  } else {
+    ShowChild(ChildAt(normalObj, stageMapCount), "Pin");
+    ShowChild(ChildAt(normalObj, stageMapCount), "ButtonClear");
+  }
+}
+
+void PlayerScript::NotStageClear(engine::Node* normalObj) {
+  using DataCollection::EStageCollection;
+  const EStageCollection collection = StageManager::GetInstance(GetWorld())->GSEStageCollection();
+  int count = 0;
+  if (collection == EStageCollection::STAGE_1)
+    count = _stageMap_0_Count;
+  else if (collection == EStageCollection::STAGE_2)
+    count = _stageMap_1_Count;
+  else
+    return;
+  ShowChild(ChildAt(normalObj, count), "Pin");
+  ShowChild(ChildAt(normalObj, count), "ButtonClear");
+}
+
+void PlayerScript::StageUpdate(engine::Node* normalObj_0, engine::Node* normalObj_1) {
+  const auto showStars = [](engine::Node* list, int count, const std::shared_ptr<std::vector<int>>& stars) {
+    for (int i = 0; i < count; ++i) {
+      const int n = At(stars, i);
+      if (n < 1 || n > 3) continue;
+      engine::Node* entry = ChildAt(list, i);
+      ShowChild(entry, "ButtonClear");
+      engine::Node* clear = entry ? entry->FindChild("Clear") : nullptr;
+      for (int s = 0; s < n; ++s)
+        if (engine::Node* star = ChildAt(clear, s)) star->SetActive(true);
+    }
+  };
+  showStars(normalObj_0, _stageMap_0_Count, _stageMap_0_Clear_Normal_StarCount);
+  showStars(normalObj_1, _stageMap_1_Count, _stageMap_1_Clear_Normal_StarCount);
+
+  const auto unlockPage = [](engine::Node* page) {
+    ShowChild(page, "Unlock", false);
+    ShowChild(page, "Image");
+    ShowChild(page, "Normal");
+  };
+  if (_starAllCount < kSecondCollectionStars) return;
+  engine::Node* page1 = normalObj_1 ? normalObj_1->Parent() : nullptr;
+  unlockPage(page1);
+  ShowChild(ChildAt(normalObj_1, _stageMap_1_Count), "ButtonClear");
+  ShowChild(ChildAt(normalObj_1, _stageMap_1_Count), "Pin");
+  if (_starAllCount < kThirdPageStars) return;
+  engine::Node* list = page1 ? page1->Parent() : nullptr;
+  unlockPage(list ? list->FindChild("StageMap_2") : nullptr);
+}
+
+engine::Node* PlayerScript::TruckObj() {
+  if (!_truckObj) {
+    if (engine::Node* truck = GetWorld().Find("PlayerTruck")) _truckObj = truck->Ref();
+  }
+  return _truckObj.Get();
+}
+
+void PlayerScript::PlayerTruckInit(DataCollection::EPlayerTruckSkin truckSelect) {
+  const int skin = static_cast<int>(truckSelect);
+  if (skin < 0 || skin >= DataCollection::kTruckSkinCount) return;
+  ShowChild(TruckObj(), ("Truck_" + std::to_string(skin)).c_str());
+}
+
+void PlayerScript::PlayerTruckChange(int truck, int page) {
+  engine::Node* truckObj = TruckObj();
+  if (truck >= 0 && truck < DataCollection::kTruckSkinCount)
+    ShowChild(truckObj, ("Truck_" + std::to_string(truck)).c_str(), false);
+  if (engine::Node* skin = ChildAt(truckObj, page)) skin->SetActive(true);
+  _playerTruckSkin = page;
+}
+
+void PlayerScript::TutorialUpdateSave() {
+  engine::SettingsStore* store = GetWorld().GetServices().settings;
+  if (store && _tutorial) SavedProgress::WriteTutorial(*store, *_tutorial);
+}
+
+}  // namespace game

@@ -1,0 +1,137 @@
+#pragma once
+// The player's wallet and the keeper of stage progress while the game runs. Lives on "Player"
+// in the stage map scene and survives every later scene change; a "Player" of a reloaded map
+// removes itself at creation. The progress arrays are the game manager's own (shared, not
+// copied), so what changes here is what the stage manager and the garage store back.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/vec2.h"
+#include "engine/scene/component.h"
+#include "engine/scene/node_ref.h"
+#include "engine/sequence/sequence.h"
+#include "game/core/data_collection.h"
+
+namespace engine {
+class Node;
+class Text;
+class World;
+}  // namespace engine
+
+namespace game {
+
+class TutorialScript;
+
+// Per-run counter of PlayerScript instances (what would be a static in a classic engine).
+struct PlayerScriptState {
+  int count = 0;
+};
+
+class PlayerScript : public engine::Component {
+ public:
+  static constexpr const char* kTypeName = "PlayerScript";
+  // Stars over all stages that open the second collection's page, and the third page.
+  static constexpr int kSecondCollectionStars = 28;
+  static constexpr int kThirdPageStars = 50;
+  static constexpr int kFeverBonus = 10;
+
+  // --- fields, in the order the game reads them -----------------------------------------
+  int _myMoney = 0;
+  int _stageMoney = 0;
+  int _bonusMoney = 0;
+  int _stageStarBonusMoney = 0;
+  int _saleAddMoney = 0;
+  int _saleSubtractMoney = 0;
+  std::shared_ptr<std::vector<int>> _stageMap_0_Clear_Normal;
+  std::shared_ptr<std::vector<int>> _stageMap_0_Clear_Hidden;
+  std::shared_ptr<std::vector<int>> _stageMap_0_Clear_Normal_StarCount;
+  std::shared_ptr<std::vector<int>> _stageMap_1_Clear_Normal;
+  std::shared_ptr<std::vector<int>> _stageMap_1_Clear_Hidden;
+  std::shared_ptr<std::vector<int>> _stageMap_1_Clear_Normal_StarCount;
+  int _starAllCount = 0;
+  int index = 0;
+  engine::ComponentRef<engine::Text> _uiCanvasText;
+  engine::ComponentRef<engine::Text> _uiCanvasBonusText;
+  engine::ComponentRef<engine::Text> _optionCanvasMoneyText;
+  int _stageMap_0_Count = 0;
+  int _stageMap_1_Count = 0;
+  engine::NodeRef _truckObj;
+  int _playerTruckSkin = 0;  // an EPlayerTruckSkin value
+  std::shared_ptr<std::vector<int>> _playerTruckInven;
+  int _stagePage = 0;
+  engine::Vec2 _stagePos{};
+  std::shared_ptr<std::vector<int>> _tutorial;
+  engine::ComponentRef<TutorialScript> _tutorialScript;
+  bool _startTutorial = false;
+  int _nextTutorial = 0;
+
+  // --- properties -----------------------------------------------------------------------
+  [[nodiscard]] int PlayerMoney() const { return _myMoney; }
+  void PlayerMoney(int money) { _myMoney = money; }
+  [[nodiscard]] int SaleAddMoney() const { return _saleAddMoney; }
+  void SaleAddMoney(int money) { _saleAddMoney = money; }
+  [[nodiscard]] int SaleSubtractMoney() const { return _saleSubtractMoney; }
+  void SaleSubtractMoney(int money) { _saleSubtractMoney = money; }
+  [[nodiscard]] int GSStagePage() const { return _stagePage; }
+  void GSStagePage(int page) { _stagePage = page; }
+  [[nodiscard]] engine::Vec2 GSStagePos() const { return _stagePos; }
+  void GSStagePos(engine::Vec2 pos) { _stagePos = pos; }
+  [[nodiscard]] DataCollection::EPlayerTruckSkin GSPlayerTruckSkin() const {
+    return static_cast<DataCollection::EPlayerTruckSkin>(_playerTruckSkin);
+  }
+  void GSPlayerTruckSkin(DataCollection::EPlayerTruckSkin skin) { _playerTruckSkin = static_cast<int>(skin); }
+  // The map truck (nullptr until first looked up, or once its scene is gone).
+  [[nodiscard]] engine::Node* GetTruckObj() const { return _truckObj.Get(); }
+
+  // --- lifecycle ------------------------------------------------------------------------
+  void OnCreate() override;
+  void OnFirstFrame() override;
+
+  // --- wallet ---------------------------------------------------------------------------
+  // Adds the order's sale (doubled for an accepted burger) to the stage money.
+  void StageMoneyCalculation(bool guestFeel);
+  // Adds the fever bonus of one qualifying order.
+  void BonusMoneyCalculation();
+  // Settles a cleared stage into the wallet and starts the result label's count-up.
+  void StageClearMoneyCalculation(int stageStarNumber);
+  // A failed stage: the result label shows the wallet, the stage earnings are dropped.
+  void StageNotClearMoney();
+  // Leaving a stage from the menu: drops the stage earnings and the current sale.
+  void ResetStage();
+  // Binds the game scene's stage money label and fills it.
+  void UICanvasFind();
+
+  // --- stage map ------------------------------------------------------------------------
+  // Advances the pin and buttons after a clear of `nowStage` (an entry of `normalObj`).
+  void StageClear(int currentClearStage, engine::Node* stageObj, engine::Node* normalObj, int nowStage,
+                  std::vector<int>& stageMapClear, std::vector<int>& stageMapClearStarCount, int& stageMapCount);
+  // Re-shows the pin and button of the current collection's next stage.
+  void NotStageClear(engine::Node* normalObj);
+  // Buttons, stars and the star-total unlocks of both stage lists.
+  void StageUpdate(engine::Node* normalObj_0, engine::Node* normalObj_1);
+  // Shows `truckSelect` on the map truck.
+  void PlayerTruckInit(DataCollection::EPlayerTruckSkin truckSelect);
+  void PlayerTruckInit(int truckSelect) { PlayerTruckInit(static_cast<DataCollection::EPlayerTruckSkin>(truckSelect)); }
+  // Swaps the shown skin from `truck` to `page` and records `page` as the skin in use.
+  void PlayerTruckChange(int truck, int page);
+  // Stores the tutorial's done flag under "TUTORIALSAVE".
+  void TutorialUpdateSave();
+
+  // The count-up of the result money label; a settlement chains up to three of these.
+  engine::Sequence Count(float target, float current);
+
+  // The living player of this run (not a doomed duplicate); nullptr when there is none.
+  [[nodiscard]] static PlayerScript* Find(engine::World& world);
+
+  // The text the game shows for money: decimal digits, leading minus, no grouping.
+  [[nodiscard]] static std::string MoneyText(int money);
+
+ private:
+  void InitStageUpdate();
+  engine::Text* StageMoneyText();
+  engine::Text* ResultMoneyText();
+  engine::Node* TruckObj();
+};
+
+}  // namespace game

@@ -1,0 +1,76 @@
+#include "game/progress/stage_normal.h"
+
+#include "engine/scene/node.h"
+#include "game/progress/player_script.h"
+#include "game/progress/stage_catalogue.h"
+
+namespace game {
+
+void StageNormal::MenuOpen() {
+  if (!_optionObj) {
+    _tutorialStage = false;
+    _advertismentStage = true;
+    _minStageEvaluation = 15;
+    _maxStageEvaluation = 20;
+    Init();
+  }
+  PlayMenuSelect();
+  ShowPanel(true);
+}
+
+void StageNormal::MenuClose() { ShowPanel(false); }
+
+void StageNormal::StageStart() { StartStage(_guestNumber); }
+
+void StageNormal::InitFromRow(const StageRow& row) {
+  using DataCollection::EStageCollection;
+  engine::Node* root = OptionsRoot();
+  engine::Node* blur = root ? root->FindChild("Blur") : nullptr;
+  engine::Node* panels = root ? root->FindChild(row.collection == EStageCollection::STAGE_2 ? "Normal_Stage2" : "Normal")
+                              : nullptr;
+
+  _eStageCollection = row.collection;
+  if (row.collection == EStageCollection::STAGE_2)
+    _nowStageNumber_2 = row.stageNumber;
+  else
+    _nowStageNumber = row.stageNumber;
+  _guestNumber = row.guests;
+
+  BindPanel(panels ? panels->Child(static_cast<std::size_t>(row.stageNumber)) : nullptr, blur, _button,
+            [this] { StageStart(); });
+
+  _reautationMinNumber = row.reautationMinNumber;
+  _gameAllTime = 120.0f;
+  _minTime = 10.0f;
+  _maxTime = 15.0f;
+  FillPanelTexts();
+
+  _ingredientList = row.ingredients;
+  _toppingMin = row.toppingMin;
+  _toppingMax = row.toppingMax;
+  _feverStage = row.fever;
+  _minStageTime = 20.0f;
+  _maxStageTime = 70.0f;
+  _gimmickGuestStage = row.gimmickGuests;
+  _gimmickGuestNumber = row.gimmickGuestNumber;
+  _gimmickSkillCount = row.gimmickNumber;
+  _gimmickNumber = row.gimmickNumber;
+  if (row.gimmick) _gimmickList = *row.gimmick;
+  _tutorialStage = row.tutorial;
+  _tutorialList = DataCollection::ETutorialStage::ONESTAGE;
+  _minStageEvaluation = row.minStageEvaluation;
+  _maxStageEvaluation = row.maxStageEvaluation;
+  _advertismentStage = row.advertisement;
+}
+
+bool StageNormal::Unlocked(const StageRow& row) {
+  if (!row.opensWhenCleared) return true;
+  PlayerScript* player = FindPlayer();
+  if (!player) return false;
+  const auto& list = row.collection == DataCollection::EStageCollection::STAGE_2 ? player->_stageMap_1_Clear_Normal
+                                                                                  : player->_stageMap_0_Clear_Normal;
+  const int at = *row.opensWhenCleared;
+  return list && at < static_cast<int>(list->size()) && (*list)[static_cast<std::size_t>(at)] == 1;
+}
+
+}  // namespace game

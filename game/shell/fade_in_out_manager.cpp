@@ -1,0 +1,159 @@
+#include "game/shell/fade_in_out_manager.h"
+
+#include "engine/draw/camera.h"
+#include "engine/scene/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/core/game_manager.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kFadeCameraName = "Fade Camera";
+constexpr const char* kTextName = "Text";
+// Larger than any phone screen in canvas units, so the black covers letterboxing too.
+constexpr engine::Vec2 kFadeSize{1500.0f, 2500.0f};
+// Above every other overlay canvas of the game.
+constexpr int kFadeSortingOrder = 1000;
+
+DataCollection::EChangeScene CurrentScene(engine::World& world) { return GameManager::GetInstance(world)->_scene; }
+}  // namespace
+
+void FadeInOutManager::BuildLayer() {
+  engine::World& world = GetWorld();
+  engine::Node& self = GetNode();
+  engine::Canvas* canvas = self.GetComponent<engine::Canvas>();
+  if (!canvas) {
+    canvas = &self.AddComponent<engine::Canvas>();
+    canvas->SetSortingOrder(kFadeSortingOrder);
+  }
+  // Always an overlay, whatever the scene says: the black must cover every camera and every
+  // other overlay, or a scene change would show through. The canvas takes its settings through
+  // the registry, as a scene file gives them.
+  if (const engine::TypeInfo* info = world.Registry().Find(typeid(engine::Canvas)))
+    if (const engine::FieldInfo* mode = info->Field("renderMode")) mode->read(*canvas, "overlay");
+  if (self.ChildCount() == 0) {
+    engine::Node& image = world.CreateNode("FadeImage", &self);
+    image.AddComponent<engine::RectTransform>();
+    image.AddComponent<engine::Image>();
+    image.AddComponent<FadeInOut>();
+  }
+  if (!self.FindChild(kTextName)) {
+    engine::Node& text = world.CreateNode(kTextName, &self);
+    text.AddComponent<engine::RectTransform>().SetSizeDelta({1000.0f, 200.0f});
+    engine::Text& label = text.AddComponent<engine::Text>();
+    label.SetColor(engine::Color{255, 255, 255, 255});
+    text.SetActive(false);
+  }
+}
+
+void FadeInOutManager::OnCreate() {
+  Singleton<FadeInOutManager>::OnCreate();
+  if (IsDuplicate()) return;
+  BuildLayer();
+  engine::Node* first = GetNode().Child(0);
+  if (!first) return;
+  engine::Image* image = first->GetComponent<engine::Image>();
+  if (image) {
+    image->SetColor(engine::Color{0, 0, 0, 255});
+    image->SetRaycastTarget(false);
+  }
+  first->SetLocalScale({1.0f, 1.0f});
+  if (auto* rect = first->GetComponent<engine::RectTransform>()) {
+    rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rect->SetSizeDelta(kFadeSize);
+    rect->SetAnchoredPosition({0.0f, 0.0f});
+  }
+  if (FadeInOut* fade = first->GetComponent<FadeInOut>()) {
+    _fadeInOut = engine::ComponentRef<FadeInOut>(fade, first->LifeToken());
+    fade->_uiImage = image ? engine::ComponentRef<engine::Image>(image, first->LifeToken()) : engine::ComponentRef<engine::Image>();
+  }
+}
+
+void FadeInOutManager::OnFirstFrame() {
+  switch (CurrentScene(GetWorld())) {
+    case DataCollection::EChangeScene::LODING:
+    case DataCollection::EChangeScene::STAGEMAP:
+      FadeInStart();
+      break;
+    case DataCollection::EChangeScene::GAME:
+      if (FadeInOut* fade = Fade()) fade->FastSkipFadeIn();
+      break;
+  }
+}
+
+void FadeInOutManager::OnFrame() {
+  if (_time <= 0.0f) return;
+  _time -= DeltaTime();
+  if (_time <= 0.0f) {
+    if (engine::Node* text = GetNode().FindChild(kTextName)) text->SetActive(false);
+    _time = 0.0f;
+  }
+}
+
+void FadeInOutManager::TextActiveTrue(std::string debugLog) {
+  engine::Node* text = GetNode().FindChild(kTextName);
+  if (!text) return;
+  text->SetActive(true);
+  if (auto* label = text->GetComponent<engine::Text>()) label->SetText(std::move(debugLog));
+  _time = kMessageSeconds;
+}
+
+void FadeInOutManager::FadeCameraSetting() {
+  engine::World& world = GetWorld();
+  engine::Canvas* canvas = GetNode().GetComponent<engine::Canvas>();
+  engine::Node* cameraNode = world.Find(kFadeCameraName);
+  // Without a fade camera the layer keeps following the main camera rather than vanish.
+  if (!canvas || !cameraNode || !cameraNode->GetComponent<engine::Camera>()) return;
+  if (const engine::TypeInfo* info = world.Registry().Find(typeid(engine::Canvas)))
+    if (const engine::FieldInfo* camera = info->Field("camera")) camera->read(*canvas, kFadeCameraName);
+  canvas->ForgetCamera();
+}
+
+void FadeInOutManager::FadeInStart() {
+  if (FadeInOut* fade = Fade()) fade->FadeIn();
+}
+
+void FadeInOutManager::SkipFadeInStart() {
+  if (FadeInOut* fade = Fade()) fade->_skipFadeIn = true;
+}
+
+void FadeInOutManager::FastSkipFadeInStart() {
+  if (FadeInOut* fade = Fade()) fade->FastSkipFadeIn();
+}
+
+bool FadeInOutManager::FadeInSuccess() const {
+  const FadeInOut* fade = Fade();
+  return fade && fade->_fadeInSuccess;
+}
+
+void FadeInOutManager::FadeInSuccessInit(bool init) {
+  if (FadeInOut* fade = Fade()) fade->_fadeInSuccess = init;
+  GameManager::GetInstance(GetWorld())->_fadeAction = false;
+}
+
+void FadeInOutManager::FadeOutStart() {
+  if (FadeInOut* fade = Fade()) fade->FadeOut();
+}
+
+void FadeInOutManager::SkipFadeOutStart() {
+  if (FadeInOut* fade = Fade()) fade->_skipFadeOut = true;
+}
+
+void FadeInOutManager::FastSkipFadeOutStart() {
+  if (FadeInOut* fade = Fade()) fade->FastSkipFadeOut();
+}
+
+bool FadeInOutManager::FadeOutSuccess() const {
+  const FadeInOut* fade = Fade();
+  return fade && fade->_fadeOutSuccess;
+}
+
+void FadeInOutManager::FadeOutSuccessInit(bool init) {
+  if (FadeInOut* fade = Fade()) fade->_fadeOutSuccess = init;
+  GameManager::GetInstance(GetWorld())->_fadeAction = false;
+}
+
+}  // namespace game

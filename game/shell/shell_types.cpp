@@ -1,0 +1,53 @@
+#include "game/shell/shell_types.h"
+
+#include "engine/scene/type_registry.h"
+#include "game/shell/c_scene_manager.h"
+#include "game/shell/fade_in_out.h"
+#include "game/shell/fade_in_out_manager.h"
+#include "game/shell/loding_manager.h"
+#include "game/shell/loding_script.h"
+#include "game/shell/resource_manager.h"
+#include "game/shell/sound_manager.h"
+#include "game/shell/sounds.h"
+
+namespace game {
+
+void RegisterShellTypes(engine::TypeRegistry& registry) {
+  registry.Register<cSceneManager>("cSceneManager");
+  registry.Register<LodingScript>("LodingScript").Operation("StartLoading", &LodingScript::StartLoading);
+  registry.Register<LodingManager>("LodingManager");
+
+  registry.Register<FadeInOut>("FadeInOut")
+      .Field("_skipFadeIn", &FadeInOut::_skipFadeIn)
+      .Field("_skipFadeOut", &FadeInOut::_skipFadeOut)
+      .Field("_fadeInSuccess", &FadeInOut::_fadeInSuccess)
+      .Field("_fadeOutSuccess", &FadeInOut::_fadeOutSuccess)
+      .Operation("FadeIn", &FadeInOut::FadeIn)
+      .Operation("FadeOut", &FadeInOut::FadeOut)
+      .Operation("FastSkipFadeIn", &FadeInOut::FastSkipFadeIn)
+      .Operation("FastSkipFadeOut", &FadeInOut::FastSkipFadeOut);
+  registry.Register<FadeInOutManager>("FadeInOutManager")
+      .Field("_time", &FadeInOutManager::_time)
+      .Operation("TextActiveTrue", &FadeInOutManager::TextActiveTrue)
+      .Operation("FadeCameraSetting", &FadeInOutManager::FadeCameraSetting)
+      .Operation("FadeInStart", &FadeInOutManager::FadeInStart)
+      .Operation("SkipFadeInStart", &FadeInOutManager::SkipFadeInStart)
+      .Operation("FastSkipFadeInStart", &FadeInOutManager::FastSkipFadeInStart)
+      .Operation("FadeInSuccessInit", &FadeInOutManager::FadeInSuccessInit)
+      .Operation("FadeOutStart", &FadeInOutManager::FadeOutStart)
+      .Operation("SkipFadeOutStart", &FadeInOutManager::SkipFadeOutStart)
+      .Operation("FastSkipFadeOutStart", &FadeInOutManager::FastSkipFadeOutStart)
+      .Operation("FadeOutSuccessInit", &FadeInOutManager::FadeOutSuccessInit);
+
+  registry.Register<Sounds>("Sounds");
+  registry.Register<SoundManager>("SoundManager")
+      .Field("_backgroundMute", &SoundManager::_backgroundMute)
+      .Field("_effectMute", &SoundManager::_effectMute)
+      .Field("_backgroundVolume", &SoundManager::_backgroundVolume)
+      .Field("_effectVolume", &SoundManager::_effectVolume)
+      .Field("_backgroundSoundSave", &SoundManager::_backgroundSoundSave)
+      .Field("_effectSoundSave", &SoundManager::_effectSoundSave);
+  registry.Register<ResourceManager>("ResourceManager");
+}
+
+}  // namespace game

@@ -1,0 +1,28 @@
+#pragma once
+// One sound channel: wraps the engine audio source it adds to its own object at creation.
+// Clips come from the resource cache, so each file is read once per run.
+#include <string>
+
+#include "engine/audio/audio_source.h"
+#include "engine/scene/component.h"
+
+namespace game {
+
+class Sounds : public engine::Component {
+ public:
+  engine::AudioSource* _audioSource = nullptr;
+
+  void OnCreate() override;
+
+  // Plays filepath from its start (a path with no sound behind it plays nothing).
+  void PlaySound(const std::string& filepath, bool isLoop, bool is3DSound);
+  void PauseSound();
+  void StopSound();
+  [[nodiscard]] float Volume() const;
+  void Volume(float volume);
+  [[nodiscard]] bool Mute() const;
+  void Mute(bool mute);
+  [[nodiscard]] bool IsPlayingSound() const;
+};
+
+}  // namespace game

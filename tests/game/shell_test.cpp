@@ -1,0 +1,291 @@
+// The app shell: scene changes and their completion actions, the title's loading bar, the black
+// fades and their skip requests, and the sound manager's channel pools, volumes and mutes.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/audio_device.h"
+#include "engine/resources/resources.h"
+#include "engine/runtime/engine_types.h"
+#include "engine/scene/world.h"
+#include "engine/ui/image.h"
+#include "game/core/core_types.h"
+#include "game/core/game_manager.h"
+#include "game/shell/c_scene_manager.h"
+#include "game/shell/fade_in_out_manager.h"
+#include "game/shell/loding_script.h"
+#include "game/shell/resource_manager.h"
+#include "game/shell/shell_types.h"
+#include "game/shell/sound_manager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using game::DataCollection::EChangeScene;
+using Json = nlohmann::json;
+
+constexpr const char* kEffect = "Sound/EffectSound/ping";
+constexpr const char* kMusic = "Sound/BackgroundSound/tune";
+constexpr double kFrame = 1.0 / 60.0;
+
+// A silent one-second clip: the silent audio backend keeps it "playing" for its length.
+void WriteSilentWav(const fs::path& file, double seconds) {
+  fs::create_directories(file.parent_path());
+  const auto frames = static_cast<std::uint32_t>(seconds * 44100);
+  const std::uint32_t dataBytes = frames * 2;
+  std::ofstream out(file, std::ios::binary);
+  auto put = [&](std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFFu));
+  };
+  out.write("RIFF", 4);
+  put(36 + dataBytes, 4);
+  out.write("WAVEfmt ", 8);
+  put(16, 4);
+  put(1, 2);
+  put(1, 2);
+  put(44100, 4);
+  put(88200, 4);
+  put(2, 2);
+  put(16, 2);
+  out.write("data", 4);
+  put(dataBytes, 4);
+  for (std::uint32_t i = 0; i < dataBytes; ++i) out.put('\0');
+}
+
+// A world with the game's types, a silent audio device, resources in a temp folder and scenes
+// from small documents.
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("bunstack_shell_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    WriteSilentWav(dir_ / (std::string(kEffect) + ".wav"), 1.0);
+    WriteSilentWav(dir_ / (std::string(kMusic) + ".wav"), 1.0);
+    engine::RegisterEngineTypes(registry_);
+    game::RegisterCoreTypes(registry_);
+    game::RegisterShellTypes(registry_);
+    audio_ = engine::AudioDevice::Create(true);
+    resources_ = std::make_unique<engine::Resources>(std::vector<fs::path>{dir_});
+    world_ = std::make_unique<engine::World>(registry_);
+    world_->GetServices().audio = audio_.get();
+    world_->GetServices().resources = resources_.get();
+    world_->SetSceneSource(engine::SceneSource{[this](std::string_view name, Json& doc, std::string& file, std::string&) {
+      auto found = scenes_.find(std::string(name));
+      if (found == scenes_.end()) return false;
+      doc = found->second;
+      file = found->first;
+      return true;
+    }});
+  }
+  void TearDown() override {
+    world_.reset();
+    fs::remove_all(dir_);
+  }
+
+  void Open(const std::string& name) { ASSERT_TRUE(world_->LoadSceneNow(name)); }
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      world_->RunFrame(kFrame);
+      audio_->Update(static_cast<float>(kFrame));
+    }
+  }
+  [[nodiscard]] int Running(const std::string& name) const {
+    int n = 0;
+    for (const std::string& s : world_->Sequences().DebugNames()) n += s == name ? 1 : 0;
+    return n;
+  }
+  game::GameManager& Gm() { return *game::GameManager::GetInstance(*world_); }
+  game::FadeInOut& Fade() { return *game::FadeInOutManager::GetInstance(*world_)->Fade(); }
+  [[nodiscard]] int FadeAlpha() { return Fade()._uiImage.Get()->GetColor().a; }
+
+  fs::path dir_;
+  engine::TypeRegistry registry_;
+  std::unique_ptr<engine::AudioDevice> audio_;
+  std::unique_ptr<engine::Resources> resources_;
+  std::unique_ptr<engine::World> world_;
+  std::map<std::string, Json> scenes_ = {
+      {"Title", Json::parse(R"({"nodes": [{"name": "Bar", "components": [{"type": "Image"}, {"type": "LodingScript"}]}]})")},
+      {"StageMapScene", Json::parse(R"({"nodes": [{"name": "MapOnly"}]})")},
+      {"GameScene", Json::parse(R"({"nodes": [{"name": "GameOnly"}]})")},
+  };
+};
+
+TEST_F(ShellTest, SceneChangeRunsItsCompletionOnceInTheNewScene) {
+  Open("StageMapScene");
+  game::cSceneManager& scenes = *game::cSceneManager::GetInstance(*world_);
+  EXPECT_TRUE(scenes.GetSceneName("StageMapScene"));
+  EXPECT_FALSE(scenes.GetSceneName("GameScene"));
+
+  int calls = 0;
+  bool sawNewScene = false;
+  scenes.ChangeScene("GameScene", [&] {
+    ++calls;
+    sawNewScene = world_->ActiveSceneName() == "GameScene" && !world_->Find("MapOnly") && world_->Find("GameOnly");
+  });
+  EXPECT_EQ(calls, 0) << "the load completes on a later frame";
+  Step(5);
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(sawNewScene);
+  EXPECT_TRUE(scenes.GetSceneName("GameScene"));
+  EXPECT_FALSE(scenes.GetSceneName("gamescene")) << "names compare case-sensitively";
+
+  // A scene that does not exist leaves the old one in place and skips the entry work.
+  scenes.ChangeScene("NoSuchScene", [&] { ++calls; });
+  Step(3);
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(scenes.GetSceneName("GameScene"));
+}
+
+TEST_F(ShellTest, LoadingBarPreloadsOnceThenOpensTheStageMap) {
+  Open("Title");
+  auto* bar = world_->Find("Bar")->GetComponent<game::LodingScript>();
+  game::ResourceManager& cache = *game::ResourceManager::GetInstance(*world_);
+  bar->StartLoading();
+  EXPECT_FLOAT_EQ(bar->_progressbar.Get()->FillAmount(), 0.0f);
+
+  Step(2);
+  EXPECT_EQ(cache._audioCliplist.count("Sound/EffectSound/bell"), 1u) << "the first fill step preloads";
+  // Any later preload would fill the emptied cache again.
+  float last = bar->_progressbar.Get()->FillAmount();
+  EXPECT_GT(last, 0.0f);
+  for (int frame = 0; frame < 80 && world_->ActiveSceneName() == "Title"; ++frame) {
+    cache._audioCliplist.clear();
+    const float fill = bar->_progressbar.Get()->FillAmount();
+    EXPECT_GE(fill, last);
+    last = fill;
+    Step();
+  }
+  EXPECT_TRUE(cache._audioCliplist.empty()) << "SaveAndLoadMethod ran more than once";
+  EXPECT_EQ(world_->ActiveSceneName(), "StageMapScene");
+  EXPECT_FLOAT_EQ(last, 1.0f);
+}
+
+TEST_F(ShellTest, FadeInTakesAboutAHundredFramesUnlessSkipped) {
+  Open("Title");
+  game::FadeInOutManager& fades = *game::FadeInOutManager::GetInstance(*world_);
+  EXPECT_EQ(FadeAlpha(), 255) << "opaque from creation";
+  Step(95);  // the first frame starts the fade-in in the title
+  EXPECT_FALSE(Fade()._fadeInSuccess);
+  EXPECT_GT(FadeAlpha(), 0);
+  EXPECT_LT(FadeAlpha(), 255);
+  Step(10);
+  EXPECT_TRUE(Fade()._fadeInSuccess);
+  EXPECT_EQ(FadeAlpha(), 0);
+
+  // A skip request ends the running fade-in at its next step.
+  Fade()._fadeInSuccess = false;
+  fades.FadeInStart();
+  Step(10);
+  EXPECT_GT(FadeAlpha(), 200);
+  fades.SkipFadeInStart();
+  Step();
+  EXPECT_EQ(FadeAlpha(), 0);
+  EXPECT_TRUE(Fade()._fadeInSuccess);
+  EXPECT_FALSE(Fade()._skipFadeIn);
+
+  // The flag reset clears the fade request even with no fade-out running.
+  Gm()._fadeAction = true;
+  fades.FadeOutSuccessInit(false);
+  EXPECT_FALSE(Gm()._fadeAction);
+}
+
+TEST_F(ShellTest, TitleStartButtonFadesOutOnceAndLoadsTheMapAfterPreloading) {
+  Open("Title");
+  Step();
+  Gm().TitleSceneStartButton();
+  Gm().TitleSceneStartButton();
+  EXPECT_EQ(Running("FadeInOut.FadeOut"), 1);
+  EXPECT_TRUE(Fade()._skipFadeIn) << "the unfinished fade-in is asked to end";
+  Step(50);
+  EXPECT_FALSE(Fade()._fadeOutSuccess);
+  EXPECT_EQ(world_->ActiveSceneName(), "Title");
+  Step(60);
+  EXPECT_EQ(world_->ActiveSceneName(), "StageMapScene");
+  EXPECT_EQ(Gm()._scene, EChangeScene::STAGEMAP);
+  EXPECT_EQ(game::ResourceManager::GetInstance(*world_)->_audioCliplist.count("Sound/BackgroundSound/Quenrodel"), 1u);
+}
+
+TEST_F(ShellTest, FadeOutInTheGameReturnsToTheMapAndRunsTheReturnWork) {
+  Open("GameScene");
+  ASSERT_EQ(Gm()._scene, EChangeScene::GAME);
+  (void)Fade();
+  Step();
+  EXPECT_EQ(FadeAlpha(), 0) << "the game scene shows at once";
+  Gm()._fadeAction = true;
+  game::FadeInOutManager::GetInstance(*world_)->FadeOutStart();
+  Step(120);
+  EXPECT_EQ(world_->ActiveSceneName(), "StageMapScene");
+  EXPECT_EQ(Gm()._scene, EChangeScene::STAGEMAP);
+  EXPECT_FALSE(Gm().GSOneStageMapScene()) << "the next physics step finished the return";
+  EXPECT_FALSE(Gm()._fadeAction);
+  EXPECT_FALSE(Fade()._fadeOutSuccess);
+  EXPECT_LT(FadeAlpha(), 255) << "the map fades in";
+}
+
+TEST_F(ShellTest, EffectPoolGrowsToTenThenReusesIdleChannels) {
+  Open("GameScene");
+  game::SoundManager& sound = *game::SoundManager::GetInstance(*world_);
+  sound.PlayEffectSound(kEffect, false, false);
+  Step(70);  // the first play has ended
+  sound.PlayEffectSound(kEffect, false, false);
+  ASSERT_EQ(sound._effectList.size(), 1u);
+  EXPECT_EQ(sound._effectList[0].second.size(), 2u) << "a new channel while the pool is below ten";
+
+  for (int i = 0; i < 8; ++i) sound.PlayEffectSound(kEffect, false, false);
+  const game::SoundManager::EffectPool& pool = sound._effectList[0].second;
+  ASSERT_EQ(pool.size(), 10u);
+  EXPECT_FALSE(pool[0]->IsPlayingSound());
+  EXPECT_TRUE(pool[9]->IsPlayingSound());
+  sound.PlayEffectSound(kEffect, 0.5f, false, false);  // takes the one idle channel
+  EXPECT_TRUE(pool[0]->IsPlayingSound());
+  EXPECT_FLOAT_EQ(pool[0]->Volume(), 0.5f);
+  sound.PlayEffectSound(kEffect, false, false);  // all ten busy: dropped
+  EXPECT_EQ(pool.size(), 10u);
+  int channels = 0;
+  sound.EnumerateEffectSoundList([&](game::Sounds& s) { channels += s.IsPlayingSound() ? 1 : 0; });
+  EXPECT_EQ(channels, 10);
+
+  pool[4]->StopSound();
+  sound.PlayEffectSound(kEffect, false, false);
+  EXPECT_TRUE(pool[4]->IsPlayingSound()) << "the first idle channel in creation order";
+
+  sound.PlayEffectSound("Sound/EffectSound/missing", false, false);
+  ASSERT_EQ(sound._effectList.size(), 2u);
+  EXPECT_FALSE(sound._effectList[1].second[0]->IsPlayingSound());
+  auto& clips = game::ResourceManager::GetInstance(*world_)->_audioCliplist;
+  ASSERT_EQ(clips.count("Sound/EffectSound/missing"), 1u);
+  EXPECT_EQ(clips["Sound/EffectSound/missing"], nullptr) << "cached as empty";
+}
+
+TEST_F(ShellTest, MusicRestartsAndMutesWithoutStopping) {
+  Open("GameScene");
+  game::SoundManager& sound = *game::SoundManager::GetInstance(*world_);
+  (void)Gm();
+  Step();  // the game manager's first frame sets the music volume
+  EXPECT_FLOAT_EQ(sound.BackgroundVolume(), 0.25f);
+  sound.PlayBackgroundSound(kMusic, false);
+  Step(50);
+  sound.PlayBackgroundSound(kMusic, false);
+  Step(20);
+  EXPECT_TRUE(sound._background->IsPlayingSound()) << "playing it again started it from the beginning";
+
+  sound.BackgroundMute(true);
+  EXPECT_TRUE(sound._background->IsPlayingSound());
+  EXPECT_TRUE(sound._background->Mute());
+  sound.BackgroundVolume(0.6f);
+  sound.BackgroundMute(false);
+  EXPECT_FALSE(sound._background->Mute());
+  EXPECT_FLOAT_EQ(sound.BackgroundVolume(), 0.6f);
+  EXPECT_FLOAT_EQ(sound._background->_audioSource->volume, 0.6f);
+}
+
+}  // namespace
