@@ -2,6 +2,10 @@
 // background, the same falling and resting burger pieces with the same bodies, a panel, two
 // texts and a button, drawn headless at 540x960 into an offscreen surface. Both loops run in
 // this process, alternately, and the medians are compared. Prints one JSON line.
+//
+// Same work means the same pixels: the bare loop rasterises each picture large enough for the
+// size it is drawn at and stretches it to that size once (what the engine's texture cache
+// does), draws every texture at its own size, and sets the texts at their own size and colour.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
@@ -9,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -120,17 +125,31 @@ struct Bare {
   std::vector<Piece> pieces = Layout();
   double accumulator = 0;
 
+  // The picture at exactly w x h: rasterised to cover both sides, then stretched to that shape.
   SDL_Texture* Svg(const fs::path& file, int w, int h) {
     SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_Surface* own = IMG_LoadSizedSVG_RW(rw, 0, 0);
+    const float scale = std::max(static_cast<float>(w) / static_cast<float>(own->w),
+                                 static_cast<float>(h) / static_cast<float>(own->h));
+    const bool wide = own->w >= own->h;
+    const int side = static_cast<int>(std::ceil(static_cast<float>(wide ? own->w : own->h) * scale - 0.001f));
+    SDL_FreeSurface(own);
+    SDL_RWseek(rw, 0, RW_SEEK_SET);
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, wide ? side : 0, wide ? 0 : side);
     SDL_RWclose(rw);
+    if (s->w != w || s->h != h) {
+      SDL_Surface* stretched = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, s->format->format);
+      SDL_SoftStretchLinear(s, nullptr, stretched, nullptr);
+      SDL_FreeSurface(s);
+      s = stretched;
+    }
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
     SDL_FreeSurface(s);
     return t;
   }
-  SDL_Texture* Text(const char* text, int size, bool bold) {
+  SDL_Texture* Text(const char* text, int size, bool bold, SDL_Color colour) {
     TTF_Font* font = TTF_OpenFont((bold ? engine::TextCache::BoldFont() : engine::TextCache::DefaultFont()).c_str(), size);
-    SDL_Surface* s = TTF_RenderUTF8_Blended(font, text, SDL_Color{59, 35, 20, 255});
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, text, colour);
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
     SDL_FreeSurface(s);
     TTF_CloseFont(font);
@@ -143,11 +162,13 @@ struct Bare {
     background = Svg(images / "Demo/Background.svg", kWidth, kHeight);
     panel = Svg(images / "Demo/Panel.svg", 450, 150);
     button = Svg(images / "Demo/ButtonDrop.svg", 180, 70);
-    title = Text("Bunstack", 60, true);
-    label = Text("pieces: 48", 28, false);
-    for (const Piece& p : pieces)
-      pieceTextures.push_back(Svg(images / ("Ingredients/" + std::string(kNames[p.kind]) + ".svg"),
-                                  static_cast<int>(p.w * kPpu), static_cast<int>(p.h * kPpu)));
+    title = Text("Bunstack", 60, true, SDL_Color{0x3B, 0x23, 0x14, 255});
+    label = Text("pieces: 48", 28, false, SDL_Color{0x6B, 0x3A, 0x1F, 255});
+    for (const Piece& p : pieces) {
+      const fs::path file = images / ("Ingredients/" + std::string(kNames[p.kind]) + ".svg");
+      pieceTextures.push_back(
+          Svg(file, static_cast<int>(std::lround(p.w * kPpu)), static_cast<int>(std::lround(p.h * kPpu))));
+    }
     b2BodyDef groundDef;
     groundDef.position.Set(0.0f, -2.1f);
     b2PolygonShape ground;
@@ -176,9 +197,18 @@ struct Bare {
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
   }
+  // Placed as a w x h rectangle centred on (cx, cy), copied at the texture's own size (which
+  // is w x h to the nearest pixel).
   static void Draw(SDL_Renderer* r, SDL_Texture* t, float cx, float cy, float w, float h, float angle = 0) {
-    const SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
+    int tw = 0, th = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+    const SDL_FRect dst{cx - w / 2, cy - h / 2, static_cast<float>(tw), static_cast<float>(th)};
     SDL_RenderCopyExF(r, t, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
+  }
+  static void DrawOwnSize(SDL_Renderer* r, SDL_Texture* t, float cx, float cy) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+    Draw(r, t, cx, cy, static_cast<float>(tw), static_cast<float>(th));
   }
   void Frame() {
     accumulator += 1.0 / 60.0;
@@ -195,8 +225,8 @@ struct Bare {
            pieces[i].h * kPpu, -bodies[i]->GetAngle() * 57.29578f);
     }
     Draw(renderer, panel, 270, 95, 450, 150);
-    Draw(renderer, title, 270, 95, 200, 70);
-    Draw(renderer, label, 270, 140, 140, 33);
+    DrawOwnSize(renderer, title, 270, 95);
+    DrawOwnSize(renderer, label, 270, 140);
     Draw(renderer, button, 270, 860, 180, 70);
     SDL_RenderPresent(renderer);
   }

@@ -123,6 +123,27 @@ void Drawing::PrepareCanvases() {
 
 // --- drawing -----------------------------------------------------------------------------
 
+void Drawing::FillBackground() {
+  const RectF screen{0.0f, 0.0f, static_cast<float>(target_->Width()), static_cast<float>(target_->Height())};
+  constexpr Color kBlack{0, 0, 0, 255};
+  const Camera* first = sortedCameras_.empty() ? nullptr : sortedCameras_.front();
+  const RectF view = first != nullptr ? first->ScreenRect() : RectF{};
+  if (first == nullptr || first->Background().a < 255 || view.w <= 0.0f || view.h <= 0.0f) {
+    target_->FillRect(screen, kBlack);
+    return;
+  }
+  // Each pixel filled once: the first camera's opaque background in its viewport, black in the
+  // bars around it. Later cameras paint over both.
+  target_->FillRect(view, first->Background());
+  const float right = view.x + view.w, bottom = view.y + view.h;
+  const RectF bars[] = {{0.0f, 0.0f, screen.w, view.y},
+                        {0.0f, bottom, screen.w, screen.h - bottom},
+                        {0.0f, view.y, view.x, view.h},
+                        {right, view.y, screen.w - right, view.h}};
+  for (const RectF& bar : bars)
+    if (bar.w > 0.0f && bar.h > 0.0f) target_->FillRect(bar, kBlack);
+}
+
 void Drawing::PaintCanvas(const CanvasEntry& entry, DrawContext& context) {
   context.canvas = entry.canvas;
   context.canvasScale = entry.canvas->ScaleFactor();
@@ -133,7 +154,8 @@ void Drawing::PaintCanvas(const CanvasEntry& entry, DrawContext& context) {
 void Drawing::Draw() {
   if (target_ == nullptr) return;
   PrepareCanvases();
-  target_->BeginFrame(Color{0, 0, 0, 255});
+  target_->BeginFrameUnfilled();
+  FillBackground();
   DrawContext context;
   context.target = target_;
   context.textures = textures_;
@@ -146,7 +168,8 @@ void Drawing::Draw() {
     const RectF& view = context.mapping.viewport;
     if (view.w <= 0.0f || view.h <= 0.0f) continue;
     target_->SetClip(view);
-    target_->FillRect(view, camera->Background());
+    if (camera != sortedCameras_.front() || camera->Background().a < 255)  // else FillBackground did it
+      target_->FillRect(view, camera->Background());
     items_.clear();
     for (const WorldEntry& e : worldParts_)
       items_.push_back(DrawItem{e.part->LayerIndex(), e.part->OrderInLayer(), e.tree, e.part, 0});

@@ -108,6 +108,7 @@ class Drawing final : public WorldSystem {
   void Collect(Node& node, int canvas);
   void PrepareCanvases();
   void SortCameras();
+  void FillBackground();
   void PaintCanvas(const CanvasEntry& entry, DrawContext& context);
   [[nodiscard]] int CameraRank(const Camera* camera) const;
 

@@ -67,7 +67,8 @@ void ParticleBurst::Paint(const DrawContext& context) {
   if (particles_.empty() || context.target == nullptr) return;
   const float ppu = context.mapping.pixelsPerUnit;
   const float largest = std::max(std::fabs(startSize_), std::fabs(endSize_)) * ppu;
-  const Texture* texture = picture_.Get(context.textures, context.resources, largest, largest);
+  const Texture* texture =
+      picture_.Get(context.textures, context.resources, largest, largest, PictureRef::Sizing::Stepped);
   if (texture == nullptr) texture = context.solid;
   if (texture == nullptr) return;
   const float life = lifetime_ > 0.0f ? lifetime_ : 1.0f;

@@ -1,5 +1,6 @@
 #include "engine/draw/picture_ref.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -19,6 +20,8 @@ void PictureRef::SetPath(std::string path) {
   texture_ = nullptr;
   from_ = nullptr;
   stepW_ = stepH_ = -1;
+  exact_ = {-1, -1};
+  lastW_ = lastH_ = -1.0f;
   naturalKnown_ = false;
   natural_.reset();
 }
@@ -36,16 +39,35 @@ bool PictureRef::Resolve(Resources* resources) {
   return false;
 }
 
-const Texture* PictureRef::Get(TextureCache* cache, Resources* resources, float pixelWidth, float pixelHeight) {
+const Texture* PictureRef::Get(TextureCache* cache, Resources* resources, float pixelWidth, float pixelHeight,
+                               Sizing sizing) {
   if (path_.empty() || cache == nullptr) return nullptr;
   if (!Resolve(resources)) return state_ == State::Missing ? &cache->Placeholder() : nullptr;
-  const int stepW = static_cast<int>(std::ceil(std::fabs(pixelWidth) / TextureCache::kSizeStep));
-  const int stepH = static_cast<int>(std::ceil(std::fabs(pixelHeight) / TextureCache::kSizeStep));
-  if (texture_ == nullptr || from_ != cache || stepW != stepW_ || stepH != stepH_) {
+  const float w = std::fabs(pixelWidth), h = std::fabs(pixelHeight);
+  const bool fresh = texture_ == nullptr || from_ != cache;
+  // Held still: what is left of float noise from the world matrix, far below a tween's step.
+  constexpr float kStill = 0.01f;
+  const bool held = std::fabs(w - lastW_) <= kStill && std::fabs(h - lastH_) <= kStill;
+  lastW_ = w;
+  lastH_ = h;
+  if (sizing == Sizing::Exact && (fresh || held)) {
+    const PixelSize exact{std::max(1, static_cast<int>(std::lround(w))), std::max(1, static_cast<int>(std::lround(h)))};
+    if (fresh || exact != exact_) {
+      texture_ = &cache->GetExact(file_, exact.width, exact.height);
+      from_ = cache;
+      exact_ = exact;
+      stepW_ = stepH_ = -1;
+    }
+    return texture_;
+  }
+  const int stepW = static_cast<int>(std::ceil(w / TextureCache::kSizeStep));
+  const int stepH = static_cast<int>(std::ceil(h / TextureCache::kSizeStep));
+  if (fresh || stepW != stepW_ || stepH != stepH_) {
     texture_ = &cache->Get(file_, stepW * TextureCache::kSizeStep, stepH * TextureCache::kSizeStep);
     from_ = cache;
     stepW_ = stepW;
     stepH_ = stepH;
+    exact_ = {-1, -1};
   }
   return texture_;
 }

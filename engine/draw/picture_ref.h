@@ -1,7 +1,9 @@
 #pragma once
 // A picture named by resource path ("Images/Bun"), as sprites, images and particles hold it.
-// The file is looked up once; the texture pointer is kept and fetched again only when the
-// path changes or the drawn size crosses an 8 px step, so a steady frame costs no lookup.
+// The file is looked up once and the texture pointer kept, so a steady frame costs no lookup.
+// A picture drawn at one size gets a texture of exactly that size (a plain pixel copy to draw);
+// while its size keeps changing (a scale tween) it is fetched again only when the size crosses
+// an 8 px step, and once the size holds still again it gets its exact texture back.
 // A path with no picture behind it warns once and draws the cache's placeholder.
 #include <filesystem>
 #include <optional>
@@ -21,9 +23,15 @@ class PictureRef {
   [[nodiscard]] const std::string& Path() const { return path_; }
   [[nodiscard]] bool Empty() const { return path_.empty(); }
 
-  // The texture to draw at about `pixelWidth` x `pixelHeight`; nullptr for an empty path or
-  // when there is no cache to draw from.
-  [[nodiscard]] const Texture* Get(TextureCache* cache, Resources* resources, float pixelWidth, float pixelHeight);
+  // How Get sizes the texture: Exact as above, or Stepped (always in 8 px steps, keeping the
+  // picture's shape) for a picture drawn at many sizes at once, like particles.
+  enum class Sizing { Exact, Stepped };
+
+  // The texture to draw at `pixelWidth` x `pixelHeight`; nullptr for an empty path or when
+  // there is no cache to draw from. Call it once per frame per drawing: whether the size held
+  // still is judged against the call before.
+  [[nodiscard]] const Texture* Get(TextureCache* cache, Resources* resources, float pixelWidth, float pixelHeight,
+                                   Sizing sizing = Sizing::Exact);
   // The picture's own size in pixels (an SVG's declared size); nullopt when unknown. Works
   // without a cache too (it then reads the file's header), so layout is the same headless.
   [[nodiscard]] std::optional<PixelSize> NaturalSize(TextureCache* cache, Resources* resources);
@@ -36,8 +44,11 @@ class PictureRef {
   enum class State { Unresolved, Found, Missing } state_ = State::Unresolved;
   const Texture* texture_ = nullptr;
   const TextureCache* from_ = nullptr;
-  int stepW_ = -1;
+  int stepW_ = -1;  // the texture's 8 px steps, or -1 when it is an exact one
   int stepH_ = -1;
+  PixelSize exact_{-1, -1};  // the texture's exact size, or -1 x -1 when it is a stepped one
+  float lastW_ = -1.0f;      // the size asked for by the call before
+  float lastH_ = -1.0f;
   bool naturalKnown_ = false;
   std::optional<PixelSize> natural_;
 };

@@ -5,8 +5,9 @@
 // units; [0, 0] takes the picture's own size at 100 pixels per unit), "color" (tint with alpha,
 // "#FFFFFF"), "flipX", "flipY" (false), "pivot" ([0.5, 0.5]: the point of the picture on the
 // node's position), plus "sortingLayer" and "orderInLayer" (see world_drawable.h).
-// Cost per frame: one DrawTexture; the texture is looked up again only when the image or its
-// on-screen size (in 8 px steps) changes.
+// Cost per frame: one DrawTexture, a plain pixel copy while the on-screen size holds still (the
+// texture is made at exactly that size); the texture is looked up again only when the image or
+// that size changes (in 8 px steps while it keeps changing, see picture_ref.h).
 #include <string>
 
 #include "engine/core/vec2.h"

@@ -147,11 +147,15 @@ bool RenderTarget::IsFullscreen() const {
 }
 
 void RenderTarget::BeginFrame(Color clear) {
+  BeginFrameUnfilled();
+  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+  SDL_RenderClear(renderer_);
+}
+
+void RenderTarget::BeginFrameUnfilled() {
   if (resetPending_.exchange(false)) HandleDeviceReset();
   RefreshSize();
   ClearClip();
-  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-  SDL_RenderClear(renderer_);
 }
 
 void RenderTarget::DrawTexture(const Texture& texture, const RectF& dst, const DrawOptions& options) {
@@ -173,7 +177,14 @@ void RenderTarget::DrawTexture(const Texture& texture, const RectF& dst, const D
   }
   SDL_SetTextureColorMod(sdl, options.tint.r, options.tint.g, options.tint.b);
   SDL_SetTextureAlphaMod(sdl, options.tint.a);
-  const SDL_FRect target{dst.x, dst.y, dst.w, dst.h};
+  SDL_FRect target{dst.x, dst.y, dst.w, dst.h};
+  if (sourcePart == nullptr && std::fabs(dst.w - static_cast<float>(texture.Width())) < 1.0f &&
+      std::fabs(dst.h - static_cast<float>(texture.Height())) < 1.0f) {
+    // Within a pixel of the texture's own size: copy it pixel for pixel, which for the software
+    // renderer is several times cheaper than resampling it for a sub-pixel difference.
+    target.w = static_cast<float>(texture.Width());
+    target.h = static_cast<float>(texture.Height());
+  }
   const int flip = (options.flipX ? SDL_FLIP_HORIZONTAL : 0) | (options.flipY ? SDL_FLIP_VERTICAL : 0);
   SDL_RenderCopyExF(renderer_, sdl, sourcePart, &target, options.angleDegrees, nullptr,
                     static_cast<SDL_RendererFlip>(flip));
@@ -183,7 +194,12 @@ void RenderTarget::FillRect(const RectF& rect, Color color) {
   if (clipHidesAll_ || color.a == 0) return;
   SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
   const SDL_FRect area{rect.x, rect.y, rect.w, rect.h};
+  // An opaque colour looks the same blended or not, and the software renderer blends every
+  // pixel by hand (a full-screen blended fill costs about as much as the rest of the frame).
+  const bool opaque = color.a == 255;
+  if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_RenderFillRectF(renderer_, &area);
+  if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void RenderTarget::DrawLine(float x1, float y1, float x2, float y2, Color color) {

@@ -81,8 +81,12 @@ class RenderTarget {
   // Starts a frame: handles a pending device reset, picks up a new window size, clears the
   // clip and fills the frame with `clear`.
   void BeginFrame(Color clear);
+  // The same without the fill, for a caller that paints every pixel itself (each a full-screen
+  // fill costs a few hundred microseconds on the software renderer); until it does, the frame
+  // holds whatever the last one left.
+  void BeginFrameUnfilled();
   void DrawTexture(const Texture& texture, const RectF& dst, const DrawOptions& options = {});
-  void FillRect(const RectF& rect, Color color);  // alpha-blended
+  void FillRect(const RectF& rect, Color color);  // alpha-blended (an opaque colour just written)
   void DrawLine(float x1, float y1, float x2, float y2, Color color);
   // Later draws land only inside `clip` (rounded to whole pixels); an empty clip hides them.
   void SetClip(const RectF& clip);

@@ -29,7 +29,8 @@ std::size_t TextCache::FontKeyHash::operator()(const FontKey& key) const {
 std::size_t TextCache::LineKeyHash::operator()(const LineKey& key) const {
   std::size_t seed = std::hash<std::string_view>()(key.text);
   seed = Mix(seed, std::hash<const void*>()(key.font));
-  return Mix(seed, std::hash<int>()(key.wrapWidth));
+  seed = Mix(seed, std::hash<int>()(key.wrapWidth));
+  return Mix(seed, std::hash<std::uint32_t>()(key.ink));
 }
 
 const std::filesystem::path& TextCache::DefaultFont() {
@@ -76,36 +77,38 @@ const TextCache::Font& TextCache::FindFont(const std::filesystem::path& file, in
 }
 
 const Texture* TextCache::Render(std::string_view utf8, const std::filesystem::path& font,
-                                 int pixelSize, int wrapWidth) {
+                                 int pixelSize, int wrapWidth, Color ink) {
   if (target_ == nullptr || utf8.empty() || pixelSize <= 0) return nullptr;
   const Font& face = FindFont(font, pixelSize);
   if (face.ttf == nullptr) return nullptr;
   wrapWidth = std::max(wrapWidth, 0);
-  if (auto hit = index_.find(LineKey{utf8, &face, wrapWidth}); hit != index_.end()) {
+  const std::uint32_t rgb = (std::uint32_t{ink.r} << 16) | (std::uint32_t{ink.g} << 8) | std::uint32_t{ink.b};
+  if (auto hit = index_.find(LineKey{utf8, &face, wrapWidth, rgb}); hit != index_.end()) {
     lines_.splice(lines_.begin(), lines_, hit->second);
     const Texture& texture = hit->second->texture;
     return texture.Empty() ? nullptr : &texture;
   }
   // A failed render is kept too (as an empty texture), so its error is logged once, not per frame.
-  lines_.push_front(Line{std::string(utf8), &face, wrapWidth, {}});
+  lines_.push_front(Line{std::string(utf8), &face, wrapWidth, rgb, {}});
   Line& line = lines_.front();
   line.texture = Draw(line);
-  index_.emplace(LineKey{line.text, line.font, line.wrapWidth}, lines_.begin());
+  index_.emplace(LineKey{line.text, line.font, line.wrapWidth, line.ink}, lines_.begin());
   while (lines_.size() > capacity_) {
     const Line& oldest = lines_.back();
-    index_.erase(LineKey{oldest.text, oldest.font, oldest.wrapWidth});
+    index_.erase(LineKey{oldest.text, oldest.font, oldest.wrapWidth, oldest.ink});
     lines_.pop_back();
   }
   return line.texture.Empty() ? nullptr : &line.texture;
 }
 
 Texture TextCache::Draw(const Line& line) {
-  constexpr SDL_Color kWhite{255, 255, 255, 255};
+  const SDL_Color ink{static_cast<Uint8>(line.ink >> 16), static_cast<Uint8>(line.ink >> 8),
+                     static_cast<Uint8>(line.ink), 255};
   const bool wrapped = line.wrapWidth > 0 || line.text.find('\n') != std::string::npos;
   SDL_Surface* surface =
-      wrapped ? TTF_RenderUTF8_Blended_Wrapped(line.font->ttf, line.text.c_str(), kWhite,
+      wrapped ? TTF_RenderUTF8_Blended_Wrapped(line.font->ttf, line.text.c_str(), ink,
                                                static_cast<Uint32>(line.wrapWidth))
-              : TTF_RenderUTF8_Blended(line.font->ttf, line.text.c_str(), kWhite);
+              : TTF_RenderUTF8_Blended(line.font->ttf, line.text.c_str(), ink);
   if (surface == nullptr) {
     Log::Error("Cannot render text \"" + line.text + "\": " + TTF_GetError());
     return {};

@@ -1,13 +1,16 @@
 #pragma once
 // Text drawn with SDL2_ttf. Fonts are opened once per (file, pixel size); each rendered string
-// is kept as a texture, keyed by text, font, size and wrap width, and the least recently used
+// is kept as a texture, keyed by text, font, size, wrap width and ink, and the least recently used
 // ones go once there are more than `capacity`, so a label that changes every frame cannot
-// grow memory without end. Glyphs are white: draw them with the text colour as tint, so a
-// colour change or fade never renders again.
+// grow memory without end. Glyphs are white unless an ink colour is asked for: white ones take
+// any colour as a tint, so a colour change never renders again, but the software renderer
+// multiplies every pixel by the tint on every draw, several times the cost of a plain copy;
+// inked ones draw as plain copies (a fade's alpha tint included) and render once per colour.
 //
 // Cost: a hit is a hash of the text and a list splice, no allocation. A miss rasterises the
 // string (tens of microseconds for a short label) and uploads it.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <list>
 #include <memory>
@@ -15,6 +18,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/render/color.h"
 #include "engine/render/render_target.h"
 #include "engine/render/screen_geometry.h"
 #include "engine/render/texture.h"
@@ -39,8 +43,9 @@ class TextCache final : public DeviceListener {
   // nothing to draw: empty text, or a font that cannot be opened (logged once as an error).
   // The pointer stays valid until `capacity` other strings have been rendered, Clear, or a
   // device reset: fetch it again each frame rather than keep it.
+  // `ink` colours the glyphs (its alpha is ignored).
   [[nodiscard]] const Texture* Render(std::string_view utf8, const std::filesystem::path& font,
-                                      int pixelSize, int wrapWidth = 0);
+                                      int pixelSize, int wrapWidth = 0, Color ink = Color{});
   // The size Render's texture has (it renders through the cache); 0 x 0 when nothing is drawn.
   [[nodiscard]] PixelSize Measure(std::string_view utf8, const std::filesystem::path& font,
                                   int pixelSize, int wrapWidth = 0);
@@ -71,6 +76,7 @@ class TextCache final : public DeviceListener {
     std::string text;
     const Font* font;
     int wrapWidth;
+    std::uint32_t ink;  // 0xRRGGBB
     Texture texture;
   };
   // Views into a Line's own strings, so a lookup needs no copy of the text.
@@ -78,6 +84,7 @@ class TextCache final : public DeviceListener {
     std::string_view text;
     const Font* font;
     int wrapWidth;
+    std::uint32_t ink;
     bool operator==(const LineKey&) const = default;
   };
   struct LineKeyHash {

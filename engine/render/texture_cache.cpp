@@ -66,26 +66,40 @@ const Texture& TextureCache::Get(const std::filesystem::path& file, int pixelWid
     const Texture& texture = *entry.slots.front().texture;
     return texture.Empty() ? placeholder_ : texture;
   }
-  const int longSide = LongSideFor(entry, pixelWidth, pixelHeight);
+  return Find(file, entry, LongSideFor(entry, pixelWidth, pixelHeight, true), PixelSize{});
+}
+
+const Texture& TextureCache::GetExact(const std::filesystem::path& file, int pixelWidth, int pixelHeight) {
+  if (pixelWidth <= 0 || pixelHeight <= 0) return Get(file, pixelWidth, pixelHeight);
+  if (target_ == nullptr) return placeholder_;
+  Entry& entry = Load(file);
+  ++tick_;
+  if (entry.kind != Kind::Vector) return Get(file, pixelWidth, pixelHeight);
+  const PixelSize exact{std::min(pixelWidth, maxSide_), std::min(pixelHeight, maxSide_)};
+  return Find(file, entry, LongSideFor(entry, exact.width, exact.height, false), exact);
+}
+
+const Texture& TextureCache::Find(const std::filesystem::path& file, Entry& entry, int longSide, PixelSize exact) {
   for (Slot& slot : entry.slots) {
-    if (slot.longSide == longSide) {
+    if (slot.longSide == longSide && slot.exact == exact) {
       slot.lastUse = tick_;
       return *slot.texture;
     }
   }
-  Texture made = Rasterise(entry, longSide);
+  Texture made = Rasterise(entry, longSide, exact);
   if (made.Empty()) {
     MarkBroken(entry, file, SDL_GetError());
     return placeholder_;
   }
   Slot* slot = nullptr;
   if (entry.slots.size() < kSizesPerFile) {
-    slot = &entry.slots.emplace_back(Slot{0, std::make_unique<Texture>(), 0});
+    slot = &entry.slots.emplace_back(Slot{0, PixelSize{}, std::make_unique<Texture>(), 0});
   } else {
     slot = &*std::min_element(entry.slots.begin(), entry.slots.end(),
                               [](const Slot& a, const Slot& b) { return a.lastUse < b.lastUse; });
   }
   slot->longSide = longSide;
+  slot->exact = exact;
   slot->lastUse = tick_;
   *slot->texture = std::move(made);
   return *slot->texture;
@@ -110,7 +124,7 @@ TextureCache::Entry& TextureCache::Load(const std::filesystem::path& file) {
     }
     entry.kind = Kind::Raster;
     entry.natural = {static_cast<float>(decoded.Width()), static_cast<float>(decoded.Height())};
-    entry.slots.push_back(Slot{0, std::make_unique<Texture>(std::move(decoded)), tick_});
+    entry.slots.push_back(Slot{0, PixelSize{}, std::make_unique<Texture>(std::move(decoded)), tick_});
     return entry;
   }
   std::optional<std::string> text = ReadWhole(file);
@@ -147,7 +161,7 @@ void TextureCache::MarkBroken(Entry& entry, const std::filesystem::path& file,
   Log::Warning("Picture " + file.string() + " cannot be drawn (" + why + "); showing a placeholder");
 }
 
-int TextureCache::LongSideFor(const Entry& entry, int pixelWidth, int pixelHeight) const {
+int TextureCache::LongSideFor(const Entry& entry, int pixelWidth, int pixelHeight, bool stepped) const {
   const SvgSize& natural = entry.natural;
   float scale = 1.0f;
   if (pixelWidth > 0 || pixelHeight > 0) {
@@ -158,15 +172,26 @@ int TextureCache::LongSideFor(const Entry& entry, int pixelWidth, int pixelHeigh
                                 static_cast<float>(maxSide_));
   // The small allowance keeps float noise (64.00001) from costing a whole extra step.
   const int side = static_cast<int>(std::ceil(wanted - 0.001f));
-  const int rounded = (side + kSizeStep - 1) / kSizeStep * kSizeStep;
-  return std::clamp(rounded, kSizeStep, maxSide_);
+  const int rounded = stepped ? (side + kSizeStep - 1) / kSizeStep * kSizeStep : side;
+  return std::clamp(rounded, stepped ? kSizeStep : 1, maxSide_);
 }
 
-Texture TextureCache::Rasterise(const Entry& entry, int longSide) {
+Texture TextureCache::Rasterise(const Entry& entry, int longSide, PixelSize exact) {
   if (target_ == nullptr) return {};
   const bool wide = entry.natural.width >= entry.natural.height;
   SDL_Surface* surface = RasteriseSvg(entry.svg, wide ? longSide : 0, wide ? 0 : longSide);
   if (surface == nullptr) return {};
+  if (exact.width > 0 && exact.height > 0 && (surface->w != exact.width || surface->h != exact.height)) {
+    // The same linear stretch the software renderer would do on every draw, done once. Should
+    // it fail, the raster as it is still draws right, only dearer.
+    SDL_Surface* stretched = SDL_CreateRGBSurfaceWithFormat(0, exact.width, exact.height, 32, surface->format->format);
+    if (stretched != nullptr && SDL_SoftStretchLinear(surface, nullptr, stretched, nullptr) == 0) {
+      SDL_FreeSurface(surface);
+      surface = stretched;
+    } else if (stretched != nullptr) {
+      SDL_FreeSurface(stretched);
+    }
+  }
   Texture texture = Texture::FromSurface(target_->Sdl(), surface);
   SDL_FreeSurface(surface);
   ++uploads_;
@@ -205,7 +230,7 @@ void TextureCache::InvalidateAll() {
     const std::filesystem::path file(name);
     for (Slot& slot : entry.slots) {
       slot.texture->Reset();
-      if (entry.kind == Kind::Vector) *slot.texture = Rasterise(entry, slot.longSide);
+      if (entry.kind == Kind::Vector) *slot.texture = Rasterise(entry, slot.longSide, slot.exact);
       if (entry.kind == Kind::Raster) *slot.texture = Decode(file);
       if (entry.kind != Kind::Broken && slot.texture->Empty()) MarkBroken(entry, file, SDL_GetError());
     }

@@ -1,9 +1,10 @@
 #pragma once
 // Pictures by file path, uploaded once and kept for the cache's life. SVG files are rasterised
-// at the size they are drawn so they stay sharp: the longer side is rounded up to a multiple
-// of 8 px (at most 4096) and each file keeps its 8 most recently used sizes. Other formats
-// (PNG) load once at their own size. A missing or broken file gives one warning and a visible
-// magenta/black checker instead, never a crash.
+// at the size they are drawn so they stay sharp: either with the longer side rounded up to a
+// multiple of 8 px (Get), or at exactly the drawn size (GetExact); at most 4096 px a side, and
+// each file keeps its 8 most recently used sizes. Other formats (PNG) load once at their own
+// size. A missing or broken file gives one warning and a visible magenta/black checker
+// instead, never a crash.
 //
 // Cost: a hit is one hash of the path, no allocation. A miss reads the file and rasterises or
 // decodes it, which takes milliseconds: a size that changes every frame (a scale tween) pays
@@ -44,6 +45,12 @@ class TextureCache final : public DeviceListener {
                                    int pixelHeight);
   // The picture at its own size.
   [[nodiscard]] const Texture& Get(const std::filesystem::path& file) { return Get(file, 0, 0); }
+  // The picture at exactly `pixelWidth` x `pixelHeight` (both above 0), rasterised large enough
+  // for both sides and stretched to that shape once here if its own differs, which is what
+  // drawing it into such a rectangle would show. Drawn at that size it is a plain pixel copy,
+  // where any other size makes the software renderer resample every pixel of every frame. For
+  // pictures that hold one size: each new size is a rasterisation. A PNG comes at its own size.
+  [[nodiscard]] const Texture& GetExact(const std::filesystem::path& file, int pixelWidth, int pixelHeight);
 
   // The size the file asks for: an SVG's width/height (or viewBox), a PNG's pixels. nullopt
   // when the file is missing or broken (warned about once, like Get).
@@ -67,7 +74,8 @@ class TextureCache final : public DeviceListener {
  private:
   enum class Kind { Vector, Raster, Broken };
   struct Slot {
-    int longSide = 0;
+    int longSide = 0;   // of the raster
+    PixelSize exact;    // the raster stretched to this; 0 x 0 keeps the picture's shape
     std::unique_ptr<Texture> texture;
     std::uint64_t lastUse = 0;
   };
@@ -80,8 +88,9 @@ class TextureCache final : public DeviceListener {
 
   Entry& Load(const std::filesystem::path& file);
   void MarkBroken(Entry& entry, const std::filesystem::path& file, const std::string& why);
-  [[nodiscard]] int LongSideFor(const Entry& entry, int pixelWidth, int pixelHeight) const;
-  [[nodiscard]] Texture Rasterise(const Entry& entry, int longSide);
+  [[nodiscard]] const Texture& Find(const std::filesystem::path& file, Entry& entry, int longSide, PixelSize exact);
+  [[nodiscard]] int LongSideFor(const Entry& entry, int pixelWidth, int pixelHeight, bool stepped) const;
+  [[nodiscard]] Texture Rasterise(const Entry& entry, int longSide, PixelSize exact);
   [[nodiscard]] Texture Decode(const std::filesystem::path& file);
   void MakePlaceholder();
 

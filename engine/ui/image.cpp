@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/log.h"
 #include "engine/draw/draw_context.h"
 #include "engine/render/texture.h"
+#include "engine/render/texture_cache.h"
 #include "engine/scene/node.h"
 
 namespace engine {
@@ -54,22 +56,28 @@ void Image::Paint(const DrawContext& context) {
   if (!(rect.w > 0.0f) || !(rect.h > 0.0f) || tint.a == 0 || context.target == nullptr) return;
   const QuadPainter painter(GetNode().WorldMatrix(), context.mapping);
   const bool plain = picture_.Empty();
+  if (preserveAspect_ && !plain) {
+    // The picture's own shape (a texture may be stretched to the size it is drawn at). A picture
+    // that cannot be found draws the placeholder at the placeholder's shape.
+    std::optional<PixelSize> own = picture_.NaturalSize(context.textures, context.resources);
+    if (!own && context.textures != nullptr) own = context.textures->Placeholder().Size();
+    if (own && own->width > 0 && own->height > 0) {
+      const float aspect = static_cast<float>(own->width) / static_cast<float>(own->height);
+      if (rect.w / rect.h > aspect) {
+        const float w = rect.h * aspect;
+        rect.x += 0.5f * (rect.w - w);
+        rect.w = w;
+      } else {
+        const float h = rect.w / aspect;
+        rect.y += 0.5f * (rect.h - h);
+        rect.h = h;
+      }
+    }
+  }
   const Texture* texture = plain ? context.solid
                                  : picture_.Get(context.textures, context.resources, rect.w * painter.PixelsPerUnitX(),
                                                 rect.h * std::fabs(painter.PixelsPerUnitY()));
   if (texture == nullptr || texture->Empty()) return;
-  if (preserveAspect_ && !plain && texture->Width() > 0 && texture->Height() > 0) {
-    const float aspect = static_cast<float>(texture->Width()) / static_cast<float>(texture->Height());
-    if (rect.w / rect.h > aspect) {
-      const float w = rect.h * aspect;
-      rect.x += 0.5f * (rect.w - w);
-      rect.w = w;
-    } else {
-      const float h = rect.w / aspect;
-      rect.y += 0.5f * (rect.h - h);
-      rect.h = h;
-    }
-  }
   const float amount = std::clamp(fillAmount_, 0.0f, 1.0f);
   QuadPart part;
   switch (GetFillMethod()) {

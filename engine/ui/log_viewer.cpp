@@ -27,11 +27,10 @@ void LogViewer::Paint(const DrawContext& context) {
                                                          : Color{235, 235, 235, 255};
     const int wrap = std::max(1, static_cast<int>(view.w - 2.0f * margin));
     float height = static_cast<float>(lineHeight);
-    if (const Texture* t = context.texts->Render(line, TextCache::DefaultFont(), pixelSize, wrap)) {
-      DrawOptions options;
-      options.tint = tint;
+    // Inked rather than tinted: a tinted copy costs the software renderer a multiply per pixel.
+    if (const Texture* t = context.texts->Render(line, TextCache::DefaultFont(), pixelSize, wrap, tint)) {
       context.target->DrawTexture(
-          *t, RectF{view.x + margin, y, static_cast<float>(t->Width()), static_cast<float>(t->Height())}, options);
+          *t, RectF{view.x + margin, y, static_cast<float>(t->Width()), static_cast<float>(t->Height())});
       height = std::max(height, static_cast<float>(t->Height()));
     }
     y += height;

@@ -45,8 +45,15 @@ void Text::Paint(const DrawContext& context) {
   const NodeRect rect = LocalRect();
   const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize_ * scale)));
   const int wrapWidth = wrap_ ? std::max(1, static_cast<int>(rect.w * scale)) : 0;
-  const Texture* texture =
-      context.texts->Render(text_, bold_ ? TextCache::BoldFont() : TextCache::DefaultFont(), pixelSize, wrapWidth);
+  // The software renderer's copy with a colour tint multiplies every pixel by hand; glyphs set
+  // in the colour itself copy several times faster. Only while the colour moves are they white.
+  const bool settled = !painted_ || (tint.r == lastTint_.r && tint.g == lastTint_.g && tint.b == lastTint_.b);
+  painted_ = true;
+  lastTint_ = tint;
+  const Color ink = settled ? Color{tint.r, tint.g, tint.b, 255} : Color{};
+  const Color drawTint = settled ? Color{255, 255, 255, tint.a} : tint;
+  const Texture* texture = context.texts->Render(text_, bold_ ? TextCache::BoldFont() : TextCache::DefaultFont(),
+                                                 pixelSize, wrapWidth, ink);
   if (texture == nullptr) return;
   const float w = static_cast<float>(texture->Width()) / scale;
   const float h = static_cast<float>(texture->Height()) / scale;
@@ -57,7 +64,7 @@ void Text::Paint(const DrawContext& context) {
   if (vertical_ == Vertical::Middle) block.y += 0.5f * (rect.h - h);
   if (vertical_ == Vertical::Top) block.y += rect.h - h;
   const QuadPainter painter(GetNode().WorldMatrix(), context.mapping);
-  painter.Paint(*context.target, *texture, block, QuadPart{}, tint);
+  painter.Paint(*context.target, *texture, block, QuadPart{}, drawTint);
 }
 
 }  // namespace engine

@@ -1,14 +1,16 @@
 #pragma once
 // A line (or wrapped block) of text in its node's UI rectangle, set in DejaVu Sans at the size
 // it shows on screen (fontSize reference units times the canvas's scale factor), so it is sharp
-// at any window size. Glyphs are white and tinted, so a colour change never renders again.
+// at any window size. A colour that holds still is set into the glyphs (they then draw as plain
+// copies); while it changes from frame to frame (a colour tween) white glyphs are tinted
+// instead, so the tween renders nothing new. A fade of alpha alone never renders again.
 //
 // Scene file fields: "text", "fontSize" (reference units, 40), "color" ("#323232"), "alignment"
 // (any of "left"/"center"/"right" with any of "top"/"middle"/"bottom", e.g. "top left";
 // "center"), "bold" (false), "wrap" (false: true wraps at the rectangle's width),
 // "raycastTarget" (false).
 // Cost per frame: one text-cache lookup (a hash of the string) and one DrawTexture; a new
-// string or size renders once.
+// string, size or settled colour renders once.
 #include <string>
 
 #include "engine/core/vec2.h"
@@ -52,6 +54,8 @@ class Text : public Graphic {
   mutable bool parsed_ = false;
   mutable Horizontal horizontal_ = Horizontal::Center;
   mutable Vertical vertical_ = Vertical::Middle;
+  bool painted_ = false;
+  Color lastTint_;  // the colour of the paint before, to tell a settled colour from a tween
 };
 
 }  // namespace engine
