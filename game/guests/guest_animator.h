@@ -1,0 +1,38 @@
+#pragma once
+// The waiting look's little animation controller: idle until it gets the trigger "BPM80", then
+// bobs its node up and down to an 80-beats-a-minute pulse. Cost: one sine per frame.
+#include <string>
+#include <string_view>
+
+#include "engine/core/vec2.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+class TypeRegistry;
+}
+
+namespace game {
+
+class GuestAnimator : public engine::Component {
+ public:
+  static constexpr const char* kBeatTrigger = "BPM80";
+  static constexpr float kBeatsPerSecond = 80.0f / 60.0f;
+
+  float _bobHeight = 0.04f;  // world units at the look's own scale
+
+  void SetTrigger(std::string_view trigger);
+  [[nodiscard]] bool Beating() const { return _beating; }
+
+  void OnCreate() override;
+  void OnFrame() override;
+
+ private:
+  friend void RegisterGuestsTypes(engine::TypeRegistry& registry);
+
+  bool _beating = false;
+  float _phase = 0.0f;
+  engine::Vec2 _rest{};
+  bool _restKnown = false;
+};
+
+}  // namespace game

@@ -1,0 +1,71 @@
+// The fever phase of the guest queue: its start after three quick, pleased guests, its end when
+// the fever time runs out, and the clean-up of the fever guests and their stacks.
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "game/core/stage_manager.h"
+#include "game/guests/guest_manager.h"
+#include "game/guests/guest_script.h"
+#include "game/shell/sound_manager.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kFeverMusic = "Sound/BackgroundSound/FeverSound";
+constexpr const char* kStageMusic = "Sound/BackgroundSound/VelmoranthSuperhero2";
+
+void SetActivePath(engine::World& world, const char* parent, const char* child, bool active) {
+  if (engine::Node* p = world.Find(parent))
+    if (engine::Node* c = p->FindChild(child)) c->SetActive(active);
+}
+
+void PlayMusic(engine::World& world, const char* path) {
+  if (SoundManager* sound = SoundManager::GetInstance(world)) sound->PlayBackgroundSound(path, true);
+}
+
+}  // namespace
+
+void GuestManager::FeverStartCheck(float limitTime) {
+  engine::World& world = GetWorld();
+  StageManager& sm = *StageManager::GetInstance(world);
+  if (!sm._feverStageM || !(limitTime > kFeverPatience)) return;
+  ++_feverCount;
+  // A fever that would start on the last guest could never be played.
+  if (_feverCount != kFeverGuests || sm._nowGuest == sm._maxGuest - 1) return;
+  _fever = true;
+  _feverTimes = kFeverSeconds;
+  SetActivePath(world, "UI Canvas", "PlayerBonusMoney", true);
+  SetActivePath(world, "UI Canvas", "FeverMode", true);
+  if (engine::Node* background = world.Find("BackGround"))
+    if (engine::Node* fire = background->FindChild("FeverFire")) {
+      fire->SetActive(true);
+      if (engine::Node* boom = fire->FindChild("boom_0")) boom->SetActive(true);
+    }
+  PlayMusic(world, kFeverMusic);
+}
+
+void GuestManager::FeverEnd(engine::Node& feverGuest) {
+  engine::World& world = GetWorld();
+  SetActivePath(world, "BackGround", "FeverFire", false);
+  SetActivePath(world, "UI Canvas", "PlayerBonusMoney", false);
+  SetActivePath(world, "UI Canvas", "FeverMode", false);
+  PlayMusic(world, kStageMusic);
+  if (auto* guest = feverGuest.GetComponent<GuestScript>())
+    guest->StartSequence("GuestScript.StartFeverModTimeOutGuest", guest->StartFeverModTimeOutGuest());
+  _feverEnd = true;
+  _fever = false;
+  _feverCount = 0;
+}
+
+void GuestManager::OnFixedStep() {
+  if (!_feverEnd) return;
+  _feverEnd = false;
+  if (engine::Node* holder = GetWorld().Find("FeverGuest"))
+    for (const auto& child : holder->Children())
+      if (child->ActiveSelf()) child->SetActive(false);
+  for (const engine::NodeRef& stack : _feverObj)
+    if (engine::Node* node = stack.Get(); node && node->ActiveSelf()) node->SetActive(false);
+  _feverObj.clear();
+}
+
+}  // namespace game

@@ -1,0 +1,184 @@
+// The four ways a guest's visit ends, as timed sequences on the guest, and the served burger's
+// flight. The order of the first steps matters: the counter is freed at once so the next guest
+// is called on the queue's next frame, while the departed count rises only in the last step.
+#include "engine/physics/rigid_body_2d.h"
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "game/core/game_manager.h"
+#include "game/core/stage_manager.h"
+#include "game/guests/guest_manager.h"
+#include "game/guests/guest_script.h"
+#include "game/guests/hamburger_manager.h"
+#include "game/ingredients/assembly_manager.h"
+#include "game/ingredients/hamburger_recipe_script.h"
+#include "game/ingredients/ingredient_recipe.h"
+#include "game/progress/result_script.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kShrinkStep = 0.05f;
+constexpr float kStepWait = 0.01f;
+constexpr float kServedPause = 0.1f;
+constexpr engine::Vec2 kFlightStart{0.0f, 0.5f};
+
+}  // namespace
+
+void GuestScript::SpeedEndGuest() {
+  GuestManager* queue = _guestM.Get();
+  if (queue && queue->Fever())
+    StartSequence("GuestScript.StartFeverModEndGuest", StartFeverModEndGuest());
+  else
+    StartSequence("GuestScript.StartSpeedEndGuest", StartSpeedEndGuest());
+}
+
+void GuestScript::SpeedTimeOutGuest() {
+  StartSequence("GuestScript.StartSpeedTimeOutGuest", StartSpeedTimeOutGuest());
+}
+
+void GuestScript::HamburgerMove(float assemblyX, float assemblyY, engine::NodeRef assemblyObj) {
+  StartSequence("GuestScript.StartHamburgerMove", StartHamburgerMove(assemblyX, assemblyY, std::move(assemblyObj)));
+}
+
+void GuestScript::Shrink(float h) { GetNode().SetLocalScale({1.0f, h}); }
+
+void GuestScript::HideToppingCountLabels() {
+  if (engine::Node* labels = GetWorld().Find("RecipeUICanvas"))
+    for (const auto& child : labels->Children()) child->SetActive(false);
+}
+
+engine::NodeRef GuestScript::PrepareServedStack() {
+  engine::Node* stack = _assemblyM.Get() ? _assemblyM->AssemblyParentObject() : nullptr;
+  engine::Node* burger = _hamburgerM.Get() ? _hamburgerM->_hamburgerObj.Get() : nullptr;
+  if (IngredientRecipe* recipe = _ingredientRecipe.Get()) recipe->S_RecipeReset();
+  HideToppingCountLabels();
+  if (stack)
+    for (const auto& piece : stack->Children())
+      if (auto* script = piece->GetComponent<HamburgerRecipeScript>()) script->ChangeObjectLayer();
+  if (burger) burger->SetActive(false);
+  if (stack)
+    if (engine::Node* bottom = stack->Child(0))
+      if (auto* body = bottom->GetComponent<engine::RigidBody2D>()) body->SetBodyType(engine::BodyType::Static);
+  return stack ? stack->Ref() : engine::NodeRef{};
+}
+
+void GuestScript::FinishLeaving(bool countDeparture, bool hideStack, engine::NodeRef stack, bool shrinkToZero) {
+  engine::World& world = GetWorld();
+  if (hideStack)
+    if (engine::Node* s = stack.Get()) s->SetActive(false);
+  for (const auto& child : GetNode().Children()) child->SetActive(false);
+  if (countDeparture) ++StageManager::GetInstance(world)->_nowGuest;
+  _limitTime = 0.0f;
+  _timeOut = false;
+  GameManager& gm = *GameManager::GetInstance(world);
+  gm._notGameOver = false;
+  gm._guestStopTime = false;  // every guest's patience runs again
+  if (shrinkToZero) Shrink(0.0f);
+  GetNode().SetActive(false);
+}
+
+engine::Sequence GuestScript::StartSpeedEndGuest() {
+  engine::World& world = GetWorld();
+  StageManager& sm = *StageManager::GetInstance(world);
+  GuestManager* queue = _guestM.Get();
+  const bool feel = _hamburgerM.Get() && _hamburgerM->_guestFeel;
+  ShowLook(0, false);
+  if (feel) {
+    ShowLook(1, true);
+    if (ResultScript* result = _result.Get()) result->ReputationGuest(GetNode().name);
+    if (queue) queue->FeverStartCheck(_limitTime);
+  } else {
+    ShowLook(2, true);
+    if (ResultScript* result = _result.Get()) result->ComplainGuest(GetNode().name);
+  }
+  if (sm._nowGuest == sm._maxGuest - 1) GameManager::GetInstance(world)->_gameOver = true;
+  if (queue) {
+    queue->_guestObj = {};
+    queue->_nowGuest = false;
+    if (queue->_nextGuest < sm._maxGuest) ++queue->_nextGuest;
+  }
+  const engine::NodeRef stack = PrepareServedStack();
+  bool advanced = false;
+  StartSequence("GuestScript.StartHamburgerMove", StartHamburgerMove(kFlightStart.x, kFlightStart.y, stack));
+  co_await engine::Wait{kServedPause};
+  for (float h = 1.0f; h > 0.0f; h -= kShrinkStep) {
+    Shrink(h);
+    GuestManager* line = _guestM.Get();
+    if (!advanced && h < 0.5f && line) {
+      advanced = true;
+      line->StartSequence("GuestManager.StartSpeedNextGuestMove", line->StartSpeedNextGuestMove());
+    }
+    co_await engine::Wait{kStepWait};
+  }
+  FinishLeaving(true, true, stack, true);
+}
+
+engine::Sequence GuestScript::StartSpeedTimeOutGuest() {
+  StageManager& sm = *StageManager::GetInstance(GetWorld());
+  GuestManager* queue = _guestM.Get();
+  // The hub hides the stack, shows the displeased look and files the complaint while the queue
+  // still names this guest.
+  if (HamburgerManager* hub = _hamburgerM.Get()) hub->S_GuestTimeOut();
+  if (queue) {
+    queue->_guestObj = {};
+    queue->_nowGuest = false;
+    if (queue->_nextGuest < sm._maxGuest) ++queue->_nextGuest;
+  }
+  HideToppingCountLabels();
+  bool advanced = false;
+  for (float h = 1.0f; h > 0.0f; h -= kShrinkStep) {
+    Shrink(h);
+    GuestManager* line = _guestM.Get();
+    if (!advanced && h < 0.5f && line) {
+      advanced = true;
+      line->StartSequence("GuestManager.StartSpeedNextGuestMove", line->StartSpeedNextGuestMove());
+    }
+    co_await engine::Wait{kStepWait};
+  }
+  FinishLeaving(true, false, {}, false);
+}
+
+engine::Sequence GuestScript::StartFeverModEndGuest() {
+  GuestManager* queue = _guestM.Get();
+  if (queue) {
+    queue->_guestObj = {};
+    queue->_nowGuest = false;
+  }
+  const engine::NodeRef stack = PrepareServedStack();
+  StartSequence("GuestScript.StartHamburgerMove", StartHamburgerMove(kFlightStart.x, kFlightStart.y, stack));
+  for (float h = 1.0f; h > 0.0f; h -= kShrinkStep) {
+    Shrink(h);
+    co_await engine::Wait{kStepWait};
+  }
+  FinishLeaving(false, true, stack, true);
+}
+
+engine::Sequence GuestScript::StartFeverModTimeOutGuest() {
+  GuestManager* queue = _guestM.Get();
+  // The fever is still on, so the hub changes no look and files no complaint.
+  if (HamburgerManager* hub = _hamburgerM.Get()) hub->S_GuestTimeOut();
+  if (queue) {
+    queue->_guestObj = {};
+    queue->_nowGuest = false;
+  }
+  HideToppingCountLabels();
+  for (float h = 1.0f; h > 0.0f; h -= kShrinkStep) {
+    Shrink(h);
+    co_await engine::Wait{kStepWait};
+  }
+  FinishLeaving(false, false, {}, false);
+}
+
+engine::Sequence GuestScript::StartHamburgerMove(float assemblyX, float assemblyY, engine::NodeRef assemblyObj) {
+  float x = assemblyX;
+  float y = assemblyY;
+  for (float t = 0.0f; t < 5.0f; t += 0.05f) {
+    if (engine::Node* stack = assemblyObj.Get()) stack->SetWorldPosition({x, y});
+    x += 0.1f;
+    y += 0.06f;
+    co_await engine::Wait{kStepWait};
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,236 @@
+#include "game/guests/guest_script.h"
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/node.h"
+#include "engine/scene/type_registry.h"
+#include "engine/scene/world.h"
+#include "engine/ui/text.h"
+#include "game/core/game_manager.h"
+#include "game/core/stage_manager.h"
+#include "game/guests/guest_animator.h"
+#include "game/guests/guest_manager.h"
+#include "game/guests/hamburger_create.h"
+#include "game/guests/hamburger_manager.h"
+#include "game/ingredients/assembly_create.h"
+#include "game/ingredients/assembly_manager.h"
+#include "game/ingredients/ingredient_manager.h"
+#include "game/ingredients/ingredient_recipe.h"
+#include "game/progress/result_script.h"
+
+namespace game {
+
+namespace {
+
+template <class T>
+engine::ComponentRef<T> FindOn(engine::World& world, const char* objectName) {
+  if (engine::Node* node = world.Find(objectName))
+    if (T* c = node->GetComponent<T>()) return {c, node->LifeToken()};
+  return {};
+}
+
+// Calls one of the gimmick controller's registered operations; a scene without it does nothing.
+void CallGimmick(engine::Component* controller, const char* operation, const nlohmann::json& argument = {}) {
+  if (!controller || !controller->Type()) return;
+  if (const engine::OperationInfo* op = controller->Type()->Operation(operation)) op->call(*controller, argument);
+}
+
+constexpr engine::Vec2 kLookPosition{0.0f, 1.22f};
+constexpr float kWaitingScale = 0.265f;
+constexpr float kMoodScale = 0.442f;
+
+}  // namespace
+
+std::string GuestScript::TimerText(float seconds) {
+  // nearbyint follows the default rounding mode, which rounds halves to the even neighbour.
+  const long whole = std::lrint(std::nearbyint(seconds));
+  return std::to_string(whole == 0 ? 0L : whole);
+}
+
+void GuestScript::OnCreate() {
+  engine::World& world = GetWorld();
+  _guestM = FindOn<GuestManager>(world, "GuestManager");
+  _hamburgerM = FindOn<HamburgerManager>(world, "HamburgerManager");
+  _hamburgerCreate = FindOn<HamburgerCreate>(world, "HamburgerManager");
+  _ingredientM = FindOn<IngredientManager>(world, "IngredientManager");
+  _result = FindOn<ResultScript>(world, "Option Canvas");
+  _assemblyM = FindOn<AssemblyManager>(world, "AssemblyManager");
+  _assemblyCreate = FindOn<AssemblyCreate>(world, "AssemblyManager");
+  _ingredientRecipe = FindOn<IngredientRecipe>(world, "IngredientRecipe");
+  if (engine::Node* canvas = world.Find("GimmickUIBarrelCanvas"))
+    if (engine::Component* c = canvas->GetComponentByName("IngredientGimmickScript"))
+      _uiGimmickCanvas = {c, canvas->LifeToken()};
+
+  if (engine::Node* mid = GetNode().FindChild("Mid")) {
+    for (std::size_t i = 0; i < 3; ++i) {
+      engine::Node* look = mid->Child(i);
+      if (!look) continue;
+      const float s = i == 0 ? kWaitingScale : kMoodScale;
+      look->SetLocalPosition(kLookPosition);
+      look->SetLocalScale({s, s});
+    }
+    if (engine::Node* waiting = mid->Child(0))
+      if (auto* anim = waiting->GetComponent<GuestAnimator>()) _animator = {anim, waiting->LifeToken()};
+  }
+  _toppingCount = 0;
+  _timeOut = false;
+  _guestJudgment = DataCollection::EGuestJudgment::NORMAL;
+  _upSpeedTest = 0.02f;
+  _downSpeedTest = 0.03f;
+  if (engine::Node* ui = world.Find("UI Canvas"))
+    if (engine::Node* timer = ui->FindChild("GuestTime")) {
+      _guestTimeObj = timer->Ref();
+      if (engine::Node* textNode = timer->Child(0))
+        if (auto* text = textNode->GetComponent<engine::Text>()) _textTimer = {text, textNode->LifeToken()};
+    }
+}
+
+void GuestScript::OnEnable() {
+  if (engine::Node* timer = _guestTimeObj.Get()) timer->SetActive(true);
+  _maxLimitTime = StageManager::GetInstance(GetWorld())->_maxTime;
+  _animOne = false;
+  _overToppingMaximum = kOverToppingMaximum;
+  _limitTime = _maxLimitTime;
+}
+
+void GuestScript::OnFixedStep() {
+  GuestManager* queue = _guestM.Get();
+  if (_animOne || !queue || queue->Fever()) return;
+  _animOne = true;
+  if (GuestAnimator* anim = _animator.Get()) anim->SetTrigger(GuestAnimator::kBeatTrigger);
+}
+
+void GuestScript::OnFrame() {
+  GameManager& gm = *GameManager::GetInstance(GetWorld());
+  if (gm._gameMode != DataCollection::EGameMode::SPEEDTOUCHGAME) return;
+  GuestManager* queue = _guestM.Get();
+  if (!queue || !queue->_nowGuest || _timeOut || gm._guestStopTime || !_isNowBespeak) return;
+  if (queue->Fever())
+    FeverGuestFrame(*queue);
+  else
+    QueueGuestFrame(*queue);
+}
+
+void GuestScript::QueueGuestFrame(GuestManager& queue) {
+  if (StageManager::GetInstance(GetWorld())->GSTutorialStage()) return;
+  if (_limitTime < 0.0f) {
+    _timeOut = true;
+    if (HamburgerManager* hub = _hamburgerM.Get()) hub->_guestFeel = false;
+    if (IngredientManager* picking = _ingredientM.Get()) picking->ResetAssemblyPos();
+    queue._nowGuest = false;
+    StartSequence("GuestScript.StartSpeedTimeOutGuest", StartSpeedTimeOutGuest());
+  }
+  _limitTime -= DeltaTime();
+  WriteTimer(_limitTime);
+  if (_gimmickGuest) {
+    _gimmickGuest = false;
+    RaiseGimmick();
+  }
+}
+
+void GuestScript::FeverGuestFrame(GuestManager& queue) {
+  if (queue.FeverTimes() < 0.0f) queue.FeverEnd(GetNode());
+  engine::Node& self = GetNode();
+  const engine::Vec2 p = self.LocalPosition();
+  if (_feverDownGuest) {
+    if (p.y > kFeverBobLow) {
+      self.SetLocalPosition({p.x, p.y - _downSpeedTest});
+      if (self.LocalPosition().y <= kFeverBobLow) _feverDownGuest = false;
+    }
+  } else if (p.y < kFeverBobHigh) {
+    self.SetLocalPosition({p.x, p.y + _upSpeedTest});
+    if (self.LocalPosition().y >= kFeverBobHigh) _feverDownGuest = true;
+  }
+  queue.FeverTimes(queue.FeverTimes() - DeltaTime());
+  WriteTimer(queue.FeverTimes());
+}
+
+void GuestScript::WriteTimer(float seconds) {
+  if (engine::Text* text = _textTimer.Get()) text->SetText(TimerText(seconds));
+}
+
+void GuestScript::RaiseGimmick() {
+  engine::World& world = GetWorld();
+  StageManager& sm = *StageManager::GetInstance(world);
+  using G = DataCollection::EGimmick;
+  G gimmick = sm._gimmickList;
+  if (gimmick == G::RANDOM) gimmick = static_cast<G>(world.GetRandom().Range(0, 6));
+  engine::Component* controller = _uiGimmickCanvas.Get();
+  bool lid = false;
+  switch (gimmick) {
+    case G::POSRESET: CallGimmick(controller, "GimmickToppingBarrelPosRot", sm.GSGimmickNumber()); break;
+    case G::LID:
+      CallGimmick(controller, "GimmickToppingLid");
+      lid = true;
+      break;
+    case G::SELECTTEXT: CallGimmick(controller, "GimmickToppingSelectText", world.GetRandom().Range(1, 3)); break;
+    case G::POSRESET_LID:
+      CallGimmick(controller, "GimmickToppingPosAndLid", true);
+      lid = true;
+      break;
+    case G::POSRESET_SELECT: CallGimmick(controller, "GimmickToppingPosAndLid", false); break;
+    case G::POSRESET_LID_SELECT:
+      CallGimmick(controller, "GimmickToppingAll");
+      lid = true;
+      break;
+    case G::RANDOM: break;
+  }
+  if (lid)
+    if (GuestManager* queue = _guestM.Get()) queue->GSGimmickLid(true);
+}
+
+void GuestScript::RandomHamburger() {
+  if (GameManager::GetInstance(GetWorld())->_gameMode != DataCollection::EGameMode::SPEEDTOUCHGAME) return;
+  GuestManager* queue = _guestM.Get();
+  if (queue && queue->Fever()) {
+    SpeedGameModeFeverToppingSelect();
+    return;
+  }
+  const StageManager& sm = *StageManager::GetInstance(GetWorld());
+  SpeedGameModeGuestToppingSelect(sm._toppingMin, sm._toppingMax);
+}
+
+void GuestScript::SpeedGameModeGuestToppingSelect(int toppingMin, int toppingMax) {
+  // The upper bound is excluded: a range of 2..4 orders two or three toppings.
+  _toppingCount = GetWorld().GetRandom().Range(toppingMin, toppingMax);
+  if (AssemblyCreate* stacks = _assemblyCreate.Get()) stacks->ParentObjectCreate();
+  BuildOrder(_toppingCount);
+}
+
+void GuestScript::SpeedGameModeFeverToppingSelect() {
+  _toppingCount = kFeverToppings;
+  if (AssemblyCreate* stacks = _assemblyCreate.Get())
+    if (engine::Node* stack = stacks->ParentObjectCreateReturn())
+      if (GuestManager* queue = _guestM.Get()) queue->_feverObj.push_back(stack->Ref());
+  BuildOrder(_toppingCount);
+}
+
+void GuestScript::BuildOrder(int count) {
+  HamburgerCreate* builder = _hamburgerCreate.Get();
+  GuestManager* queue = _guestM.Get();
+  if (builder && queue) {
+    if (engine::Node* burger = builder->ParentObjectCreate()) queue->_preferTopping = burger->Ref();
+    builder->OriginalObjectCreate();
+  }
+  const auto& list = StageManager::GetInstance(GetWorld())->_ingredientList;
+  if (list.empty()) return;
+  std::vector<DataCollection::EIngredientNumber> drawn;
+  drawn.reserve(static_cast<std::size_t>(count > 0 ? count : 0));
+  for (int i = 0; i < count; ++i)
+    drawn.push_back(list[static_cast<std::size_t>(GetWorld().GetRandom().Range(0, static_cast<int>(list.size())))]);
+  if (!builder) return;
+  for (std::size_t i = 0; i < drawn.size(); ++i) builder->CreateRecipeHamburger(drawn[i], static_cast<int>(i));
+}
+
+engine::Node* GuestScript::Look(int index) const {
+  engine::Node* mid = GetNode().FindChild("Mid");
+  return mid ? mid->Child(static_cast<std::size_t>(index)) : nullptr;
+}
+
+void GuestScript::ShowLook(int index, bool shown) {
+  if (engine::Node* look = Look(index)) look->SetActive(shown);
+}
+
+}  // namespace game

@@ -1,0 +1,11 @@
+#pragma once
+// Registers the guest components (queue, guest, waiting-look animation) by name.
+namespace engine {
+class TypeRegistry;
+}
+
+namespace game {
+
+void RegisterGuestsTypes(engine::TypeRegistry& registry);
+
+}  // namespace game

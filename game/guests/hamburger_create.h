@@ -1,0 +1,60 @@
+#pragma once
+// Builds each guest's order burger under "HamburgerManager": a holder "Burger" whose child 0 is
+// the empty picture holder "OriginalBurger" and whose children 1.. are one order piece per
+// ordered topping, named like the assembly pieces so the recipe check can compare by name.
+#include <array>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/component.h"
+#include "engine/scene/node_ref.h"
+#include "game/core/data_collection.h"
+
+namespace engine {
+class Node;
+class TypeRegistry;
+}  // namespace engine
+
+namespace game {
+
+class HamburgerCreate : public engine::Component {
+ public:
+  static constexpr const char* kTypeName = "HamburgerCreate";
+  // Order piece templates and the names given to what is built from them, by ingredient number.
+  static constexpr std::array<const char*, DataCollection::kIngredientCount> kRecipePaths = {
+      "Prefabs/Hamburger_Recipe_Ingredient/Bread",      "Prefabs/Hamburger_Recipe_Ingredient/Lettuce",
+      "Prefabs/Hamburger_Recipe_Ingredient/Patty",      "Prefabs/Hamburger_Recipe_Ingredient/BBQ_Sauce",
+      "Prefabs/Hamburger_Recipe_Ingredient/Cheese",     "Prefabs/Hamburger_Recipe_Ingredient/Egg",
+      "Prefabs/Hamburger_Recipe_Ingredient/Bacon",      "Prefabs/Hamburger_Recipe_Ingredient/Ketchup",
+      "Prefabs/Hamburger_Recipe_Ingredient/Mustard",    "Prefabs/Hamburger_Recipe_Ingredient/Mayonnaise",
+      "Prefabs/Hamburger_Recipe_Ingredient/Onion",      "Prefabs/Hamburger_Recipe_Ingredient/Tomato",
+      "Prefabs/Hamburger_Recipe_Ingredient/Cucumberpng", "Prefabs/Hamburger_Recipe_Ingredient/Bread_Down"};
+  static constexpr std::array<const char*, DataCollection::kIngredientCount> kPieceNames = {
+      "Bread", "Lettuce", "Patty",  "BBQ_Sauce", "Cheese", "Egg",         "Bacon",
+      "Ketchup", "Mustard", "Mayonnaise", "Onion", "Tomato", "Cucumberpng", "Bread_Down"};
+
+  // Resource path of the holder template (an object without children), set in the scene.
+  std::string _obj = "Prefabs/Hamburger_Recipe_Ingredient/Holder";
+
+  void OnCreate() override;  // loads the template table
+
+  // Starts a new, inactive order burger under this object and returns it.
+  engine::Node* ParentObjectCreate();
+  // Adds the picture holder as child 0 of the latest order burger.
+  void OriginalObjectCreate();
+  // Adds one order piece; a topping outside 0..13 adds nothing. orderLayer has no effect.
+  void CreateRecipeHamburger(DataCollection::EIngredientNumber topping, int orderLayer = 0);
+  void LoadRecipe();
+
+  [[nodiscard]] engine::Node* ParentObj() const { return _parentObj.Get(); }
+
+ private:
+  friend void RegisterIngredientsTypes(engine::TypeRegistry& registry);
+
+  std::array<const nlohmann::json*, DataCollection::kIngredientCount> _recipeTemplates{};  // owned by Resources
+  engine::NodeRef _parentObj;
+  engine::NodeRef _originalObj;
+};
+
+}  // namespace game

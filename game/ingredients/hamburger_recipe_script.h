@@ -1,0 +1,23 @@
+#pragma once
+// On every assembly piece: its catalogue record (the recipe check reads the price), and the move
+// of its child 1 to the served-stack layer before the stack flies off.
+#include "engine/scene/component.h"
+#include "game/core/data_collection.h"
+
+namespace engine {
+class TypeRegistry;
+}
+
+namespace game {
+
+class HamburgerRecipeScript : public engine::Component {
+ public:
+  static constexpr const char* kTypeName = "HamburgerRecipeScript";
+  static constexpr int kServedLayer = 9;
+
+  STIngredientData _ingredientData;
+
+  void ChangeObjectLayer();
+};
+
+}  // namespace game

@@ -1,0 +1,99 @@
+#pragma once
+// Turns the player's presses into pieces on the burger being built: each topping button drops a
+// piece and counts down the order's label for it, the bread button closes the burger and sends
+// it to the recipe check. Also the lid drag of the lid trick and the stage's guest-count end.
+#include <array>
+
+#include "engine/core/vec2.h"
+#include "engine/scene/component.h"
+#include "engine/scene/node_ref.h"
+#include "game/core/data_collection.h"
+
+namespace engine {
+class Camera;
+class Node;
+class TypeRegistry;
+}  // namespace engine
+
+namespace game {
+
+class IngredientRecipe;
+class GuestManager;
+class AssemblyCreate;
+
+class IngredientManager : public engine::Component {
+ public:
+  static constexpr const char* kTypeName = "IngredientManager";
+  static constexpr int kToppingKinds = 12;
+  static constexpr float kFirstStageUpPos = -0.7f;
+  static constexpr float kResetUpPos = -1.0f;
+  // Where the bread key finds the bread button.
+  static constexpr const char* kBreadButtonPath = "IngredientUICanvas/BreadButton";
+
+  float _MaxDistance = 15.0f;
+  engine::Vec2 _MousePosition{};
+  engine::ComponentRef<engine::Camera> _Camera;
+  engine::ComponentRef<IngredientRecipe> _recipe;
+  engine::ComponentRef<GuestManager> _guest;
+  std::array<engine::NodeRef, kToppingKinds> _textObj{};
+  std::array<int, kToppingKinds> _textNumber{};
+  engine::ComponentRef<AssemblyCreate> _assemblyCreate;
+  int _assemblyOrderLayer = 1;
+  float _assemblyGravity = 0.5f;
+  float _assemblyUpPos = kFirstStageUpPos;
+  float _assemlbyUp = 0.15f;
+  bool _touchTopping = false;
+  engine::NodeRef _selectTopping;
+  engine::NodeRef _gimmickObj;
+  engine::NodeRef _gimmickEmpty;
+
+  void OnCreate() override;
+  void OnFixedStep() override;  // the last guest's count ends the stage
+  void OnFrame() override;      // P key, lid drag, bread key
+
+  void ResetAssemblyPos();
+
+  void BreadButton();
+  void LettuceButton() { ToppingButton(DataCollection::EIngredientNumber::LETTUCE); }
+  void PattyButton() { ToppingButton(DataCollection::EIngredientNumber::PATTY); }
+  void BBQ_SauceButton() { ToppingButton(DataCollection::EIngredientNumber::BBQ_SAUCE); }
+  void CheeseButton() { ToppingButton(DataCollection::EIngredientNumber::CHEESE); }
+  void EggButton() { ToppingButton(DataCollection::EIngredientNumber::EGG); }
+  void BaconButton() { ToppingButton(DataCollection::EIngredientNumber::BACON); }
+  void KetchupButton() { ToppingButton(DataCollection::EIngredientNumber::KETCHUP); }
+  void MustardButton() { ToppingButton(DataCollection::EIngredientNumber::MUSTARD); }
+  void MayonnaiseButton() { ToppingButton(DataCollection::EIngredientNumber::MAYONNAISE); }
+  void OnionButton() { ToppingButton(DataCollection::EIngredientNumber::ONION); }
+  void TomatoButton() { ToppingButton(DataCollection::EIngredientNumber::TOMATO); }
+  void CucumberpngButton() { ToppingButton(DataCollection::EIngredientNumber::CUCUMBERPNG); }
+
+  void LettuceGimmickButton() { GimmickButton(DataCollection::EIngredientNumber::LETTUCE); }
+  void PattyGimmickButton() { GimmickButton(DataCollection::EIngredientNumber::PATTY); }
+  void BBQ_SauceGimmickButton() { GimmickButton(DataCollection::EIngredientNumber::BBQ_SAUCE); }
+  void CheeseGimmickButton() { GimmickButton(DataCollection::EIngredientNumber::CHEESE); }
+  void EggGimmickButton() { GimmickButton(DataCollection::EIngredientNumber::EGG); }
+  void BaconGimmickButton() { GimmickButton(DataCollection::EIngredientNumber::BACON); }
+  void KetchupGimmickButton() { GimmickButton(DataCollection::EIngredientNumber::KETCHUP); }
+  void MustardGimmickButton() { GimmickButton(DataCollection::EIngredientNumber::MUSTARD); }
+  void MayonnaiseGimmickButton() { GimmickButton(DataCollection::EIngredientNumber::MAYONNAISE); }
+  void OnionGimmickButton() { GimmickButton(DataCollection::EIngredientNumber::ONION); }
+  void TomatoGimmickButton() { GimmickButton(DataCollection::EIngredientNumber::TOMATO); }
+  void CucumberpngGimmickButton() { GimmickButton(DataCollection::EIngredientNumber::CUCUMBERPNG); }
+
+  // The plain and the gimmick operation of a topping by ingredient number (1..12); for code
+  // that binds buttons at run time. nullptr outside 1..12.
+  using ButtonOperation = void (IngredientManager::*)();
+  [[nodiscard]] static ButtonOperation PlainOperation(int ingredientNumber);
+  [[nodiscard]] static ButtonOperation GimmickOperation(int ingredientNumber);
+
+ private:
+  friend void RegisterIngredientsTypes(engine::TypeRegistry& registry);
+
+  [[nodiscard]] bool Playing() const;     // the speed-touch mode
+  [[nodiscard]] bool GuestAtCounter() const;
+  void ToppingButton(DataCollection::EIngredientNumber topping);
+  void GimmickButton(DataCollection::EIngredientNumber topping);
+  void SpeedCastRay();
+};
+
+}  // namespace game

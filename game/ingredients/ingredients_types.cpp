@@ -1,0 +1,79 @@
+#include "game/ingredients/ingredients_types.h"
+
+#include "engine/scene/type_registry.h"
+#include "game/guests/hamburger_create.h"
+#include "game/guests/hamburger_manager.h"
+#include "game/guests/hamburger_script.h"
+#include "game/ingredients/assembly_create.h"
+#include "game/ingredients/assembly_manager.h"
+#include "game/ingredients/hamburger_recipe_script.h"
+#include "game/ingredients/ingredient_manager.h"
+#include "game/ingredients/ingredient_recipe.h"
+#include "game/ingredients/ingredient_ui_button.h"
+#include "game/ingredients/ingredient_ui_button_script.h"
+#include "game/ingredients/templates_ui_button.h"
+
+namespace game {
+
+void RegisterIngredientsTypes(engine::TypeRegistry& registry) {
+  registry.Register<HamburgerCreate>("HamburgerCreate").Field("_obj", &HamburgerCreate::_obj);
+  registry.Register<HamburgerManager>("HamburgerManager")
+      .Field("_guestFeel", &HamburgerManager::_guestFeel)
+      .Operation("SpeedTouchGameModeGuestMouthMove", &HamburgerManager::SpeedTouchGameModeGuestMouthMove)
+      .Operation("S_GuestTimeOut", &HamburgerManager::S_GuestTimeOut)
+      .Operation("S_ThisObjectActiveFalse", &HamburgerManager::S_ThisObjectActiveFalse);
+  registry.Register<HamburgerScript>("HamburgerScript")
+      .Field("_scaleX", &HamburgerScript::_scaleX)
+      .Field("_scaleY", &HamburgerScript::_scaleY)
+      .Operation("S_HamburgerGuestMove", &HamburgerScript::S_HamburgerGuestMove)
+      .Operation("SpawnHamburger", &HamburgerScript::SpawnHamburger);
+  registry.Register<HamburgerRecipeScript>("HamburgerRecipeScript")
+      .Extra(
+          [](HamburgerRecipeScript& s, const engine::Json& j) {
+            if (!j.contains("_ingredientData")) return;
+            const engine::Json& d = j.at("_ingredientData");
+            s._ingredientData._id = d.value("_id", 0);
+            s._ingredientData._name = d.value("_name", std::string{});
+            s._ingredientData._money = d.value("_money", 0);
+          },
+          [](const HamburgerRecipeScript& s, engine::Json& j) {
+            j["_ingredientData"] = {{"_id", s._ingredientData._id},
+                                    {"_name", s._ingredientData._name},
+                                    {"_money", s._ingredientData._money}};
+          });
+  registry.Register<AssemblyCreate>("AssemblyCreate").Field("_obj", &AssemblyCreate::_obj).Field("_posX", &AssemblyCreate::_posX);
+  registry.Register<AssemblyManager>("AssemblyManager");
+
+  auto picking = registry.Register<IngredientManager>("IngredientManager");
+  picking.Field("_MaxDistance", &IngredientManager::_MaxDistance)
+      .Field("_assemblyGravity", &IngredientManager::_assemblyGravity)
+      .Field("_assemlbyUp", &IngredientManager::_assemlbyUp)
+      .Operation("BreadButton", &IngredientManager::BreadButton);
+  struct Named {
+    const char* plain;
+    const char* gimmick;
+    int number;
+  };
+  static constexpr Named kButtons[] = {
+      {"LettuceButton", "LettuceGimmickButton", 1},       {"PattyButton", "PattyGimmickButton", 2},
+      {"BBQ_SauceButton", "BBQ_SauceGimmickButton", 3},   {"CheeseButton", "CheeseGimmickButton", 4},
+      {"EggButton", "EggGimmickButton", 5},               {"BaconButton", "BaconGimmickButton", 6},
+      {"KetchupButton", "KetchupGimmickButton", 7},       {"MustardButton", "MustardGimmickButton", 8},
+      {"MayonnaiseButton", "MayonnaiseGimmickButton", 9}, {"OnionButton", "OnionGimmickButton", 10},
+      {"TomatoButton", "TomatoGimmickButton", 11},        {"CucumberpngButton", "CucumberpngGimmickButton", 12}};
+  for (const Named& b : kButtons) {
+    picking.Operation(b.plain, IngredientManager::PlainOperation(b.number));
+    picking.Operation(b.gimmick, IngredientManager::GimmickOperation(b.number));
+  }
+
+  registry.Register<IngredientRecipe>("IngredientRecipe")
+      .Field("_selectCount", &IngredientRecipe::_selectCount)
+      .Operation("SpeedTouchGameIngredientRecipeMove", &IngredientRecipe::SpeedTouchGameIngredientRecipeMove)
+      .Operation("S_RecipeReset", &IngredientRecipe::S_RecipeReset);
+  registry.Register<IngredientUiButton>("IngredientUiButton").Operation("IngredientRecipe", &IngredientUiButton::IngredientRecipe);
+  registry.Register<IngredientUiButtonScript>("IngredientUiButtonScript")
+      .Field("_ingredientNumber", &IngredientUiButtonScript::_ingredientNumber);
+  registry.Register<TemplatesUIButton>("TemplatesUIButton");
+}
+
+}  // namespace game

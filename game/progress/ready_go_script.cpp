@@ -1,0 +1,45 @@
+#include "game/progress/ready_go_script.h"
+
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "engine/ui/text.h"
+#include "game/core/game_manager.h"
+
+namespace game {
+
+void ReadyGoScript::OnCreate() {
+  engine::Node* child = GetNode().FindChild("Text");
+  if (auto* text = child ? child->GetComponent<engine::Text>() : nullptr)
+    _text = engine::ComponentRef<engine::Text>(text, child->LifeToken());
+}
+
+void ReadyGoScript::OnFirstFrame() {
+  _time = kHold;
+  if (GameManager::GetInstance(GetWorld())->GSReady()) Show("READY?");
+}
+
+void ReadyGoScript::OnFrame() {
+  GameManager& gm = *GameManager::GetInstance(GetWorld());
+  if (gm.GSReady() && _time > 0.0f) {
+    _time -= DeltaTime();
+    if (_time <= 0.0f) {
+      gm.GSReady(false);
+      _goLeft = kGoShown;
+      Show("GO!");
+    }
+    return;
+  }
+  if (_goLeft > 0.0f) {
+    _goLeft -= DeltaTime();
+    if (_goLeft <= 0.0f) Show(nullptr);
+  }
+}
+
+void ReadyGoScript::Show(const char* text) {
+  engine::Text* label = _text.Get();
+  if (!label) return;
+  if (text) label->SetText(text);
+  label->GetNode().SetActive(text != nullptr);
+}
+
+}  // namespace game

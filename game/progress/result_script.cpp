@@ -1,0 +1,113 @@
+#include "game/progress/result_script.h"
+
+#include <charconv>
+
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/core/game_manager.h"
+#include "game/core/stage_manager.h"
+#include "game/shell/fade_in_out_manager.h"
+
+namespace game {
+
+namespace {
+
+engine::NodeRef RefOf(engine::Node* node) { return node ? node->Ref() : engine::NodeRef(); }
+
+// Anchored positions of the slot markers under `slots`, in child order.
+std::vector<engine::Vec2> SlotPositions(engine::Node* slots) {
+  std::vector<engine::Vec2> out;
+  if (!slots) return out;
+  out.reserve(slots->ChildCount());
+  for (const auto& child : slots->Children()) {
+    const auto* rect = child->GetComponent<engine::RectTransform>();
+    out.push_back(rect ? rect->AnchoredPosition() : child->LocalPosition());
+  }
+  return out;
+}
+
+bool Listed(const std::vector<engine::NodeRef>& list, const engine::Node* icon) {
+  for (const engine::NodeRef& ref : list)
+    if (ref.Get() == icon) return true;
+  return false;
+}
+
+}  // namespace
+
+void ResultScript::OnCreate() {
+  _oneUI = false;
+  engine::Node* panel = GetNode().Child(1);
+  _backgroundObj = RefOf(panel);
+  engine::Node* tally = panel ? panel->Child(0) : nullptr;
+  _reautation = RefOf(tally ? tally->Child(0) : nullptr);
+  _listReautation.clear();
+  _reautationCount = 0;
+  _reautationPos = SlotPositions(tally ? tally->Child(2) : nullptr);
+  _complain = RefOf(tally ? tally->Child(1) : nullptr);
+  _listComplain.clear();
+  _complainCount = 0;
+  _complainPos = SlotPositions(tally ? tally->Child(3) : nullptr);
+}
+
+void ResultScript::OnFrame() {
+  if (_oneUI) return;
+  engine::World& world = GetWorld();
+  const GameManager& gm = *GameManager::GetInstance(world);
+  // A guest still being judged or leaving may change the tallies and the money: wait for it.
+  if (!gm._gameOver || gm._notGameOver) return;
+  _oneUI = true;
+  if (engine::Node* panel = _backgroundObj.Get()) panel->SetActive(true);
+  StageManager::GetInstance(world)->StageUnlock();
+}
+
+void ResultScript::ReputationGuest(std::string guestName) {
+  ++StageManager::GetInstance(GetWorld())->_nowReautation;
+  Tally(guestName, _reautation.Get(), _listReautation, _reautationPos, _reautationCount);
+}
+
+void ResultScript::ComplainGuest(std::string guestName) {
+  Tally(guestName, _complain.Get(), _listComplain, _complainPos, _complainCount);
+}
+
+void ResultScript::Tally(const std::string& guestName, engine::Node* parent, std::vector<engine::NodeRef>& list,
+                         const std::vector<engine::Vec2>& slots, int& placed) {
+  engine::Node* icon = parent ? parent->FindChild(guestName) : nullptr;
+  if (!icon) return;
+  if (Listed(list, icon)) {
+    if (engine::Node* counter = icon->Child(0)) {
+      counter->SetActive(true);
+      if (auto* text = counter->GetComponent<engine::Text>()) text->SetText(ChangeAdd(text->GetText()));
+    }
+    return;
+  }
+  list.push_back(icon->Ref());
+  // Slots fill in the order kinds first appear; a kind past the last slot is tallied unseen.
+  if (placed >= static_cast<int>(slots.size())) return;
+  icon->SetActive(true);
+  if (auto* rect = icon->GetComponent<engine::RectTransform>())
+    rect->SetAnchoredPosition(slots[static_cast<std::size_t>(placed)]);
+  else
+    icon->SetLocalPosition(slots[static_cast<std::size_t>(placed)]);
+  ++placed;
+}
+
+void ResultScript::StageSceneGo() {
+  engine::World& world = GetWorld();
+  GameManager& gm = *GameManager::GetInstance(world);
+  if (gm._fadeAction) return;
+  // Advertising stages would show their video here; this build has no ad service.
+  gm._fadeAction = true;
+  FadeInOutManager::GetInstance(world)->FadeOutStart();
+}
+
+std::string ResultScript::ChangeAdd(const std::string& str) {
+  int value = 0;
+  const char* begin = str.data();
+  while (begin != str.data() + str.size() && *begin == ' ') ++begin;
+  (void)std::from_chars(begin, str.data() + str.size(), value);
+  return std::to_string(value + 1);
+}
+
+}  // namespace game

@@ -1,0 +1,34 @@
+#pragma once
+// The first stage's tutorial overlay (on "StageTutorialCanvas"): its child "StageOne" holds one
+// hidden text per page, "Text (0)" to "Text (4)". It only shows pages; TutorialDriver decides
+// when to turn them.
+#include "engine/scene/component.h"
+#include "engine/scene/node_ref.h"
+#include "game/core/data_collection.h"
+
+namespace engine {
+class Node;
+}
+
+namespace game {
+
+class TutorialScript : public engine::Component {
+ public:
+  static constexpr const char* kTypeName = "TutorialScript";
+  static constexpr int kPages = 5;
+
+  engine::NodeRef _tutorialObj;
+
+  void OnFirstFrame() override;
+
+  // Page step `next` of `eTutorial`: 0 opens the overlay on page 0, 1 to 4 turn to that page,
+  // 5 closes the overlay; anything else (or another tutorial) does nothing.
+  void OneStageTutorial(int next, DataCollection::ETutorialStage eTutorial);
+
+  [[nodiscard]] engine::Node* GetTutorialObj() const { return _tutorialObj.Get(); }
+
+ private:
+  void Bind();
+};
+
+}  // namespace game

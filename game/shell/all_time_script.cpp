@@ -1,0 +1,63 @@
+#include "game/shell/all_time_script.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "engine/ui/text.h"
+#include "game/core/game_manager.h"
+#include "game/core/stage_manager.h"
+
+namespace game {
+
+int AllTimeScript::GetMinute(float time) { return static_cast<int>(std::fmod(time / 60.0f, 60.0f)); }
+int AllTimeScript::GetSecond(float time) { return static_cast<int>(std::fmod(time, 60.0f)); }
+int AllTimeScript::GetHour(float time) { return static_cast<int>(std::fmod(time / 3600.0f, 24.0f)); }
+int AllTimeScript::GetDay(float time) { return static_cast<int>(std::fmod(time / 86400.0f, 365.0f)); }
+
+std::string AllTimeScript::GetMiliSecond(float time) {
+  // Two decimals with no leading zero: 0.5 -> ".50", 0.05 -> ".05".
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(std::fmod(time, 1.0f)));
+  std::string text(buffer);
+  if (text.rfind("0.", 0) == 0) text.erase(0, 1);
+  else if (text.rfind("-0.", 0) == 0) text.erase(1, 1);
+  return text;
+}
+
+std::string AllTimeScript::ClockText(float time) {
+  return std::to_string(GetMinute(time)) + " : " + std::to_string(GetSecond(time));
+}
+
+void AllTimeScript::OnCreate() {
+  engine::Node* child = GetNode().FindChild("Text");
+  if (auto* text = child ? child->GetComponent<engine::Text>() : nullptr)
+    _textTime = engine::ComponentRef<engine::Text>(text, child->LifeToken());
+}
+
+void AllTimeScript::OnFirstFrame() {
+  _allTime = StageManager::GetInstance(GetWorld())->_gameAllTimeStage;
+  // The full time shows while the ready cue holds the clock.
+  ShowTime();
+}
+
+void AllTimeScript::OnFrame() {
+  engine::World& world = GetWorld();
+  GameManager& gm = *GameManager::GetInstance(world);
+  if (gm._gameMode != DataCollection::EGameMode::SPEEDTOUCHGAME) return;
+  if (gm._gameOver || gm.GSReady() || StageManager::GetInstance(world)->GSTutorialStage()) return;
+  if (_allTime < 0.0f) {
+    gm._gameOver = true;
+    _allTime = 0.0f;
+    return;
+  }
+  _allTime -= DeltaTime();
+  ShowTime();
+}
+
+void AllTimeScript::ShowTime() {
+  if (engine::Text* text = _textTime.Get()) text->SetText(ClockText(_allTime));
+}
+
+}  // namespace game

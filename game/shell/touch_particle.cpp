@@ -1,0 +1,57 @@
+#include "game/shell/touch_particle.h"
+
+#include "engine/draw/camera.h"
+#include "engine/input/input.h"
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "game/shell/sound_manager.h"
+
+namespace game {
+
+void TouchParticle::OnCreate() {
+  engine::World& world = GetWorld();
+  auto& state = world.Global<TouchParticleState>();
+  index = state.count++;
+  if (index != 0) {
+    GetNode().Destroy();
+    return;
+  }
+  world.KeepAcrossLoads(GetNode());
+}
+
+void TouchParticle::OnFirstFrame() {
+  _particleList.clear();
+  for (const auto& child : GetNode().Children()) _particleList.push_back(child->Ref());
+}
+
+void TouchParticle::OnFrame() {
+  const engine::Input* input = GetWorld().GetServices().input;
+  if (!input || !input->PointerWentDown()) return;
+  engine::Camera* camera = MainCamera();
+  if (!camera) return;
+  _mousePosition = camera->ScreenToWorld(input->PointerPosition());
+  PlayParticle();
+}
+
+engine::Camera* TouchParticle::MainCamera() {
+  // Each scene brings its own camera: look again once the cached one has gone with its scene.
+  if (!_camera) {
+    engine::Node* node = GetWorld().Find("Main Camera");
+    engine::Camera* camera = node ? node->GetComponent<engine::Camera>() : nullptr;
+    _camera = camera ? engine::ComponentRef<engine::Camera>(camera, node->LifeToken()) : engine::ComponentRef<engine::Camera>();
+  }
+  return _camera.Get();
+}
+
+void TouchParticle::PlayParticle() {
+  for (const engine::NodeRef& ref : _particleList) {
+    engine::Node* burst = ref.Get();
+    if (!burst || burst->ActiveSelf()) continue;
+    burst->SetWorldPosition(_mousePosition);
+    burst->SetActive(true);
+    SoundManager::GetInstance(GetWorld())->PlayEffectSound(kClickSound, kClickVolume, false, false);
+    return;
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,180 @@
+// The guest line: orders, patience, fever, departures and the line moving up.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "engine/resources/resources.h"
+#include "engine/runtime/engine_types.h"
+#include "engine/scene/node.h"
+#include "engine/scene/type_registry.h"
+#include "engine/scene/world.h"
+#include "game/core/core_types.h"
+#include "game/core/game_manager.h"
+#include "game/core/stage_manager.h"
+#include "game/guests/guest_manager.h"
+#include "game/guests/guest_script.h"
+#include "game/guests/guests_types.h"
+#include "game/guests/hamburger_create.h"
+#include "game/ingredients/ingredients_types.h"
+#include "game/shell/shell_types.h"
+
+namespace {
+
+using engine::Node;
+using game::GuestManager;
+using game::GuestScript;
+using game::DataCollection::EIngredientNumber;
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// A game scene with only the line's own objects: the queue, the fever holder and the timer.
+class GuestsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::RegisterEngineTypes(registry);
+    game::RegisterCoreTypes(registry);
+    game::RegisterShellTypes(registry);
+    game::RegisterIngredientsTypes(registry);
+    game::RegisterGuestsTypes(registry);
+    world.GetServices().resources = &resources;
+    world.CreateEmptyScene("GameScene");
+    gm = game::GameManager::GetInstance(world);
+    sm = game::StageManager::GetInstance(world);
+    sm->_maxTime = 30.0f;
+    sm->_toppingMin = 2;
+    sm->_toppingMax = 4;
+    sm->_ingredientList = {EIngredientNumber::PATTY, EIngredientNumber::CHEESE};
+    world.CreateNode("FeverGuest");
+  }
+
+  // Builds a line of `guests` and lets the queue call the front one.
+  GuestManager& StartLine(int guests) {
+    sm->_maxGuest = guests;
+    Node& node = world.CreateNode("GuestManager");
+    queue = &node.AddComponent<GuestManager>();
+    Run(2);
+    return *queue;
+  }
+  void Run(int frames) {
+    for (int i = 0; i < frames; ++i) world.RunFrame(kFrame);
+  }
+  GuestScript& Guest(int i) { return *queue->GetNode().Child(static_cast<std::size_t>(i))->GetComponent<GuestScript>(); }
+
+  engine::TypeRegistry registry;
+  engine::World world{registry};
+  engine::Resources resources{{std::filesystem::path(BUNSTACK_SOURCE_ASSETS) / "Resources"}};
+  game::GameManager* gm = nullptr;
+  game::StageManager* sm = nullptr;
+  GuestManager* queue = nullptr;
+};
+
+TEST_F(GuestsTest, OrderSizeExcludesTheUpperBound) {
+  GuestScript& guest = Guest((StartLine(1), 0));
+  std::set<int> seen;
+  for (int i = 0; i < 200; ++i) {
+    guest.SpeedGameModeGuestToppingSelect(2, 4);
+    seen.insert(guest.ToppingCount());
+  }
+  EXPECT_EQ(seen, (std::set<int>{2, 3}));
+  guest.SpeedGameModeGuestToppingSelect(3, 3);
+  EXPECT_EQ(guest.ToppingCount(), 3);
+}
+
+TEST_F(GuestsTest, AnOrderMayRepeatAnIngredient) {
+  Node& hub = world.CreateNode("HamburgerManager");
+  auto& builder = hub.AddComponent<game::HamburgerCreate>();
+  sm->_ingredientList = {EIngredientNumber::PATTY};
+  sm->_toppingMin = sm->_toppingMax = 3;
+  StartLine(2);
+  Node* burger = builder.ParentObj();
+  ASSERT_NE(burger, nullptr);
+  ASSERT_EQ(burger->ChildCount(), 4u);  // the picture holder, then one piece per topping
+  for (std::size_t i = 1; i < 4; ++i) EXPECT_EQ(burger->Child(i)->name, "Patty");
+}
+
+TEST_F(GuestsTest, FeverNeedsThreeGuestsWithMoreThanTenSecondsLeft) {
+  struct Case {
+    float patience[3];
+    int lastGuestAt;  // SM _nowGuest when the third guest is served
+    bool fever;
+  };
+  const Case cases[] = {
+      {{12.0f, 11.0f, 10.5f}, 1, true},
+      {{12.0f, 10.0f, 11.0f}, 1, false},  // exactly ten seconds does not count
+      {{12.0f, 11.0f, 10.5f}, 4, false},  // the third is the stage's last guest
+  };
+  sm->_feverStageM = true;
+  GuestManager& line = StartLine(5);
+  for (const Case& c : cases) {
+    line.FeverCount(0);
+    line.Fever(false);
+    for (int i = 0; i < 3; ++i) {
+      sm->_nowGuest = i < 2 ? 0 : c.lastGuestAt;
+      line.FeverStartCheck(c.patience[i]);
+    }
+    EXPECT_EQ(line.Fever(), c.fever) << c.patience[1] << " / " << c.lastGuestAt;
+    if (c.fever) {
+      EXPECT_FLOAT_EQ(line.FeverTimes(), GuestManager::kFeverSeconds);
+    }
+  }
+}
+
+TEST_F(GuestsTest, PatiencePausesWhileAJudgedGuestLeavesAndInTheTutorial) {
+  struct Case {
+    bool guestStopTime;
+    bool tutorial;
+    bool runs;
+  };
+  StartLine(2);
+  for (const Case c : {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}}) {
+    gm->_guestStopTime = c.guestStopTime;
+    sm->GSTutorialStage(c.tutorial);
+    const float before = Guest(0).LimitTime();
+    Run(30);
+    EXPECT_EQ(Guest(0).LimitTime() < before, c.runs) << c.guestStopTime << c.tutorial;
+  }
+}
+
+TEST_F(GuestsTest, TheLastGuestEndsTheStageOnlyOnceItHasLeft) {
+  // A stage's count of departed guests lags one behind, so the last guest is called while the
+  // one before it is still leaving.
+  GuestManager& line = StartLine(2);
+  line.SpeedGuestOut();
+  Run(2);
+  ASSERT_EQ(line.CurrentGuest(), line.GetNode().Child(1));
+  EXPECT_FALSE(gm->_gameOver);
+  Run(60);
+  gm->_notGameOver = true;  // what the recipe check sets on a judgment
+  gm->_guestStopTime = true;
+  line.SpeedGuestOut();
+  EXPECT_TRUE(gm->_gameOver);
+  EXPECT_FALSE(line._nowGuest);
+  Node& guest = Guest(1).GetNode();
+  Run(5);
+  EXPECT_TRUE(guest.ActiveSelf());
+  EXPECT_TRUE(gm->_notGameOver);
+  EXPECT_EQ(sm->_nowGuest, 1);
+  Run(60);
+  EXPECT_FALSE(guest.ActiveSelf());
+  EXPECT_FALSE(gm->_notGameOver);
+  EXPECT_FALSE(gm->_guestStopTime);
+  EXPECT_EQ(sm->_nowGuest, 2);
+}
+
+TEST_F(GuestsTest, TheLineMovesUpOncePerDeparture) {
+  GuestManager& line = StartLine(5);
+  for (int served = 1; served <= 2; ++served) {
+    line.SpeedGuestOut();
+    Run(60);
+    EXPECT_EQ(line._nextGuest, served);
+    for (int i = served; i < 5; ++i)
+      EXPECT_NEAR(line.GetNode().Child(static_cast<std::size_t>(i))->LocalPosition().x,
+                  GuestManager::kFrontX + GuestManager::kPlaceWidth * static_cast<float>(i - served), 1e-4f)
+          << "guest " << i << " after " << served;
+    EXPECT_EQ(line.CurrentGuest(), line.GetNode().Child(static_cast<std::size_t>(served)));
+  }
+}
+
+}  // namespace

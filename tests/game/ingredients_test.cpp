@@ -1,0 +1,322 @@
+// The burger the player builds: the recipe check's judgments and sale, repeated toppings, the
+// order display's labels, the first pieces' heights, and a 20-topping pile standing in the
+// real game scene.
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/input/input.h"
+#include "engine/physics/physics_world.h"
+#include "engine/resources/resources.h"
+#include "engine/runtime/engine_types.h"
+#include "engine/scene/node.h"
+#include "engine/scene/type_registry.h"
+#include "engine/scene/world.h"
+#include "engine/ui/text.h"
+#include "game/core/game_manager.h"
+#include "game/core/stage_manager.h"
+#include "game/game_types.h"
+#include "game/guests/guest_manager.h"
+#include "game/guests/guest_script.h"
+#include "game/guests/guests_types.h"
+#include "game/guests/hamburger_create.h"
+#include "game/guests/hamburger_manager.h"
+#include "game/ingredients/assembly_create.h"
+#include "game/ingredients/ingredient_manager.h"
+#include "game/ingredients/ingredients_types.h"
+#include "game/progress/player_script.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using game::DataCollection::EGuestJudgment;
+using game::DataCollection::EIngredientNumber;
+using Json = nlohmann::json;
+
+const fs::path kAssets = BUNSTACK_SOURCE_ASSETS;
+
+Json ReadJson(const fs::path& file) {
+  std::ifstream in(file);
+  return Json::parse(in);
+}
+
+void RegisterAll(engine::TypeRegistry& registry) {
+  engine::RegisterEngineTypes(registry);
+  game::RegisterGameTypes(registry);
+  // Until the game's own list registers them.
+  if (registry.Find(std::string_view("GuestManager")) == nullptr) game::RegisterGuestsTypes(registry);
+  if (registry.Find(std::string_view("IngredientManager")) == nullptr) game::RegisterIngredientsTypes(registry);
+}
+
+// A world with the game's types, its resources, input and physics.
+struct Kitchen {
+  engine::TypeRegistry registry;
+  std::unique_ptr<engine::World> world;
+  engine::Resources resources{{kAssets / "Resources"}};
+  engine::Input input;
+  std::unique_ptr<engine::PhysicsWorld> physics;
+
+  Kitchen() {
+    RegisterAll(registry);
+    world = std::make_unique<engine::World>(registry);
+    world->GetServices().resources = &resources;
+    world->GetServices().input = &input;
+    physics = std::make_unique<engine::PhysicsWorld>(*world);
+    world->GetServices().physics = physics.get();
+    world->AddSystem(physics.get());
+  }
+  ~Kitchen() { physics->Uninstall(); }
+
+  void Load(const Json& doc) {
+    std::string error;
+    ASSERT_TRUE(world->LoadSceneFromJson("GameScene", doc, "test", &error)) << error;
+    world->RunFrame(0.02);
+  }
+  template <class T>
+  T& On(const char* object) {
+    engine::Node* node = world->Find(object);
+    EXPECT_NE(node, nullptr) << object;
+    T* component = node->GetComponent<T>();
+    EXPECT_NE(component, nullptr) << object;
+    return *component;
+  }
+  game::IngredientManager& Picking() { return On<game::IngredientManager>("IngredientManager"); }
+  game::AssemblyCreate& Assembly() { return On<game::AssemblyCreate>("AssemblyManager"); }
+  engine::Node& Stack() { return *Assembly().ParentObject(); }
+};
+
+Json Off(const char* type) { return Json{{"type", type}, {"enabled", false}}; }
+
+// The collaborators of the recipe check, with the guest, the queue and the player switched off
+// so only the code under test runs.
+Json CounterScene() {
+  Json slots = Json::array();
+  for (int i = 0; i < 6; ++i) slots.push_back({{"name", "Slot_" + std::to_string(i)}, {"position", {-1.9 + 0.62 * i, 3.0}}});
+  Json labels = Json::array({{{"name", "Bubble"}}});
+  for (int i = 1; i <= 6; ++i)
+    labels.push_back({{"name", "Count_" + std::to_string(i)}, {"active", false}, {"components", {{{"type", "Text"}}}}});
+  return {{"nodes",
+           {{{"name", "HamburgerManager"}, {"components", {{{"type", "HamburgerCreate"}}, {{"type", "HamburgerManager"}}}}},
+            {{"name", "AssemblyManager"},
+             {"position", {0, -1.6}},
+             {"components", {{{"type", "AssemblyCreate"}}, {{"type", "AssemblyManager"}}}}},
+            {{"name", "IngredientManager"}, {"components", {{{"type", "IngredientManager"}}}}},
+            {{"name", "IngredientRecipe"}, {"components", {{{"type", "IngredientRecipe"}}}}},
+            {{"name", "GuestManager"}, {"components", {Off("GuestManager")}}},
+            {{"name", "Guest"}, {"components", {Off("GuestScript")}}},
+            {{"name", "Player"}, {"components", {Off("PlayerScript")}}},
+            {{"name", "RecipePosition"}, {"children", slots}},
+            {{"name", "RecipeUICanvas"}, {"children", labels}}}}};
+}
+
+struct Counter : Kitchen {
+  Counter() {
+    Load(CounterScene());
+    auto& catalogue = game::GameManager::GetInstance(*world)->_listIngredient;
+    catalogue.clear();
+    // Prices: ingredient number + 1, so every sum tells which pieces went into it.
+    for (int i = 0; i < game::DataCollection::kIngredientCount; ++i) catalogue.push_back({i, "x", i + 1});
+    Queue()._nowGuest = true;
+    Queue()._guestObj = world->Find("Guest")->Ref();
+  }
+  game::GuestManager& Queue() { return On<game::GuestManager>("GuestManager"); }
+  game::HamburgerManager& Hub() { return On<game::HamburgerManager>("HamburgerManager"); }
+  game::PlayerScript& Player() { return On<game::PlayerScript>("Player"); }
+  EGuestJudgment Judgment() { return On<game::GuestScript>("Guest").GSGuestJudgment(); }
+
+  // What the guest's order choice does: a fresh stack, the order burger, then showing it.
+  void Order(std::initializer_list<EIngredientNumber> toppings) {
+    Queue()._nowGuest = true;  // the last guest's leave sequence clears it
+    Assembly().ParentObjectCreate();
+    auto& builder = On<game::HamburgerCreate>("HamburgerManager");
+    engine::Node* burger = builder.ParentObjectCreate();
+    builder.OriginalObjectCreate();
+    for (EIngredientNumber t : toppings) builder.CreateRecipeHamburger(t);
+    Hub().HamburgerSelect(burger->Ref());
+  }
+  void Press(std::initializer_list<EIngredientNumber> toppings) {
+    for (EIngredientNumber t : toppings) (Picking().*game::IngredientManager::PlainOperation(static_cast<int>(t)))();
+  }
+  std::string Label(int child) {
+    return world->Find("RecipeUICanvas")->Child(static_cast<std::size_t>(child))->GetComponent<engine::Text>()->GetText();
+  }
+};
+
+constexpr auto L = EIngredientNumber::LETTUCE;
+constexpr auto P = EIngredientNumber::PATTY;
+constexpr auto C = EIngredientNumber::CHEESE;
+constexpr auto E = EIngredientNumber::EGG;
+
+TEST(RecipeCheck, JudgmentByMissingAndExtraPieces) {
+  struct Row {
+    const char* what;
+    std::initializer_list<EIngredientNumber> order, pressed;
+    EGuestJudgment judgment;
+    int points;
+  };
+  const Row rows[] = {
+      {"exact", {L, P}, {L, P}, EGuestJudgment::PERPECT, 5},
+      {"press order does not matter", {L, P, C}, {C, P, L}, EGuestJudgment::PERPECT, 5},
+      {"one extra", {L, P}, {L, P, C}, EGuestJudgment::AWESOME, 3},
+      {"two extras", {L, P}, {L, E, P, C}, EGuestJudgment::NICE, 2},
+      {"three extras", {L, P}, {L, P, C, E, C}, EGuestJudgment::GOOD, 1},
+      {"four extras", {L, P}, {L, P, C, E, C, E}, EGuestJudgment::FUCK, 0},
+      {"one missing", {L, P}, {L}, EGuestJudgment::FUCK, 0},
+      {"missing with extras", {L, P}, {L, C}, EGuestJudgment::FUCK, 0},
+      {"nothing between the buns", {L}, {}, EGuestJudgment::FUCK, 0},
+  };
+  for (const Row& row : rows) {
+    Counter k;
+    k.Order(row.order);
+    k.Press(row.pressed);
+    k.Picking().BreadButton();
+    EXPECT_EQ(k.Judgment(), row.judgment) << row.what;
+    EXPECT_EQ(game::StageManager::GetInstance(*k.world)->GSNowEvaluationScore(), row.points) << row.what;
+    EXPECT_EQ(k.Hub()._guestFeel, row.judgment != EGuestJudgment::FUCK) << row.what;
+    EXPECT_EQ(k.Stack().ChildCount(), row.pressed.size() + 2) << row.what;
+  }
+}
+
+TEST(RecipeCheck, SaleIsMatchedMinusExtrasDoubledWhenAccepted) {
+  struct Row {
+    const char* what;
+    std::initializer_list<EIngredientNumber> order, pressed;
+    int stageMoney;
+  };
+  // Prices are ingredient number + 1: Lettuce 2, Patty 3, Cheese 5.
+  const Row rows[] = {
+      {"accepted with an extra", {L, P}, {L, P, C}, 2 * (2 + 3 - 5)},
+      {"accepted", {L, P}, {P, L}, 2 * (2 + 3)},
+      {"rejected: once, not doubled", {L, P}, {P, C}, 3 - 5},
+  };
+  for (const Row& row : rows) {
+    Counter k;
+    k.Order(row.order);
+    k.Press(row.pressed);
+    k.Picking().BreadButton();
+    EXPECT_EQ(k.Player()._stageMoney, row.stageMoney) << row.what;
+  }
+}
+
+TEST(RecipeCheck, RepeatedToppingNeedsAsManyPieces) {
+  Counter k;
+  k.Order({P, P});
+  k.Press({P, P, P});
+  k.Picking().BreadButton();
+  EXPECT_EQ(k.Hub()._check, (std::vector<bool>{true, true}));
+  EXPECT_EQ(k.Judgment(), EGuestJudgment::AWESOME);  // the third Patty is the extra
+}
+
+TEST(OrderDisplay, RepeatedToppingShowsOnePictureWithItsCount) {
+  Counter k;
+  k.Order({L, P, L});
+  const engine::Node* burger = k.Hub()._hamburgerObj.Get();
+  ASSERT_EQ(burger->ChildCount(), 4u);
+  EXPECT_EQ(burger->Child(0)->name, "OriginalBurger");
+  EXPECT_EQ(burger->Child(0)->ChildCount(), 0u);
+  const engine::Node* slots = k.world->Find("RecipePosition");
+  EXPECT_EQ(burger->Child(1)->WorldPosition().x, slots->Child(0)->WorldPosition().x);
+  EXPECT_EQ(burger->Child(2)->WorldPosition().x, slots->Child(1)->WorldPosition().x);
+  EXPECT_NE(burger->Child(3)->WorldPosition().x, slots->Child(0)->WorldPosition().x);  // second Lettuce stays
+  EXPECT_EQ(k.Label(1), "2");
+  EXPECT_EQ(k.Label(2), "1");
+  EXPECT_FALSE(k.world->Find("RecipeUICanvas")->Child(3)->ActiveSelf());
+  EXPECT_EQ(k.Picking()._textNumber[0], 2);
+  EXPECT_EQ(k.Picking()._textNumber[1], 1);
+}
+
+TEST(IngredientPicking, LabelCountsDownBelowZero) {
+  Counter k;
+  k.Order({L});
+  k.Press({L, L});
+  EXPECT_EQ(k.Picking()._textNumber[0], -1);
+  EXPECT_EQ(k.Label(1), "-1");
+}
+
+TEST(IngredientPicking, FirstToppingOfTheStageStartsHigher) {
+  Counter k;
+  k.Order({L});
+  k.Press({L});
+  EXPECT_FLOAT_EQ(k.Stack().Child(1)->WorldPosition().y, -0.7f);
+  k.Picking().BreadButton();
+  k.Order({L});
+  k.Press({L});
+  ASSERT_EQ(k.Stack().ChildCount(), 2u);
+  EXPECT_FLOAT_EQ(k.Stack().Child(1)->WorldPosition().y, -1.0f);
+}
+
+TEST(IngredientPicking, WithoutAGuestButtonsDoNothing) {
+  Counter k;
+  k.Order({L});
+  k.Queue()._nowGuest = false;
+  k.Press({L, P});
+  k.Picking().BreadButton();
+  EXPECT_EQ(k.Stack().ChildCount(), 1u);  // the bottom bun only
+  EXPECT_EQ(k.Picking()._textNumber[0], 1);
+  EXPECT_EQ(k.Judgment(), EGuestJudgment::NORMAL);
+}
+
+// The game scene as shipped.
+Json GameSceneWithIngredients() {
+  Json scene = ReadJson(kAssets / "Scenes/GameScene.json");
+  auto find = [&](const std::string& path) -> Json* {
+    Json* list = &scene["nodes"];
+    Json* node = nullptr;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+      const std::size_t slash = path.find('/', start);
+      const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+      node = nullptr;
+      for (Json& candidate : *list)
+        if (candidate.value("name", "") == part) node = &candidate;
+      if (node == nullptr) return nullptr;
+      if (slash == std::string::npos) break;
+      list = &(*node)["children"];
+      start = slash + 1;
+    }
+    return node;
+  };
+  // A guest stands at the counter; the queue itself stays switched off.
+  if (Json* queue = find("GuestManager"))
+    for (Json& c : (*queue)["components"])
+      if (c.value("type", "") == "GuestManager") c["enabled"] = false;
+  return scene;
+}
+
+TEST(AssemblyPile, TwentyToppingsStayStandingInTheGameScene) {
+  Kitchen k;
+  k.Load(GameSceneWithIngredients());
+  k.On<game::GuestManager>("GuestManager")._nowGuest = true;
+  k.Assembly().ParentObjectCreate();
+  const EIngredientNumber mix[] = {EIngredientNumber::PATTY,  EIngredientNumber::CHEESE,     EIngredientNumber::LETTUCE,
+                                   EIngredientNumber::TOMATO, EIngredientNumber::EGG,        EIngredientNumber::BACON,
+                                   EIngredientNumber::ONION,  EIngredientNumber::CUCUMBERPNG, EIngredientNumber::KETCHUP,
+                                   EIngredientNumber::MUSTARD};
+  for (int i = 0; i < 20; ++i) {
+    (k.Picking().*game::IngredientManager::PlainOperation(static_cast<int>(mix[i % 10])))();
+    k.world->RunFrame(0.1);  // a quick player, five presses a second
+  }
+  k.Picking().BreadButton();
+  for (int frame = 0; frame < 180; ++frame) k.world->RunFrame(1.0 / 60.0);
+
+  const engine::Node& stack = k.Stack();
+  ASSERT_EQ(stack.ChildCount(), 22u);
+  const engine::Vec2 bottom = stack.Child(0)->WorldPosition();
+  EXPECT_GT(bottom.y, -2.2f);  // resting on the tray, not fallen through
+  float below = bottom.y;
+  for (std::size_t i = 1; i < stack.ChildCount(); ++i) {
+    const engine::Vec2 p = stack.Child(i)->WorldPosition();
+    EXPECT_NEAR(p.x, bottom.x, 0.3f) << stack.Child(i)->name << " at " << i;
+    EXPECT_GT(p.y, below) << stack.Child(i)->name << " at " << i;
+    below = p.y;
+  }
+}
+
+}  // namespace

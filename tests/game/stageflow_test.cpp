@@ -1,0 +1,479 @@
+// What opens, times and closes a stage: the ready cue, the first stage's tutorial, the stage
+// clock, the result panel's tallies and its single showing, camera fit and the touch bursts.
+#include <gtest/gtest.h>
+
+#include "game/game_types.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/audio_device.h"
+#include "engine/draw/camera.h"
+#include "engine/input/input.h"
+#include "engine/resources/resources.h"
+#include "engine/runtime/engine_types.h"
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "engine/settings/settings_store.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/core/core_types.h"
+#include "game/core/game_manager.h"
+#include "game/core/stage_manager.h"
+#include "game/progress/player_script.h"
+#include "game/progress/progress_types.h"
+#include "game/progress/ready_go_script.h"
+#include "game/progress/result_script.h"
+#include "game/progress/stageflow_types.h"
+#include "game/progress/tutorial_driver.h"
+#include "game/progress/tutorial_script.h"
+#include "game/shell/all_time_script.h"
+#include "game/shell/camera_resolution.h"
+#include "game/shell/particle_update.h"
+#include "game/shell/shell_types.h"
+#include "game/shell/sound_manager.h"
+#include "game/shell/touch_particle.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Node;
+using Json = nlohmann::json;
+
+// Quarter seconds add up exactly, so "the frame after passing 0" is a definite frame.
+constexpr double kFrame = 0.25;
+const std::vector<std::string> kGuestKinds = {"BlackWoman", "Gang", "Grandmother", "Rocker", "GimmickGuest_0"};
+
+void WriteSilentWav(const fs::path& file) {
+  fs::create_directories(file.parent_path());
+  const std::uint32_t dataBytes = 44100 * 2;
+  std::ofstream out(file, std::ios::binary);
+  auto put = [&](std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFFu));
+  };
+  out.write("RIFF", 4);
+  put(36 + dataBytes, 4);
+  out.write("WAVEfmt ", 8);
+  put(16, 4);
+  put(1, 2);
+  put(1, 2);
+  put(44100, 4);
+  put(88200, 4);
+  put(2, 2);
+  put(16, 2);
+  out.write("data", 4);
+  put(dataBytes, 4);
+  for (std::uint32_t i = 0; i < dataBytes; ++i) out.put('\0');
+}
+
+// A scene file as shipped.
+Json MergedScene(const std::string& scene) {
+  return Json::parse(std::ifstream(std::string(BUNSTACK_SOURCE_ASSETS) + "/Scenes/" + scene + ".json"));
+}
+
+// A game scene built by code with only the objects these parts look up.
+class StageflowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("bunstack_stageflow_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    WriteSilentWav(dir / (std::string(game::TouchParticle::kClickSound) + ".wav"));
+    engine::RegisterEngineTypes(registry);
+    game::RegisterGameTypes(registry);
+    store = engine::SettingsStore::Open(dir / "settings.db");
+    audio = engine::AudioDevice::Create(true);
+    resources = std::make_unique<engine::Resources>(std::vector<fs::path>{dir});
+    world = std::make_unique<engine::World>(registry);
+    auto& services = world->GetServices();
+    services.settings = store.get();
+    services.audio = audio.get();
+    services.resources = resources.get();
+    services.input = &input;
+    world->CreateEmptyScene("GameScene");
+    Gm().GSReady(false);
+  }
+  void TearDown() override {
+    world.reset();
+    store.reset();
+    fs::remove_all(dir);
+  }
+
+  Node& Make(const std::string& name, Node* parent = nullptr, bool active = true) {
+    Node& node = world->CreateNode(name, parent);
+    node.SetActive(active);
+    return node;
+  }
+  void Label(const std::string& name, Node* parent, const std::string& text = "") {
+    Node& node = Make(name, parent);
+    node.AddComponent<engine::Text>().SetText(text);
+  }
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      world->RunFrame(kFrame);
+      input.ClearFrameEvents();
+    }
+  }
+  void Touch(engine::Vec2 at = {270, 480}) {
+    input.PointerDown(at);
+    Step();
+    input.PointerUp(at);
+  }
+
+  game::AllTimeScript& Clock(float seconds) {
+    Stage()._gameAllTimeStage = seconds;
+    Node& canvas = Make("UI Canvas");
+    Node& clock = Make("AllTime", &canvas);
+    Label("Text", &clock);
+    return clock.AddComponent<game::AllTimeScript>();
+  }
+  std::string ClockText() { return world->FindPath("UI Canvas/AllTime/Text")->GetComponent<engine::Text>()->GetText(); }
+
+  // "StageTutorialCanvas/StageOne" with its five hidden pages, the driver and a player.
+  game::PlayerScript& Tutorial() {
+    Node& canvas = Make("StageTutorialCanvas");
+    Node& overlay = Make("StageOne", &canvas, false);
+    for (int i = 0; i < game::TutorialScript::kPages; ++i) Make("Text (" + std::to_string(i) + ")", &overlay, false);
+    canvas.AddComponent<game::TutorialScript>();
+    canvas.AddComponent<game::TutorialDriver>();
+    return Make("Player").AddComponent<game::PlayerScript>();
+  }
+  Node* Overlay() { return world->FindPath("StageTutorialCanvas/StageOne"); }
+  int ShownPage() {
+    int shown = -1;
+    for (int i = 0; i < game::TutorialScript::kPages; ++i)
+      if (Overlay()->FindChild("Text (" + std::to_string(i) + ")")->ActiveSelf()) shown = shown == -1 ? i : 99;
+    return shown;
+  }
+
+  // "Option Canvas": child 0 the menu, child 1 the hidden panel with its tally rows, slot markers
+  // (slots per row) and the result image.
+  game::ResultScript& Result(const std::vector<std::string>& kinds, int slots) {
+    Node& canvas = Make("Option Canvas");
+    Make("OptionMenu", &canvas);
+    Node& panel = Make("Background", &canvas, false);
+    Node& tally = Make("Tally", &panel);
+    for (const char* row : {"Reputation", "Complain"}) {
+      Node& icons = Make(row, &tally);
+      for (const std::string& kind : kinds) {
+        Node& icon = Make(kind, &icons, false);
+        icon.AddComponent<engine::RectTransform>();
+        Label("Count", &icon, "1");
+        icon.Child(0)->SetActive(false);
+      }
+    }
+    for (const char* row : {"ReputationSlots", "ComplainSlots"}) {
+      Node& markers = Make(row, &tally);
+      for (int i = 0; i < slots; ++i)
+        Make("Slot_" + std::to_string(i), &markers).AddComponent<engine::RectTransform>().SetAnchoredPosition(SlotAt(i));
+    }
+    Node& result = Make("Result", &panel);
+    Label("Money", &result);
+    Make("Star", &result);
+    return canvas.AddComponent<game::ResultScript>();
+  }
+  static engine::Vec2 SlotAt(int i) { return {100.0f * static_cast<float>(i), -50.0f}; }
+  Node* Icon(const char* row, const std::string& kind) {
+    return world->FindPath(std::string("Option Canvas/Background/Tally/") + row + "/" + kind);
+  }
+  static engine::Vec2 At(Node* icon) { return icon->GetComponent<engine::RectTransform>()->AnchoredPosition(); }
+  static std::string Counter(Node* icon) { return icon->Child(0)->GetComponent<engine::Text>()->GetText(); }
+
+  game::GameManager& Gm() { return *game::GameManager::GetInstance(*world); }
+  game::StageManager& Stage() { return *game::StageManager::GetInstance(*world); }
+
+  fs::path dir;
+  engine::TypeRegistry registry;
+  engine::Input input;
+  std::unique_ptr<engine::SettingsStore> store;
+  std::unique_ptr<engine::AudioDevice> audio;
+  std::unique_ptr<engine::Resources> resources;
+  std::unique_ptr<engine::World> world;
+};
+
+// --- stage clock ----------------------------------------------------------------------------
+
+TEST_F(StageflowTest, ClockTextHasNoLeadingZeros) {
+  struct Case {
+    float seconds;
+    const char* text;
+  };
+  for (const Case& c : {Case{60.0f, "1 : 0"}, Case{59.99f, "0 : 59"}, Case{65.0f, "1 : 5"}, Case{120.0f, "2 : 0"},
+                        Case{0.4f, "0 : 0"}})
+    EXPECT_EQ(game::AllTimeScript::ClockText(c.seconds), c.text) << c.seconds;
+  EXPECT_EQ(game::AllTimeScript::GetMiliSecond(2.5f), ".50");
+}
+
+TEST_F(StageflowTest, ClockStandsDuringTheReadyCueThenCountsDown) {
+  Make("ReadyGo").AddComponent<game::ReadyGoScript>();  // before the clock, as in the scene
+  game::AllTimeScript& clock = Clock(60.0f);
+  Gm().GSReady(true);
+
+  Step();  // the cue has 0.25 s left
+  EXPECT_TRUE(Gm().GSReady());
+  EXPECT_FLOAT_EQ(clock._allTime, 60.0f);
+  EXPECT_EQ(ClockText(), "1 : 0");
+
+  Step();  // the cue ends at exactly 0, and the clock starts in the same frame
+  EXPECT_FALSE(Gm().GSReady());
+  EXPECT_FLOAT_EQ(clock._allTime, 59.75f);
+  EXPECT_EQ(ClockText(), "0 : 59");
+  // The stage manager rates the stage by reading the clock through its registered field.
+  EXPECT_FLOAT_EQ(Stage().RemainingStageTime(), 59.75f);
+}
+
+TEST_F(StageflowTest, ClockEndsTheStageOnTheFirstFrameAfterPassingZero) {
+  game::AllTimeScript& clock = Clock(60.0f);
+  Step();
+  EXPECT_EQ(ClockText(), "0 : 59") << "after the first frame of a 60 s stage";
+  Step(239);
+  EXPECT_FLOAT_EQ(clock._allTime, 0.0f);
+  EXPECT_FALSE(Gm()._gameOver) << "at exactly 0 the time has not run out";
+  Step();
+  EXPECT_LT(clock._allTime, 0.0f);
+  EXPECT_FALSE(Gm()._gameOver);
+  Step();
+  EXPECT_TRUE(Gm()._gameOver);
+  EXPECT_FLOAT_EQ(clock._allTime, 0.0f);
+  Step(3);
+  EXPECT_FLOAT_EQ(clock._allTime, 0.0f) << "holds 0 once over";
+}
+
+// --- tutorial -------------------------------------------------------------------------------
+
+TEST_F(StageflowTest, TutorialHoldsTheClockUntilPagedThroughAndIsStored) {
+  game::AllTimeScript& clock = Clock(60.0f);
+  Tutorial();
+  Stage().GSTutorialStage(true);
+
+  // A touch in the very frame the overlay opens already turns to page 1.
+  Touch();
+  ASSERT_TRUE(Overlay()->ActiveSelf());
+  EXPECT_EQ(ShownPage(), 1);
+  for (int page = 2; page <= 4; ++page) {
+    Step(8);
+    EXPECT_FLOAT_EQ(clock._allTime, 60.0f) << "the tutorial flag holds the clock";
+    EXPECT_TRUE(Stage().GSTutorialStage());
+    Touch();
+    EXPECT_EQ(ShownPage(), page);
+  }
+  Touch();  // the fifth touch closes it
+  EXPECT_FALSE(Overlay()->ActiveSelf());
+  EXPECT_FALSE(Stage().GSTutorialStage());
+  EXPECT_EQ(store->GetString("TUTORIALSAVE"), "1");
+  EXPECT_EQ(ShownPage(), 4) << "the last page stays as it was under the closed overlay";
+
+  Touch();  // a sixth touch does nothing
+  EXPECT_FALSE(Overlay()->ActiveSelf());
+  Step();
+  EXPECT_LT(clock._allTime, 60.0f) << "the stage runs once the tutorial is done";
+}
+
+TEST_F(StageflowTest, TutorialDoneInAnEarlierRunNeverOpens) {
+  (*Gm()._playerTutorialSave)[0] = 1;
+  game::AllTimeScript& clock = Clock(60.0f);
+  Tutorial();
+  Stage().GSTutorialStage(true);
+  Touch();
+  EXPECT_FALSE(Stage().GSTutorialStage());
+  EXPECT_FALSE(Overlay()->ActiveSelf());
+  Step();
+  EXPECT_LT(clock._allTime, 60.0f);
+}
+
+TEST_F(StageflowTest, TutorialWaitsForTheReadyCue) {
+  Tutorial();
+  Stage().GSTutorialStage(true);
+  Gm().GSReady(true);
+  Touch();
+  EXPECT_FALSE(Overlay()->ActiveSelf());
+  Gm().GSReady(false);
+  Step();
+  EXPECT_TRUE(Overlay()->ActiveSelf());
+  EXPECT_EQ(ShownPage(), 0);
+}
+
+// --- result panel ---------------------------------------------------------------------------
+
+TEST_F(StageflowTest, TalliesFillSlotsInOrderOfFirstAppearance) {
+  game::ResultScript& result = Result(kGuestKinds, 5);
+  Step();
+  for (int i = 0; i < 3; ++i) result.ReputationGuest("Rocker");
+  result.ReputationGuest("Gang");
+  result.ComplainGuest("Gang");
+  result.ReputationGuest("Nobody");  // no icon, still a satisfied guest
+
+  EXPECT_EQ(Stage()._nowReautation, 5);
+  Node* rocker = Icon("Reputation", "Rocker");
+  EXPECT_TRUE(rocker->ActiveSelf());
+  EXPECT_EQ(At(rocker), SlotAt(0));
+  EXPECT_TRUE(rocker->Child(0)->ActiveSelf());
+  EXPECT_EQ(Counter(rocker), "3");
+  Node* gang = Icon("Reputation", "Gang");
+  EXPECT_EQ(At(gang), SlotAt(1)) << "slots follow first appearance, not the icons' order";
+  EXPECT_FALSE(gang->Child(0)->ActiveSelf());
+  EXPECT_EQ(At(Icon("Complain", "Gang")), SlotAt(0)) << "each row fills from its own first slot";
+  EXPECT_EQ(result._reautationCount, 2);
+  EXPECT_EQ(result._complainCount, 1);
+}
+
+TEST_F(StageflowTest, KindsBeyondTheSlotsAreTalliedButPlaceNoIcon) {
+  std::vector<std::string> kinds = kGuestKinds;
+  kinds.push_back("GimmickGuest_1");
+  game::ResultScript& result = Result(kinds, 5);
+  Step();
+  for (const std::string& kind : kinds) result.ReputationGuest(kind);
+  result.ReputationGuest("GimmickGuest_1");
+
+  EXPECT_EQ(Stage()._nowReautation, 7);
+  EXPECT_EQ(result._reautationCount, 5);
+  ASSERT_EQ(result._listReautation.size(), 6u);
+  Node* extra = Icon("Reputation", "GimmickGuest_1");
+  EXPECT_EQ(result._listReautation.back().Get(), extra);
+  EXPECT_FALSE(extra->ActiveSelf());
+  EXPECT_EQ(Counter(extra), "2") << "its repeats are counted even though it is not shown";
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(At(Icon("Reputation", kinds[i])), SlotAt(static_cast<int>(i)));
+}
+
+TEST_F(StageflowTest, PanelWaitsForTheLastDepartureAndShowsOnce) {
+  Result(kGuestKinds, 5);
+  Stage()._reautationMinNumber = 1;  // no one satisfied: the settlement is a failure
+  Step();
+  Node* panel = world->FindPath("Option Canvas/Background");
+
+  Gm()._gameOver = true;
+  Gm()._notGameOver = true;  // the last guest is still leaving
+  Step(3);
+  EXPECT_FALSE(panel->ActiveSelf());
+  EXPECT_FALSE(Stage()._notStageClear);
+
+  Gm()._notGameOver = false;
+  Step();
+  EXPECT_TRUE(panel->ActiveSelf());
+  EXPECT_TRUE(Stage()._notStageClear) << "settled through StageUnlock";
+
+  Stage()._notStageClear = false;
+  panel->SetActive(false);
+  Step(3);
+  EXPECT_FALSE(panel->ActiveSelf());
+  EXPECT_FALSE(Stage()._notStageClear) << "settled once";
+}
+
+TEST_F(StageflowTest, ChangeAddCountsOnFromTheText) {
+  EXPECT_EQ(game::ResultScript::ChangeAdd("4"), "5");
+  EXPECT_EQ(game::ResultScript::ChangeAdd("-1"), "0");
+  EXPECT_EQ(game::ResultScript::ChangeAdd(""), "1");
+}
+
+// --- camera fit -----------------------------------------------------------------------------
+
+TEST_F(StageflowTest, CameraFitLetterboxesOrPillarboxes) {
+  struct Case {
+    float width, height;
+    engine::Viewport expected;
+  };
+  const Case cases[] = {
+      {3, 4, {0.125f, 0.0f, 0.75f, 1.0f}},                          // wider: bars left and right
+      {9, 21, {0.0f, 0.119047619f, 1.0f, 0.761904762f}},            // narrower: bars above and below
+      {9, 16, {0.0f, 0.0f, 1.0f, 1.0f}},                            // exact: no bars
+  };
+  for (const Case& c : cases) {
+    const engine::Viewport v = game::CameraResolution::Fit(c.width, c.height, engine::Viewport{});
+    EXPECT_NEAR(v.x, c.expected.x, 1e-5f) << c.width << ":" << c.height;
+    EXPECT_NEAR(v.y, c.expected.y, 1e-5f) << c.width << ":" << c.height;
+    EXPECT_NEAR(v.w, c.expected.w, 1e-5f) << c.width << ":" << c.height;
+    EXPECT_NEAR(v.h, c.expected.h, 1e-5f) << c.width << ":" << c.height;
+  }
+}
+
+// --- touch effect ---------------------------------------------------------------------------
+
+class TouchEffectTest : public StageflowTest {
+ protected:
+  game::TouchParticle& Effect(int bursts) {
+    Make("Main Camera").AddComponent<engine::Camera>();
+    Node& effect = Make("TouchEffect");
+    for (int i = 0; i < bursts; ++i) Make("Burst_" + std::to_string(i), &effect, false).AddComponent<game::ParticleUpdate>();
+    return effect.AddComponent<game::TouchParticle>();
+  }
+  [[nodiscard]] bool Clicked() { return !game::SoundManager::GetInstance(*world)->_effectList.empty(); }
+};
+
+TEST_F(TouchEffectTest, TouchShowsAFreeBurstThatReturnsAfterHalfASecond) {
+  Effect(2);
+  Step();
+  Node* first = world->FindPath("TouchEffect/Burst_0");
+  Touch({270, 480});
+  EXPECT_TRUE(first->ActiveSelf());
+  EXPECT_NEAR(first->WorldPosition().x, 0.0f, 1e-4f) << "the centre of the screen is the camera's position";
+  EXPECT_NEAR(first->WorldPosition().y, 0.0f, 1e-4f);
+  EXPECT_TRUE(Clicked());
+  EXPECT_FALSE(world->FindPath("TouchEffect/Burst_1")->ActiveSelf());
+  Step(3);  // 0.75 s of physics steps
+  EXPECT_FALSE(first->ActiveSelf()) << "back in the pool";
+}
+
+TEST_F(TouchEffectTest, WithEveryBurstBusyATouchPlaysNothing) {
+  Effect(2);
+  Step();
+  for (const char* name : {"TouchEffect/Burst_0", "TouchEffect/Burst_1"}) {
+    Node* burst = world->FindPath(name);
+    burst->SetActive(true);
+    burst->SetWorldPosition({3.0f, 3.0f});
+  }
+  Touch({0, 0});
+  EXPECT_FALSE(Clicked());
+  EXPECT_FLOAT_EQ(world->FindPath("TouchEffect/Burst_0")->WorldPosition().x, 3.0f);
+}
+
+TEST_F(TouchEffectTest, ASecondTouchEffectDestroysItself) {
+  game::TouchParticle& first = Effect(1);
+  Step();
+  const Json later = Json::parse(R"({"nodes": [{"name": "TouchEffect", "components": [{"type": "TouchParticle"}]}]})");
+  ASSERT_TRUE(world->LoadSceneFromJson("StageMapScene", later, "later"));
+  Step();
+  const std::vector<Node*> effects = world->FindAll("TouchEffect");
+  ASSERT_EQ(effects.size(), 1u);
+  EXPECT_EQ(effects[0]->GetComponent<game::TouchParticle>(), &first) << "the first one survives the load";
+  EXPECT_EQ(first.index, 0);
+}
+
+// --- side files -----------------------------------------------------------------------------
+
+TEST_F(StageflowTest, SideFilesFitTheRealScenes) {
+  ASSERT_TRUE(world->LoadSceneFromJson("StageMapScene", MergedScene("StageMapScene"), "StageMapScene"));
+  Step();
+  ASSERT_EQ(world->FindAll("TouchEffect").size(), 1u);
+  auto* effect = world->Find("TouchEffect")->GetComponent<game::TouchParticle>();
+  EXPECT_EQ(effect->_particleList.size(), 5u);
+
+  Stage()._gameAllTimeStage = 120.0f;
+  Gm().GSReady(true);
+  ASSERT_TRUE(world->LoadSceneFromJson("GameScene", MergedScene("GameScene"), "GameScene"));
+  Step();
+  EXPECT_EQ(world->FindAll("TouchEffect").size(), 1u) << "the game scene's copy removes itself";
+  EXPECT_EQ(world->Find("TouchEffect")->GetComponent<game::TouchParticle>(), effect);
+
+  auto* result = world->Find("Option Canvas")->GetComponent<game::ResultScript>();
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(result->_reautationPos.size(), 5u);
+  EXPECT_EQ(result->_complainPos.size(), 5u);
+  EXPECT_EQ(result->GetBackgroundObj(), world->FindPath("Option Canvas/Background"));
+  EXPECT_EQ(ClockText(), "2 : 0");
+  EXPECT_FLOAT_EQ(Stage().RemainingStageTime(), 120.0f);
+  ASSERT_NE(world->Find("StageTutorialCanvas")->GetComponent<game::TutorialScript>(), nullptr);
+  EXPECT_EQ(world->Find("StageTutorialCanvas")->GetComponent<game::TutorialScript>()->GetTutorialObj(),
+            world->FindPath("StageTutorialCanvas/StageOne"));
+  Step(2);
+  EXPECT_FALSE(Gm().GSReady()) << "the cue lets the stage go after half a second";
+}
+
+}  // namespace
