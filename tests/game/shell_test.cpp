@@ -2,6 +2,8 @@
 // fades and their skip requests, and the sound manager's channel pools, volumes and mutes.
 #include <gtest/gtest.h>
 
+#include "tests/support/silent_wav.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -36,29 +38,7 @@ constexpr const char* kEffect = "Sound/EffectSound/ping";
 constexpr const char* kMusic = "Sound/BackgroundSound/tune";
 constexpr double kFrame = 1.0 / 60.0;
 
-// A silent one-second clip: the silent audio backend keeps it "playing" for its length.
-void WriteSilentWav(const fs::path& file, double seconds) {
-  fs::create_directories(file.parent_path());
-  const auto frames = static_cast<std::uint32_t>(seconds * 44100);
-  const std::uint32_t dataBytes = frames * 2;
-  std::ofstream out(file, std::ios::binary);
-  auto put = [&](std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFFu));
-  };
-  out.write("RIFF", 4);
-  put(36 + dataBytes, 4);
-  out.write("WAVEfmt ", 8);
-  put(16, 4);
-  put(1, 2);
-  put(1, 2);
-  put(44100, 4);
-  put(88200, 4);
-  put(2, 2);
-  put(16, 2);
-  out.write("data", 4);
-  put(dataBytes, 4);
-  for (std::uint32_t i = 0; i < dataBytes; ++i) out.put('\0');
-}
+using test_support::WriteSilentWav;
 
 // A world with the game's types, a silent audio device, resources in a temp folder and scenes
 // from small documents.

@@ -2,6 +2,8 @@
 // clock, the result panel's tallies and its single showing, camera fit and the touch bursts.
 #include <gtest/gtest.h>
 
+#include "tests/support/silent_wav.h"
+
 #include "game/game_types.h"
 
 #include <algorithm>
@@ -52,27 +54,7 @@ using Json = nlohmann::json;
 constexpr double kFrame = 0.25;
 const std::vector<std::string> kGuestKinds = {"BlackWoman", "Gang", "Grandmother", "Rocker", "GimmickGuest_0"};
 
-void WriteSilentWav(const fs::path& file) {
-  fs::create_directories(file.parent_path());
-  const std::uint32_t dataBytes = 44100 * 2;
-  std::ofstream out(file, std::ios::binary);
-  auto put = [&](std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFFu));
-  };
-  out.write("RIFF", 4);
-  put(36 + dataBytes, 4);
-  out.write("WAVEfmt ", 8);
-  put(16, 4);
-  put(1, 2);
-  put(1, 2);
-  put(44100, 4);
-  put(88200, 4);
-  put(2, 2);
-  put(16, 2);
-  out.write("data", 4);
-  put(dataBytes, 4);
-  for (std::uint32_t i = 0; i < dataBytes; ++i) out.put('\0');
-}
+using test_support::WriteSilentWav;
 
 // A scene file as shipped.
 Json MergedScene(const std::string& scene) {
