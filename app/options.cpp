@@ -1,6 +1,9 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <sstream>
+
+#include "app/autoplay/stage_target.h"
 
 namespace app {
 
@@ -22,6 +25,9 @@ std::string Usage() {
          "  --seed N            random seed (default 1)\n"
          "  --scene NAME        start in the scene NAME\n"
          "  --console           read automation commands on standard input, answer in JSON lines\n"
+         "  --autoplay          let the bot play the stages given with --stage, one JSON line each\n"
+         "  --stage C-N         a stage for --autoplay: 1-1..1-15, 2-1..2-12 or score (repeatable)\n"
+         "  --bot-mistakes P    the bot presses a wrong or extra ingredient with chance P (0..1)\n"
          "  --help              show this help\n"
          "  --version           show the version\n"
          "In a window, F11 toggles fullscreen and Escape is the back key.\n";
@@ -73,11 +79,33 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--scene") {
       if (!value(v)) return result;
       o.scene = v;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--stage") {
+      if (!value(v)) return result;
+      if (!ParseStageTarget(v)) {
+        result.error = "--stage needs 1-1..1-15, 2-1..2-12 or score, not \"" + v + "\"";
+        return result;
+      }
+      o.stages.push_back(v);
+    } else if (a == "--bot-mistakes") {
+      if (!value(v)) return result;
+      std::istringstream in(v);
+      double p = -1.0;
+      in >> p;
+      if (in.fail() || !in.eof() || p < 0.0 || p > 1.0) {
+        result.error = "--bot-mistakes needs a chance from 0 to 1, not \"" + v + "\"";
+        return result;
+      }
+      o.botMistakes = p;
     } else {
       result.error = "unknown option \"" + a + "\"";
       return result;
     }
   }
+  if (o.autoplay && o.stages.empty()) result.error = "--autoplay needs at least one --stage";
+  else if (!o.autoplay && !o.stages.empty()) result.error = "--stage is only for --autoplay";
+  else if (o.autoplay && o.console) result.error = "--autoplay and --console cannot be used together";
   return result;
 }
 

@@ -19,6 +19,9 @@ struct Options {
   std::uint64_t seed = 1;
   bool seedGiven = false;
   std::string scene;                      // first scene; empty = the game's own first scene
+  bool autoplay = false;                  // the bot plays `stages` from the title
+  std::vector<std::string> stages;        // "1-1".."1-15", "2-1".."2-12", "score"
+  double botMistakes = 0.0;               // chance per bot press of a wrong or extra ingredient
 };
 
 struct ParseResult {

@@ -1,7 +1,9 @@
 #include "app/run.h"
 
 #include <ostream>
+#include <utility>
 
+#include "app/autoplay/autoplay.h"
 #include "app/console.h"
 #include "app/game_types.h"
 #include "app/options.h"
@@ -65,6 +67,17 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& progr
   if (o.console) {
     Console console(*engine);
     console.Run(in, out);
+  } else if (o.autoplay) {
+    AutoplayConfig bot;
+    for (const std::string& name : o.stages) bot.stages.push_back(*ParseStageTarget(name));
+    bot.mistakes = o.botMistakes;
+    bot.seed = o.seed;
+    bot.paced = !o.headless;
+    Autoplay player(*engine, std::move(bot));
+    if (!player.Run(out)) {
+      err << "bunstack: autoplay: " << player.Error() << "\n";
+      return 1;
+    }
   } else {
     long long frame = 0;
     while ((!o.frames || frame < *o.frames) && engine->Frame()) ++frame;

@@ -1,0 +1,317 @@
+#include "app/autoplay/autoplay.h"
+
+#include <ostream>
+#include <utility>
+#include <vector>
+
+#include "engine/draw/drawing.h"
+#include "engine/input/input.h"
+#include "engine/runtime/engine.h"
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "game/core/game_manager.h"
+#include "game/core/stage_manager.h"
+#include "game/guests/guest_manager.h"
+#include "game/guests/guest_script.h"
+#include "game/ingredients/ingredient_manager.h"
+#include "game/ingredients/ingredient_ui_button_script.h"
+#include "game/progress/player_script.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kTitleStart = "TitleCanvas/StartButton";
+constexpr const char* kBarrelRow = "IngredientUICanvas/IngredientUiButton";
+constexpr const char* kTutorialPages = "StageTutorialCanvas/StageOne";
+constexpr const char* kResultPanel = "Option Canvas/Background";
+constexpr const char* kContinue = "Option Canvas/Background/ContinueButton";
+constexpr const char* kStars = "Option Canvas/Background/Result/Star";
+constexpr const char* kPageArrows[] = {"StageCanvas/Right", "StageCanvas/Left"};
+constexpr int kMapPages = 3;
+// Frames for the map to move after an arrow press.
+constexpr int kPageTurnFrames = 30;
+
+// Generous limits so a stuck game is reported instead of hanging the run (virtual 60 fps).
+constexpr long long kSceneChangeFrames = 60 * 30;
+constexpr long long kStageFrames = 60 * 60 * 15;
+// Frames between presses in a window: about four presses a second.
+constexpr int kPacedGap = 15;
+// The result stars appear one every half second; wait for all three before reading them.
+constexpr int kStarFrames = 60 * 2;
+// Of the bot's mistakes, the share that closes a burger too early (the rest are wrong or
+// extra toppings).
+constexpr float kEarlyBunShare = 0.25f;
+// Fever orders are not displayed; a stack of this many toppings earns the fever bonus.
+constexpr int kFeverToppings = 3;
+
+template <class T>
+T* ComponentOn(engine::World& world, const char* name) {
+  engine::Node* node = world.Find(name);
+  return node ? node->GetComponent<T>() : nullptr;
+}
+
+bool Shown(engine::World& world, const std::string& path) {
+  const engine::Node* node = world.FindPath(path);
+  return node && node->ActiveInHierarchy();
+}
+
+struct Barrel {
+  int kind = 0;  // ingredient number - 1
+  engine::Node* open = nullptr;
+};
+
+// The open barrels of the row, by what the game itself says each one holds.
+std::vector<Barrel> OpenBarrels(engine::World& world) {
+  std::vector<Barrel> out;
+  engine::Node* row = world.FindPath(kBarrelRow);
+  if (!row) return out;
+  for (const auto& child : row->Children()) {
+    const auto* script = child->GetComponent<game::IngredientUiButtonScript>();
+    engine::Node* open = child->FindChild("Open");
+    if (!script || !open || !open->ActiveInHierarchy()) continue;
+    const int kind = static_cast<int>(script->_ingredientNumber) - 1;
+    if (kind >= 0 && kind < game::IngredientManager::kToppingKinds) out.push_back({kind, open});
+  }
+  return out;
+}
+
+}  // namespace
+
+Autoplay::Autoplay(engine::Engine& engine, AutoplayConfig config)
+    : engine_(engine), config_(std::move(config)), random_(config_.seed) {}
+
+engine::World& Autoplay::World() { return engine_.GetWorld(); }
+
+bool Autoplay::Fail(const std::string& message) {
+  if (error_.empty()) error_ = message + " (frame " + std::to_string(frames_) + ", scene \"" + World().ActiveSceneName() + "\")";
+  return false;
+}
+
+bool Autoplay::Step() {
+  if (ended_) return false;
+  ++frames_;
+  if (!engine_.Frame()) {
+    ended_ = true;
+    return Fail("the game ended");
+  }
+  return true;
+}
+
+bool Autoplay::Steps(int n) {
+  for (int i = 0; i < n; ++i)
+    if (!Step()) return false;
+  return true;
+}
+
+template <class Ready>
+bool Autoplay::WaitFor(Ready ready, long long maxFrames, const char* what) {
+  for (long long i = 0; !ready(); ++i) {
+    if (i >= maxFrames) return Fail(std::string("gave up waiting for ") + what);
+    if (!Step()) return false;
+  }
+  return true;
+}
+
+bool Autoplay::Pause() { return Steps(config_.paced ? kPacedGap : 0); }
+
+bool Autoplay::Tap(engine::Node& node, const std::string& what) {
+  const auto point = engine_.GetDrawing().ScreenPointOf(node);
+  if (!point) return Fail(what + " is not on screen");
+  engine::Input& input = engine_.GetInput();
+  input.PointerDown(*point);
+  if (!Step()) return false;
+  input.PointerUp(*point);
+  if (!Step()) return false;
+  return Pause();
+}
+
+bool Autoplay::LeaveTitle() {
+  if (!WaitFor([&] { return Shown(World(), kTitleStart); }, kSceneChangeFrames, "the title's start button")) return false;
+  if (!Tap(*World().FindPath(kTitleStart), kTitleStart)) return false;
+  return SettleOnMap();
+}
+
+bool Autoplay::SettleOnMap() {
+  auto settled = [&] {
+    engine::World& world = World();
+    if (world.ActiveSceneName() != "StageMapScene") return false;
+    const game::GameManager* gm = game::GameManager::GetInstance(world);
+    return gm->_scene == game::DataCollection::EChangeScene::STAGEMAP && !gm->_fadeAction;
+  };
+  if (!WaitFor(settled, kSceneChangeFrames, "the stage map")) return false;
+  // The map applies the last outcome and unlocks on its physics steps: give it a moment.
+  return Steps(10);
+}
+
+bool Autoplay::TurnPagesTo(engine::Node& node) {
+  engine::Drawing& drawing = engine_.GetDrawing();
+  for (const char* arrow : kPageArrows) {
+    for (int turn = 0; turn + 1 < kMapPages && !drawing.ScreenPointOf(node); ++turn) {
+      engine::Node* button = World().FindPath(arrow);
+      if (!button || !button->ActiveInHierarchy()) break;
+      if (!Tap(*button, arrow) || !Steps(kPageTurnFrames)) return false;
+    }
+  }
+  return true;
+}
+
+void Autoplay::Observe(StageReport& report) {
+  engine::World& world = World();
+  const auto* guests = ComponentOn<game::GuestManager>(world, "GuestManager");
+  if (guests) {
+    if (engine::Node* node = guests->CurrentGuest()) {
+      if (auto* script = node->GetComponent<game::GuestScript>()) {
+        bool known = false;
+        for (const Watched& w : watched_) known = known || w.guest.Get() == script;
+        if (!known) watched_.push_back({engine::ComponentRef<game::GuestScript>(script, node->LifeToken())});
+      }
+    }
+  }
+  for (Watched& w : watched_) {
+    const game::GuestScript* g = w.guest.Get();
+    if (!g) continue;
+    const auto judgment = static_cast<std::size_t>(g->GSGuestJudgment());
+    if (!w.judged && judgment < report.judgments.size()) {
+      w.judged = true;
+      ++report.judgments[judgment];
+    }
+    if (!w.timedOut && g->_timeOut) {
+      w.timedOut = true;
+      ++report.guestsTimedOut;
+    }
+  }
+  std::erase_if(watched_, [](const Watched& w) { return !w.guest.Get(); });
+  // A failed stage drops its earnings at settlement; report what was earned while playing.
+  if (!Shown(world, kResultPanel))
+    if (const game::PlayerScript* player = game::PlayerScript::Find(world)) {
+      playedStageMoney_ = player->_stageMoney;
+      playedFeverBonus_ = player->_bonusMoney;
+    }
+}
+
+bool Autoplay::PressForOrder(StageReport& report, bool& pressed) {
+  pressed = false;
+  engine::World& world = World();
+  const auto* guests = ComponentOn<game::GuestManager>(world, "GuestManager");
+  const auto* picking = ComponentOn<game::IngredientManager>(world, "IngredientManager");
+  engine::Node* bread = world.FindPath(game::IngredientManager::kBreadButtonPath);
+  if (!guests || !picking || !guests->_nowGuest || !bread || !bread->ActiveInHierarchy()) return true;
+  if (!guests->Fever()) {
+    feverPieces_ = 0;
+  } else {
+    // A fever guest shows no order: any three toppings and the bun.
+    const std::vector<Barrel> barrels = OpenBarrels(world);
+    engine::Node* target = bread;
+    if (feverPieces_ < kFeverToppings && !barrels.empty()) {
+      target = barrels[static_cast<std::size_t>(feverPieces_) % barrels.size()].open;
+      ++feverPieces_;
+    } else {
+      feverPieces_ = 0;
+      ++report.guestsServed;
+    }
+    pressed = true;
+    return Tap(*target, target->Path());
+  }
+  // The order display hands its count labels over once it is laid out; until then there is
+  // nothing to read.
+  bool orderShown = false;
+  for (const engine::NodeRef& label : picking->_textObj) orderShown = orderShown || label.Get() != nullptr;
+  if (!orderShown) return true;
+
+  const std::vector<Barrel> barrels = OpenBarrels(world);
+  std::vector<const Barrel*> needed, wrong;
+  for (const Barrel& b : barrels) {
+    const auto k = static_cast<std::size_t>(b.kind);
+    (picking->_textObj[k].Get() && picking->_textNumber[k] > 0 ? needed : wrong).push_back(&b);
+  }
+
+  engine::Node* target = nullptr;
+  if (config_.mistakes > 0.0 && random_.Value() < config_.mistakes) {
+    // Now and then the bun before the order is complete; otherwise a topping the order does
+    // not (or no longer) need.
+    if (!needed.empty() && random_.Value() < kEarlyBunShare)
+      target = bread;
+    else if (!wrong.empty())
+      target = wrong[static_cast<std::size_t>(random_.Range(0, static_cast<int>(wrong.size())))]->open;
+  }
+  if (!target) target = needed.empty() ? bread : needed.front()->open;
+  if (target == bread) ++report.guestsServed;
+  pressed = true;
+  return Tap(*target, target->Path());
+}
+
+bool Autoplay::PlayUntilResult(StageReport& report, long long until) {
+  engine::World& world = World();
+  while (!Shown(world, kResultPanel)) {
+    if (frames_ >= until) return Fail("the stage did not end (no result panel)");
+    Observe(report);
+    if (Shown(world, kTutorialPages)) {
+      if (!Tap(*world.FindPath(kTutorialPages), kTutorialPages)) return false;
+      continue;
+    }
+    bool pressed = false;
+    if (!PressForOrder(report, pressed)) return false;
+    if (!pressed && !Step()) return false;
+  }
+  Observe(report);
+  return true;
+}
+
+bool Autoplay::PlayStage(const StageTarget& target, StageReport& report) {
+  engine::World& world = World();
+  report = StageReport{};
+  report.stage = target.name;
+  const long long start = frames_;
+  engine::Node* button = world.FindPath(target.mapButton);
+  if (!button || !button->ActiveInHierarchy()) {
+    report.locked = true;
+    return true;
+  }
+  if (!TurnPagesTo(*button)) return false;
+  if (!engine_.GetDrawing().ScreenPointOf(*button)) {
+    report.unreachable = "its map button is open but off screen, and the page arrows do not bring it into view";
+    return true;
+  }
+  if (!Tap(*button, target.mapButton)) return false;
+  if (!WaitFor([&] { return Shown(world, target.openButton); }, kSceneChangeFrames, "the stage's panel")) return false;
+  if (!Tap(*world.FindPath(target.openButton), target.openButton)) return false;
+  auto inGame = [&] {
+    return world.ActiveSceneName() == "GameScene" &&
+           game::GameManager::GetInstance(world)->_scene == game::DataCollection::EChangeScene::GAME;
+  };
+  if (!WaitFor(inGame, kSceneChangeFrames, "the game scene")) return false;
+  watched_.clear();
+  playedStageMoney_ = playedFeverBonus_ = 0;
+  if (!PlayUntilResult(report, frames_ + kStageFrames)) return false;
+
+  const game::StageManager* stage = game::StageManager::GetInstance(world);
+  report.cleared = stage->_stageClear;
+  report.stageMoney = playedStageMoney_;
+  report.feverBonus = playedFeverBonus_;
+  if (!Steps(kStarFrames)) return false;
+  if (engine::Node* stars = world.FindPath(kStars))
+    for (const auto& star : stars->Children()) report.stars += star->ActiveSelf() ? 1 : 0;
+  if (const game::PlayerScript* player = game::PlayerScript::Find(world)) report.wallet = player->_myMoney;
+
+  if (!WaitFor([&] { return Shown(world, kContinue); }, kSceneChangeFrames, "the continue button")) return false;
+  if (!Tap(*world.FindPath(kContinue), kContinue)) return false;
+  if (!SettleOnMap()) return false;
+  report.frames = frames_ - start;
+  return true;
+}
+
+bool Autoplay::Run(std::ostream& out) {
+  if (!LeaveTitle()) return false;
+  std::string unreachable;
+  for (const StageTarget& target : config_.stages) {
+    StageReport report;
+    if (!PlayStage(target, report)) return false;
+    out << report.ToJson().dump() << "\n" << std::flush;
+    if (!report.unreachable.empty()) unreachable += (unreachable.empty() ? "" : ", ") + target.name;
+  }
+  if (!unreachable.empty()) return Fail("could not reach the open stage(s) " + unreachable);
+  return true;
+}
+
+}  // namespace app

@@ -1,0 +1,30 @@
+#pragma once
+// What the autoplay bot prints after each stage: one JSON object per line.
+#include <array>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace app {
+
+struct StageReport {
+  // Judgment names in the game's order (DataCollection::EGuestJudgment 0..4).
+  static constexpr std::array<const char*, 5> kJudgments = {"PERPECT", "AWESOME", "NICE", "GOOD", "FUCK"};
+
+  std::string stage;
+  bool locked = false;
+  std::string unreachable;  // why an open stage could not be brought on screen; empty when it could
+  bool cleared = false;
+  int stars = 0;
+  int stageMoney = 0;
+  int feverBonus = 0;
+  int wallet = 0;
+  int guestsServed = 0;
+  std::array<int, 5> judgments{};
+  int guestsTimedOut = 0;
+  long long frames = 0;
+
+  [[nodiscard]] nlohmann::ordered_json ToJson() const;
+};
+
+}  // namespace app
