@@ -90,11 +90,18 @@ engine::Node* GameManager::FindStageList(const char* page) const {
   return canvas->FindPath(std::string("Scroll View/List/") + page + "/Normal");
 }
 
-void GameManager::ResetStageManagerForMap() {
-  StageManager* stage = StageManager::GetInstance(GetWorld());
+// What every way onto the stage map shares: fade in, a fresh guest count and panel root for
+// the stage manager, and the map's music.
+void GameManager::ArriveAtStageMap() {
+  engine::World& world = GetWorld();
+  FadeInOutManager* fade = FadeInOutManager::GetInstance(world);
+  fade->FadeCameraSetting();
+  fade->FadeInStart();
+  StageManager* stage = StageManager::GetInstance(world);
   stage->_nowGuest = 0;
-  engine::Node* option = GetWorld().Find("Option Canvas");
+  engine::Node* option = world.Find("Option Canvas");
   stage->_optionObj = RefTo(option ? option->Child(0) : nullptr);
+  SoundManager::GetInstance(world)->PlayBackgroundSound(kMapMusic, true);
 }
 
 void GameManager::StageMapFirstEntry() {
@@ -115,13 +122,8 @@ void GameManager::StageMapFirstEntry() {
   _gameOver = false;
   _oneLodingStageMapScene = true;
 
-  FadeInOutManager* fade = FadeInOutManager::GetInstance(world);
-  fade->FadeCameraSetting();
-  fade->FadeInStart();
-
   StageManager::GetInstance(world)->_nowReautation = 0;
-  ResetStageManagerForMap();
-  SoundManager::GetInstance(world)->PlayBackgroundSound(kMapMusic, true);
+  ArriveAtStageMap();
   LogViewerButtonFind();
 }
 
@@ -204,25 +206,17 @@ void GameManager::ChangeGameSceneMethod() {
   _gameOver = false;
   _oneStageMapScene = true;
   _scene = EChangeScene::STAGEMAP;
-  FadeInOutManager* fade = FadeInOutManager::GetInstance(world);
-  fade->FadeCameraSetting();
-  fade->FadeInStart();
   StageManager::GetInstance(world)->_nowReautation = 0;
-  ResetStageManagerForMap();
-  SoundManager::GetInstance(world)->PlayBackgroundSound(kMapMusic, true);
+  ArriveAtStageMap();
 }
 
 void GameManager::ChangeLodingSceneMethod() {
   engine::World& world = GetWorld();
   _gameOver = false;
   _scene = EChangeScene::STAGEMAP;
-  FadeInOutManager* fade = FadeInOutManager::GetInstance(world);
-  fade->FadeCameraSetting();
-  fade->FadeInStart();
   engine::Node* playerNode = world.Find("Player");
   _player = RefTo(playerNode ? playerNode->GetComponent<PlayerScript>() : nullptr);
-  ResetStageManagerForMap();
-  SoundManager::GetInstance(world)->PlayBackgroundSound(kMapMusic, true);
+  ArriveAtStageMap();
 }
 
 void GameManager::LogViewerButtonFind() {

@@ -91,7 +91,7 @@ class GameManager : public Singleton<GameManager> {
   void StageMapFirstEntry();
   // "StageCanvas/Scroll View/List/<page>/Normal".
   engine::Node* FindStageList(const char* page) const;
-  void ResetStageManagerForMap();
+  void ArriveAtStageMap();
 
   engine::ComponentRef<PlayerScript> _player;
   engine::NodeRef _particleM;

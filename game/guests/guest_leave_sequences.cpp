@@ -99,18 +99,9 @@ engine::Sequence GuestScript::StartSpeedEndGuest() {
     if (queue->_nextGuest < sm._maxGuest) ++queue->_nextGuest;
   }
   const engine::NodeRef stack = PrepareServedStack();
-  bool advanced = false;
   StartSequence("GuestScript.StartHamburgerMove", StartHamburgerMove(kFlightStart.x, kFlightStart.y, stack));
   co_await engine::Wait{kServedPause};
-  for (float h = 1.0f; h > 0.0f; h -= kShrinkStep) {
-    Shrink(h);
-    GuestManager* line = _guestM.Get();
-    if (!advanced && h < 0.5f && line) {
-      advanced = true;
-      line->StartSequence("GuestManager.StartSpeedNextGuestMove", line->StartSpeedNextGuestMove());
-    }
-    co_await engine::Wait{kStepWait};
-  }
+  co_await ShrinkAway(true);
   FinishLeaving(true, true, stack, true);
 }
 
@@ -126,16 +117,7 @@ engine::Sequence GuestScript::StartSpeedTimeOutGuest() {
     if (queue->_nextGuest < sm._maxGuest) ++queue->_nextGuest;
   }
   HideToppingCountLabels();
-  bool advanced = false;
-  for (float h = 1.0f; h > 0.0f; h -= kShrinkStep) {
-    Shrink(h);
-    GuestManager* line = _guestM.Get();
-    if (!advanced && h < 0.5f && line) {
-      advanced = true;
-      line->StartSequence("GuestManager.StartSpeedNextGuestMove", line->StartSpeedNextGuestMove());
-    }
-    co_await engine::Wait{kStepWait};
-  }
+  co_await ShrinkAway(true);
   FinishLeaving(true, false, {}, false);
 }
 
@@ -147,10 +129,7 @@ engine::Sequence GuestScript::StartFeverModEndGuest() {
   }
   const engine::NodeRef stack = PrepareServedStack();
   StartSequence("GuestScript.StartHamburgerMove", StartHamburgerMove(kFlightStart.x, kFlightStart.y, stack));
-  for (float h = 1.0f; h > 0.0f; h -= kShrinkStep) {
-    Shrink(h);
-    co_await engine::Wait{kStepWait};
-  }
+  co_await ShrinkAway(false);
   FinishLeaving(false, true, stack, true);
 }
 
@@ -163,11 +142,23 @@ engine::Sequence GuestScript::StartFeverModTimeOutGuest() {
     queue->_nowGuest = false;
   }
   HideToppingCountLabels();
+  co_await ShrinkAway(false);
+  FinishLeaving(false, false, {}, false);
+}
+
+// The guest shrinks out of the line; a guest leaving the counter outside a fever moves the line
+// up once it is half gone.
+engine::Sequence GuestScript::ShrinkAway(bool advanceLine) {
+  bool advanced = !advanceLine;
   for (float h = 1.0f; h > 0.0f; h -= kShrinkStep) {
     Shrink(h);
+    GuestManager* line = _guestM.Get();
+    if (!advanced && h < 0.5f && line) {
+      advanced = true;
+      line->StartSequence("GuestManager.StartSpeedNextGuestMove", line->StartSpeedNextGuestMove());
+    }
     co_await engine::Wait{kStepWait};
   }
-  FinishLeaving(false, false, {}, false);
 }
 
 engine::Sequence GuestScript::StartHamburgerMove(float assemblyX, float assemblyY, engine::NodeRef assemblyObj) {

@@ -90,6 +90,7 @@ class GuestScript : public engine::Component {
   [[nodiscard]] engine::Node* Look(int index) const;
   void ShowLook(int index, bool shown);
   void Shrink(float h);
+  engine::Sequence ShrinkAway(bool advanceLine);
   void HideToppingCountLabels();
   // The served stack, ready to fly: pieces moved to the flying layer, the bottom bun pinned.
   engine::NodeRef PrepareServedStack();

@@ -22,13 +22,7 @@ void StageHidden::MenuClose() { ShowPanel(false); }
 void StageHidden::StageStart() {
   // A map button bound straight here must still start a fully set score mode.
   if (GetNode().name == "ScoreMode") {
-    if (!_optionObj) {
-      _tutorialStage = false;
-      _advertismentStage = true;
-      _minStageEvaluation = 15;
-      _maxStageEvaluation = 20;
-      Init();
-    }
+    InitOnce();
     PlayMenuSelect();
   }
   StartStage(_guestNumber);

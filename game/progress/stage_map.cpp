@@ -80,6 +80,15 @@ void StageMap::FillPanelTexts() {
   if (engine::Text* text = _timeText.Get()) text->SetText(TimeText(_gameAllTime));
 }
 
+void StageMap::InitOnce() {
+  if (_optionObj) return;
+  _tutorialStage = false;
+  _advertismentStage = true;
+  _minStageEvaluation = 15;
+  _maxStageEvaluation = 20;
+  Init();
+}
+
 void StageMap::PlayMenuSelect() { SoundManager::GetInstance(GetWorld())->PlayEffectSound(kMenuSelectSound, false, false); }
 
 void StageMap::StartStage(int guestNumber) {

@@ -80,6 +80,8 @@ class StageMap : public engine::Component {
   // Shows the reputation and clock requirements on the bound panel texts.
   void FillPanelTexts();
   void PlayMenuSelect();
+  // Before a panel's first opening: the shared defaults, then the entry's own Init.
+  void InitOnce();
   // Starts the fade-out, copies the parameters into the stage manager and raises the ready flag.
   void StartStage(int guestNumber);
 };

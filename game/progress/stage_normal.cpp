@@ -7,13 +7,7 @@
 namespace game {
 
 void StageNormal::MenuOpen() {
-  if (!_optionObj) {
-    _tutorialStage = false;
-    _advertismentStage = true;
-    _minStageEvaluation = 15;
-    _maxStageEvaluation = 20;
-    Init();
-  }
+  InitOnce();
   PlayMenuSelect();
   ShowPanel(true);
 }
