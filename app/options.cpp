@@ -19,6 +19,7 @@ bool ParseNumber(const std::string& text, T& out) {
 std::string Usage() {
   return "usage: bunstack [options]\n"
          "  --headless          run without a window or sound device, on a virtual 60 fps clock\n"
+         "  --no-draw           with --headless: run the game without drawing its pictures\n"
          "  --frames N          stop after N frames\n"
          "  --screenshot FILE   write a PNG of the last frame\n"
          "  --data-dir DIR      keep the saved progress in DIR instead of the player's data folder\n"
@@ -49,6 +50,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     std::string v;
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--no-draw") {
+      o.noDraw = true;
     } else if (a == "--console") {
       o.console = true;
     } else if (a == "--help" || a == "-h") {
@@ -103,7 +106,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       return result;
     }
   }
-  if (o.autoplay && o.stages.empty()) result.error = "--autoplay needs at least one --stage";
+  if (o.noDraw && !o.headless) result.error = "--no-draw is only for --headless";
+  else if (o.noDraw && o.screenshot) result.error = "--no-draw draws nothing to take a screenshot of";
+  else if (o.autoplay && o.stages.empty()) result.error = "--autoplay needs at least one --stage";
   else if (!o.autoplay && !o.stages.empty()) result.error = "--stage is only for --autoplay";
   else if (o.autoplay && o.console) result.error = "--autoplay and --console cannot be used together";
   return result;

@@ -11,6 +11,7 @@ namespace app {
 struct Options {
   bool headless = false;
   bool console = false;
+  bool noDraw = false;                    // headless only: simulate without drawing pictures
   bool help = false;
   bool version = false;
   std::optional<long long> frames;       // stop after this many frames

@@ -1,5 +1,6 @@
 #include "engine/draw/quad_painter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/render_target.h"
@@ -59,7 +60,19 @@ void QuadPainter::Paint(RenderTarget& target, const Texture& texture, const Node
     options.sourceFraction = RectF{x0, y0, part.u1 - part.u0, part.v1 - part.v0};
   }
   const float x0 = Snap(c.x - 0.5f * w), y0 = Snap(c.y - 0.5f * h);
-  target.DrawTexture(texture, RectF{x0, y0, Snap(c.x + 0.5f * w) - x0, Snap(c.y + 0.5f * h) - y0}, options);
+  const RectF dst{x0, y0, Snap(c.x + 0.5f * w) - x0, Snap(c.y + 0.5f * h) - y0};
+  if (sampleWhole && std::fabs(angle_) < 0.01f) {
+    // A plain colour that is not turned is a filled rectangle: the software renderer fills a
+    // rectangle an order of magnitude faster than it stretches and blends a texture over it
+    // (a translucent full-screen cover cost ten milliseconds as a texture). Only the part on
+    // the viewport is filled.
+    const RectF& v = mapping_.viewport;
+    const float fx0 = std::max(dst.x, v.x), fy0 = std::max(dst.y, v.y);
+    const float fx1 = std::min(dst.x + dst.w, v.x + v.w), fy1 = std::min(dst.y + dst.h, v.y + v.h);
+    if (fx1 > fx0 && fy1 > fy0) target.FillRect(RectF{fx0, fy0, fx1 - fx0, fy1 - fy0}, tint);
+    return;
+  }
+  target.DrawTexture(texture, dst, options);
 }
 
 void QuadPainter::PaintBar(RenderTarget& target, const Texture& texture, const RectF& viewport, Vec2 centre,

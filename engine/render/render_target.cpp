@@ -186,12 +186,32 @@ void RenderTarget::DrawTexture(const Texture& texture, const RectF& dst, const D
     target.h = static_cast<float>(texture.Height());
   }
   const int flip = (options.flipX ? SDL_FLIP_HORIZONTAL : 0) | (options.flipY ? SDL_FLIP_VERTICAL : 0);
+  if (recording_ != nullptr) {
+    DrawCall call;
+    call.texture = sdl;
+    if (sourcePart != nullptr) {
+      call.hasSource = true;
+      call.source[0] = source.x, call.source[1] = source.y, call.source[2] = source.w, call.source[3] = source.h;
+    }
+    call.dst = {target.x, target.y, target.w, target.h};
+    call.angleDegrees = options.angleDegrees;
+    call.flip = flip;
+    call.color = options.tint;
+    recording_->push_back(call);
+  }
   SDL_RenderCopyExF(renderer_, sdl, sourcePart, &target, options.angleDegrees, nullptr,
                     static_cast<SDL_RendererFlip>(flip));
 }
 
 void RenderTarget::FillRect(const RectF& rect, Color color) {
   if (clipHidesAll_ || color.a == 0) return;
+  if (recording_ != nullptr) {
+    DrawCall call;
+    call.kind = DrawCall::Kind::Fill;
+    call.dst = rect;
+    call.color = color;
+    recording_->push_back(call);
+  }
   SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
   const SDL_FRect area{rect.x, rect.y, rect.w, rect.h};
   // An opaque colour looks the same blended or not, and the software renderer blends every
@@ -204,6 +224,13 @@ void RenderTarget::FillRect(const RectF& rect, Color color) {
 
 void RenderTarget::DrawLine(float x1, float y1, float x2, float y2, Color color) {
   if (clipHidesAll_ || color.a == 0) return;
+  if (recording_ != nullptr) {
+    DrawCall call;
+    call.kind = DrawCall::Kind::Line;
+    call.dst = {x1, y1, x2, y2};
+    call.color = color;
+    recording_->push_back(call);
+  }
   SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
   SDL_RenderDrawLineF(renderer_, x1, y1, x2, y2);
 }
@@ -221,10 +248,21 @@ void RenderTarget::SetClip(const RectF& clip) {
     return;
   }
   const SDL_Rect area{x0, y0, x1 - x0, y1 - y0};
+  if (recording_ != nullptr) {
+    DrawCall call;
+    call.kind = DrawCall::Kind::Clip;
+    call.dst = {static_cast<float>(area.x), static_cast<float>(area.y), static_cast<float>(area.w), static_cast<float>(area.h)};
+    recording_->push_back(call);
+  }
   SDL_RenderSetClipRect(renderer_, &area);
 }
 
 void RenderTarget::ClearClip() {
+  if (recording_ != nullptr) {
+    DrawCall call;
+    call.kind = DrawCall::Kind::Unclip;
+    recording_->push_back(call);
+  }
   clip_.reset();
   clipHidesAll_ = false;
   SDL_RenderSetClipRect(renderer_, nullptr);

@@ -49,6 +49,20 @@ struct DrawOptions {
   constexpr DrawOptions& WithSource(const RectF& fraction) { sourceFraction = fraction; return *this; }
 };
 
+// One SDL drawing call as the target issued it, for benchmarks that replay a frame's exact
+// work without the engine (RenderTarget::RecordCalls).
+struct DrawCall {
+  enum class Kind { Texture, Fill, Line, Clip, Unclip };
+  Kind kind = Kind::Texture;
+  SDL_Texture* texture = nullptr;
+  int source[4] = {0, 0, 0, 0};  // x, y, w, h in texture pixels
+  bool hasSource = false;
+  RectF dst;                     // texture target, fill area, clip area, or line (x1, y1, x2, y2)
+  float angleDegrees = 0.0f;
+  int flip = 0;                  // SDL_RendererFlip bits
+  Color color;                   // tint for textures, colour for fills and lines
+};
+
 // One per run: owns the window (if any), the SDL renderer and the frame being drawn. Main
 // thread only, like SDL's renderer.
 class RenderTarget {
@@ -107,6 +121,10 @@ class RenderTarget {
   void AddDeviceListener(DeviceListener* listener);
   void RemoveDeviceListener(DeviceListener* listener);
 
+  // Appends every later drawing call to `calls` (nullptr stops). For benchmarks; costs a
+  // push_back per call while on, one pointer test per call while off.
+  void RecordCalls(std::vector<DrawCall>* calls) { recording_ = calls; }
+
   // The SDL objects, for the caches and the input layer; keep other code off them.
   [[nodiscard]] SDL_Renderer* Sdl() const { return renderer_; }
   [[nodiscard]] SDL_Window* SdlWindow() const { return window_; }
@@ -128,6 +146,7 @@ class RenderTarget {
   PixelSize size_;
   std::optional<RectF> clip_;
   bool clipHidesAll_ = false;
+  std::vector<DrawCall>* recording_ = nullptr;
   bool useFrameTexture_ = false;
   std::atomic<bool> resetPending_{false};
   bool watching_ = false;
