@@ -28,7 +28,8 @@ std::string Usage() {
          "  --console           read automation commands on standard input, answer in JSON lines\n"
          "  --autoplay          let the bot play the stages given with --stage, one JSON line each\n"
          "  --stage C-N         a stage for --autoplay: 1-1..1-15, 2-1..2-12 or score (repeatable)\n"
-         "  --bot-mistakes P    the bot presses a wrong or extra ingredient with chance P (0..1)\n"
+         "  --bot-mistakes P    the bot presses a wrong or extra ingredient with chance P (0..1),\n"
+         "                      and now and then lets a guest wait until it gives up\n"
          "  --help              show this help\n"
          "  --version           show the version\n"
          "In a window, F11 toggles fullscreen and Escape is the back key.\n";

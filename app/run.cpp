@@ -7,7 +7,6 @@
 #include "app/console.h"
 #include "app/game_types.h"
 #include "app/options.h"
-#include "engine/draw/drawing.h"
 #include "engine/core/log.h"
 #include "engine/runtime/engine.h"
 #include "engine/resources/resources.h"
@@ -57,8 +56,8 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& progr
     return 1;
   }
 
-  engine->GetDrawing().SetPicturesEnabled(!o.noDraw);
   engine::World& world = engine->GetWorld();
+  world.SetDrawingEnabled(!o.noDraw);
   const std::string firstScene = o.scene.empty() ? FirstSceneName() : o.scene;
   std::string error;
   if (!world.LoadSceneNow(firstScene, &error)) {

@@ -3,6 +3,7 @@
 // peak resident memory the operating system accounted to it.
 //
 //   sim_bench PATH/TO/bunstack [--runs N]
+//   sim_bench --seed-only DIR     (writes the seeded progress into DIR and stops, for a look by hand)
 //
 // Each case starts from a data folder seeded so the stage is open (the first collection cleared
 // with three stars, the second up to the stage before), then runs
@@ -115,6 +116,10 @@ Outcome RunCase(const std::string& program, const Case& c, const fs::path& dataD
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--seed-only") == 0) {
+    SeedProgress(argv[2]);
+    return 0;
+  }
   if (argc < 2) {
     std::cerr << "usage: sim_bench PATH/TO/bunstack [--runs N]\n";
     return 2;

@@ -13,16 +13,32 @@
 #include "game/core/stage_manager.h"
 #include "game/guests/guest_manager.h"
 #include "game/guests/guest_script.h"
+#include "game/ingredients/ingredient_gimmick_script.h"
 #include "game/ingredients/ingredient_manager.h"
 #include "game/ingredients/ingredient_ui_button_script.h"
 #include "game/progress/player_script.h"
 
 namespace app {
 
+// What a tap at a point of the row would do, told by what is drawn on top there: a lid swallows
+// it, a decoy or a barrel adds the ingredient it shows.
+struct Pressable {
+  int kind = -1;             // ingredient number - 1 the tap adds; -1 for none
+  engine::Node* lid = nullptr;  // the lid lying on top, when it is one
+  engine::Vec2 point;        // screen point of the button underneath
+  int underneath = -1;       // ingredient of that button
+  bool decoy = false;        // the tap lands on a decoy
+};
+
 namespace {
 
 constexpr const char* kTitleStart = "TitleCanvas/StartButton";
 constexpr const char* kBarrelRow = "IngredientUICanvas/IngredientUiButton";
+constexpr const char* kDecoyCanvas = "GimmickUIBarrelCanvas";
+constexpr const char* kLidCanvas = "GimmickUIBarrelCanvas_2";
+// A lid is dragged off like a finger would: down on it, a short swipe, up.
+constexpr int kDragMoves = 6;
+constexpr float kDragStepPx = -20.0f;
 constexpr const char* kTutorialPages = "StageTutorialCanvas/StageOne";
 constexpr const char* kResultPanel = "Option Canvas/Background";
 constexpr const char* kContinue = "Option Canvas/Background/ContinueButton";
@@ -42,6 +58,8 @@ constexpr int kStarFrames = 60 * 2;
 // Of the bot's mistakes, the share that closes a burger too early (the rest are wrong or
 // extra toppings).
 constexpr float kEarlyBunShare = 0.25f;
+// Of the chance of a mistake, the share of guests the bot freezes on until they time out.
+constexpr double kHesitateShare = 0.5;
 // Fever orders are not displayed; a stack of this many toppings earns the fever bonus.
 constexpr int kFeverToppings = 3;
 
@@ -56,23 +74,44 @@ bool Shown(engine::World& world, const std::string& path) {
   return node && node->ActiveInHierarchy();
 }
 
-struct Barrel {
-  int kind = 0;  // ingredient number - 1
-  engine::Node* open = nullptr;
-};
 
-// The open barrels of the row, by what the game itself says each one holds.
-std::vector<Barrel> OpenBarrels(engine::World& world) {
-  std::vector<Barrel> out;
-  engine::Node* row = world.FindPath(kBarrelRow);
-  if (!row) return out;
-  for (const auto& child : row->Children()) {
-    const auto* script = child->GetComponent<game::IngredientUiButtonScript>();
-    engine::Node* open = child->FindChild("Open");
-    if (!script || !open || !open->ActiveInHierarchy()) continue;
-    const int kind = static_cast<int>(script->_ingredientNumber) - 1;
-    if (kind >= 0 && kind < game::IngredientManager::kToppingKinds) out.push_back({kind, open});
+Pressable Classify(engine::Drawing& drawing, engine::Node& open, int underneath) {
+  Pressable out;
+  const auto point = drawing.ScreenPointOf(open);
+  if (!point) return out;
+  out.point = *point;
+  out.underneath = underneath;
+  for (engine::Node* n = drawing.HitTest(*point); n != nullptr; n = n->Parent()) {
+    const engine::Node* parent = n->Parent();
+    if (parent != nullptr && parent->Parent() != nullptr && parent->Parent()->name == kLidCanvas) {
+      out.lid = n;
+      return out;
+    }
+    if (const auto* script = n->GetComponent<game::IngredientUiButtonScript>()) {
+      const int kind = static_cast<int>(script->_ingredientNumber) - 1;
+      if (kind >= 0 && kind < game::IngredientManager::kToppingKinds) out.kind = kind;
+      out.decoy = parent != nullptr && parent->name == kDecoyCanvas;
+      return out;
+    }
   }
+  return out;
+}
+
+// Every open barrel of the row and every decoy laid over it, where each is drawn now.
+std::vector<Pressable> Pressables(engine::World& world, engine::Drawing& drawing) {
+  std::vector<Pressable> out;
+  auto add = [&](engine::Node* parent) {
+    if (!parent) return;
+    for (const auto& child : parent->Children()) {
+      const auto* script = child->GetComponent<game::IngredientUiButtonScript>();
+      engine::Node* open = child->FindChild("Open");
+      if (!script || !open || !open->ActiveInHierarchy()) continue;
+      const Pressable p = Classify(drawing, *open, static_cast<int>(script->_ingredientNumber) - 1);
+      if (p.kind >= 0 || p.lid) out.push_back(p);
+    }
+  };
+  add(world.FindPath(kBarrelRow));
+  add(world.Find(kDecoyCanvas));
   return out;
 }
 
@@ -115,13 +154,47 @@ bool Autoplay::WaitFor(Ready ready, long long maxFrames, const char* what) {
 
 bool Autoplay::Pause() { return Steps(config_.paced ? kPacedGap : 0); }
 
+bool Autoplay::TapWhenUncovered(engine::Node& node, const std::string& what) {
+  // An overlay (the ad card, a fade) takes every tap while it is up: wait until a tap on the
+  // button's middle would reach the button.
+  auto uncovered = [&] {
+    engine::Drawing& drawing = engine_.GetDrawing();
+    const auto point = drawing.ScreenPointOf(node);
+    if (!point) return false;
+    for (const engine::Node* n = drawing.HitTest(*point); n != nullptr; n = n->Parent())
+      if (n == &node) return true;
+    return false;
+  };
+  if (!WaitFor(uncovered, kSceneChangeFrames, ("an uncovered " + what).c_str())) return false;
+  return Tap(node, what);
+}
+
 bool Autoplay::Tap(engine::Node& node, const std::string& what) {
   const auto point = engine_.GetDrawing().ScreenPointOf(node);
   if (!point) return Fail(what + " is not on screen");
+  return TapAt(*point, what);
+}
+
+bool Autoplay::TapAt(engine::Vec2 point, const std::string& /*what*/) {
   engine::Input& input = engine_.GetInput();
-  input.PointerDown(*point);
+  input.PointerDown(point);
   if (!Step()) return false;
-  input.PointerUp(*point);
+  input.PointerUp(point);
+  if (!Step()) return false;
+  return Pause();
+}
+
+bool Autoplay::DragLid(engine::Vec2 from) {
+  engine::Input& input = engine_.GetInput();
+  input.PointerDown(from);
+  if (!Step()) return false;
+  engine::Vec2 at = from;
+  for (int i = 0; i < kDragMoves; ++i) {
+    at.y += kDragStepPx;
+    input.PointerMove(at);
+    if (!Step()) return false;
+  }
+  input.PointerUp(at);
   if (!Step()) return false;
   return Pause();
 }
@@ -150,7 +223,7 @@ bool Autoplay::TurnPagesTo(engine::Node& node) {
     for (int turn = 0; turn + 1 < kMapPages && !drawing.ScreenPointOf(node); ++turn) {
       engine::Node* button = World().FindPath(arrow);
       if (!button || !button->ActiveInHierarchy()) break;
-      if (!Tap(*button, arrow) || !Steps(kPageTurnFrames)) return false;
+      if (!TapWhenUncovered(*button, arrow) || !Steps(kPageTurnFrames)) return false;
     }
   }
   return true;
@@ -190,55 +263,100 @@ void Autoplay::Observe(StageReport& report) {
     }
 }
 
+bool Autoplay::PressTopping(const Pressable& p, StageReport& report) {
+  if (p.decoy) ++report.decoysPressed;
+  return TapAt(p.point, "a topping");
+}
+
+bool Autoplay::Hesitates(const game::GuestManager& guests) {
+  engine::Node* node = guests.CurrentGuest();
+  game::GuestScript* guest = node ? node->GetComponent<game::GuestScript>() : nullptr;
+  if (!guest) return false;
+  if (decided_.Get() != guest) {
+    // A new guest: now and then the bot freezes and lets this one's patience run out.
+    decided_ = engine::ComponentRef<game::GuestScript>(guest, node->LifeToken());
+    hesitating_ = !guests.Fever() && config_.mistakes > 0.0 && random_.Value() < config_.mistakes * kHesitateShare;
+  }
+  return hesitating_;
+}
+
 bool Autoplay::PressForOrder(StageReport& report, bool& pressed) {
   pressed = false;
   engine::World& world = World();
   const auto* guests = ComponentOn<game::GuestManager>(world, "GuestManager");
   const auto* picking = ComponentOn<game::IngredientManager>(world, "IngredientManager");
   engine::Node* bread = world.FindPath(game::IngredientManager::kBreadButtonPath);
+  if (guests && !guests->_nowGuest) decided_ = {};  // guest objects come back: a visit ends here
   if (!guests || !picking || !guests->_nowGuest || !bread || !bread->ActiveInHierarchy()) return true;
+  // Barrels glide while the gimmick's hands are in the row: wait until they stand still.
+  const auto* tricks = ComponentOn<game::IngredientGimmickScript>(world, kDecoyCanvas);
+  if (tricks && tricks->_fastSuccess) return true;
+  if (Hesitates(*guests)) return true;
+  const std::vector<Pressable> pressables = Pressables(world, engine_.GetDrawing());
+  auto addsAny = [&](auto wanted) -> const Pressable* {
+    for (const Pressable& p : pressables)
+      if (p.kind >= 0 && wanted(p.kind)) return &p;
+    return nullptr;
+  };
+
   if (!guests->Fever()) {
     feverPieces_ = 0;
   } else {
     // A fever guest shows no order: any three toppings and the bun.
-    const std::vector<Barrel> barrels = OpenBarrels(world);
-    engine::Node* target = bread;
-    if (feverPieces_ < kFeverToppings && !barrels.empty()) {
-      target = barrels[static_cast<std::size_t>(feverPieces_) % barrels.size()].open;
-      ++feverPieces_;
-    } else {
-      feverPieces_ = 0;
-      ++report.guestsServed;
-    }
+    const Pressable* any = addsAny([](int) { return true; });
     pressed = true;
-    return Tap(*target, target->Path());
+    if (feverPieces_ < kFeverToppings && any) {
+      ++feverPieces_;
+      return PressTopping(*any, report);
+    }
+    feverPieces_ = 0;
+    ++report.guestsServed;
+    return Tap(*bread, bread->Path());
   }
   // The order display hands its count labels over once it is laid out; until then there is
   // nothing to read.
   bool orderShown = false;
   for (const engine::NodeRef& label : picking->_textObj) orderShown = orderShown || label.Get() != nullptr;
   if (!orderShown) return true;
+  auto needed = [&](int kind) {
+    const auto k = static_cast<std::size_t>(kind);
+    return picking->_textObj[k].Get() && picking->_textNumber[k] > 0;
+  };
+  bool anyNeeded = false;
+  for (int k = 0; k < game::IngredientManager::kToppingKinds; ++k) anyNeeded = anyNeeded || needed(k);
 
-  const std::vector<Barrel> barrels = OpenBarrels(world);
-  std::vector<const Barrel*> needed, wrong;
-  for (const Barrel& b : barrels) {
-    const auto k = static_cast<std::size_t>(b.kind);
-    (picking->_textObj[k].Get() && picking->_textNumber[k] > 0 ? needed : wrong).push_back(&b);
-  }
-
-  engine::Node* target = nullptr;
+  pressed = true;
   if (config_.mistakes > 0.0 && random_.Value() < config_.mistakes) {
     // Now and then the bun before the order is complete; otherwise a topping the order does
     // not (or no longer) need.
-    if (!needed.empty() && random_.Value() < kEarlyBunShare)
-      target = bread;
-    else if (!wrong.empty())
-      target = wrong[static_cast<std::size_t>(random_.Range(0, static_cast<int>(wrong.size())))]->open;
+    if (anyNeeded && random_.Value() < kEarlyBunShare) {
+      ++report.guestsServed;
+      return Tap(*bread, bread->Path());
+    }
+    std::vector<const Pressable*> wrong;
+    for (const Pressable& p : pressables)
+      if (p.kind >= 0 && !needed(p.kind)) wrong.push_back(&p);
+    if (!wrong.empty())
+      return PressTopping(*wrong[static_cast<std::size_t>(random_.Range(0, static_cast<int>(wrong.size())))], report);
   }
-  if (!target) target = needed.empty() ? bread : needed.front()->open;
-  if (target == bread) ++report.guestsServed;
-  pressed = true;
-  return Tap(*target, target->Path());
+  if (!anyNeeded) {
+    ++report.guestsServed;
+    return Tap(*bread, bread->Path());
+  }
+  // A decoy adds what it shows, so one showing a wanted topping is as good as its barrel.
+  if (const Pressable* p = addsAny(needed)) return PressTopping(*p, report);
+  // The wanted barrel is under a lid: drag the lid away.
+  for (const Pressable& p : pressables)
+    if (p.lid && p.underneath >= 0 && needed(p.underneath)) {
+      ++report.lidsDragged;
+      return DragLid(p.point);
+    }
+  // Only a decoy of something else covers it: press through it and pay for the extra piece.
+  for (const Pressable& p : pressables)
+    if (p.kind >= 0 && p.underneath >= 0 && needed(p.underneath)) return PressTopping(p, report);
+  // The wanted topping is nowhere on the row: serve what there is.
+  ++report.guestsServed;
+  return Tap(*bread, bread->Path());
 }
 
 bool Autoplay::PlayUntilResult(StageReport& report, long long until) {
@@ -273,9 +391,9 @@ bool Autoplay::PlayStage(const StageTarget& target, StageReport& report) {
     report.unreachable = "its map button is open but off screen, and the page arrows do not bring it into view";
     return true;
   }
-  if (!Tap(*button, target.mapButton)) return false;
+  if (!TapWhenUncovered(*button, target.mapButton)) return false;
   if (!WaitFor([&] { return Shown(world, target.openButton); }, kSceneChangeFrames, "the stage's panel")) return false;
-  if (!Tap(*world.FindPath(target.openButton), target.openButton)) return false;
+  if (!TapWhenUncovered(*world.FindPath(target.openButton), target.openButton)) return false;
   auto inGame = [&] {
     return world.ActiveSceneName() == "GameScene" &&
            game::GameManager::GetInstance(world)->_scene == game::DataCollection::EChangeScene::GAME;

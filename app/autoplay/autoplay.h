@@ -2,7 +2,9 @@
 // The autoplay bot: plays the named stages from the title through the buttons a player presses.
 // Every press is a pointer tap at the point where the button is drawn, so it goes through the
 // same hit testing and button calls as a finger; the bot only reads the game's state (the order
-// display, the guest at the counter, the wallet) to decide what to press next.
+// display, the guest at the counter, the wallet) to decide what to press next. On gimmick
+// stages it looks at what is drawn on top of each barrel: it swipes a lid off a barrel it
+// needs, and presses a decoy for the topping the decoy shows.
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -11,6 +13,7 @@
 #include "app/autoplay/stage_report.h"
 #include "app/autoplay/stage_target.h"
 #include "engine/core/random.h"
+#include "engine/core/vec2.h"
 #include "engine/scene/node_ref.h"
 
 namespace engine {
@@ -20,14 +23,19 @@ class World;
 }  // namespace engine
 
 namespace game {
+class GuestManager;
 class GuestScript;
-}
+}  // namespace game
 
 namespace app {
 
+struct Pressable;
+
 struct AutoplayConfig {
   std::vector<StageTarget> stages;
-  double mistakes = 0.0;   // chance per press of a wrong or extra ingredient (or an early bun)
+  // Chance per press of a wrong or extra ingredient (or an early bun); half of it is also the
+  // chance per guest that the bot hesitates until the guest times out.
+  double mistakes = 0.0;
   std::uint64_t seed = 1;  // the bot's own random numbers; the game keeps its own
   bool paced = false;      // a few presses a second, for someone watching
 };
@@ -55,6 +63,12 @@ class Autoplay {
   template <class Ready>
   bool WaitFor(Ready ready, long long maxFrames, const char* what);
   bool Tap(engine::Node& node, const std::string& what);
+  // Taps once nothing is drawn over the node's middle any more.
+  bool TapWhenUncovered(engine::Node& node, const std::string& what);
+  bool TapAt(engine::Vec2 point, const std::string& what);
+  // A finger's swipe starting at `from`: down, a few moves, up (what drags a lid off a barrel).
+  bool DragLid(engine::Vec2 from);
+  bool PressTopping(const Pressable& p, StageReport& report);
   bool Pause();
   bool Fail(const std::string& message);
 
@@ -67,6 +81,8 @@ class Autoplay {
   // One decision at the counter: a topping, a mistake or the bun. False when nothing to press.
   bool PressForOrder(StageReport& report, bool& pressed);
   void Observe(StageReport& report);
+  // True while the bot has decided to let the guest at the counter wait (a mistake).
+  bool Hesitates(const game::GuestManager& guests);
 
   engine::World& World();
 
@@ -80,6 +96,8 @@ class Autoplay {
   int playedStageMoney_ = 0;
   int playedFeverBonus_ = 0;
   int feverPieces_ = 0;  // toppings on the current fever stack
+  engine::ComponentRef<game::GuestScript> decided_;  // the guest the hesitation roll was for
+  bool hesitating_ = false;
 };
 
 }  // namespace app

@@ -7,7 +7,7 @@ nlohmann::ordered_json StageReport::ToJson() const {
   if (!unreachable.empty()) return nlohmann::ordered_json{{"stage", stage}, {"locked", false}, {"unreachable", unreachable}};
   nlohmann::ordered_json byKind = nlohmann::ordered_json::object();
   for (std::size_t i = 0; i < kJudgments.size(); ++i) byKind[kJudgments[i]] = judgments[i];
-  return nlohmann::ordered_json{{"stage", stage},
+  nlohmann::ordered_json out{{"stage", stage},
                                 {"cleared", cleared},
                                 {"stars", stars},
                                 {"stage_money", stageMoney},
@@ -17,6 +17,10 @@ nlohmann::ordered_json StageReport::ToJson() const {
                                 {"judgments", byKind},
                                 {"guests_timed_out", guestsTimedOut},
                                 {"frames", frames}};
+  // Only stages with gimmick guests say what the bot did about their tricks.
+  if (lidsDragged > 0 || decoysPressed > 0)
+    out["gimmicks"] = nlohmann::ordered_json{{"lids_dragged", lidsDragged}, {"decoys_pressed", decoysPressed}};
+  return out;
 }
 
 }  // namespace app

@@ -22,6 +22,8 @@ struct StageReport {
   int guestsServed = 0;
   std::array<int, 5> judgments{};
   int guestsTimedOut = 0;
+  int lidsDragged = 0;    // lids the bot swiped off a barrel it needed
+  int decoysPressed = 0;  // decoy buttons it pressed
   long long frames = 0;
 
   [[nodiscard]] nlohmann::ordered_json ToJson() const;

@@ -152,7 +152,7 @@ void Drawing::PaintCanvas(const CanvasEntry& entry, DrawContext& context) {
 }
 
 void Drawing::Draw() {
-  if (target_ == nullptr || !picturesEnabled_) return;
+  if (target_ == nullptr) return;
   PrepareCanvases();
   target_->BeginFrameUnfilled();
   FillBackground();

@@ -73,11 +73,6 @@ class Drawing final : public WorldSystem {
   // The screen size used without a render target (headless runs that draw nothing).
   void SetScreenSize(int width, int height) { screenSize_ = {width, height}; }
 
-  // Switches the frame's pictures off or on; layout, hit testing and clicks keep working. For
-  // headless runs that only want the simulation (benchmarks, long bot runs). Free.
-  void SetPicturesEnabled(bool enabled) { picturesEnabled_ = enabled; }
-  [[nodiscard]] bool PicturesEnabled() const { return picturesEnabled_; }
-
   [[nodiscard]] RenderTarget* Target() const { return target_; }
   [[nodiscard]] TextureCache* Textures() const { return textures_; }
   [[nodiscard]] TextCache* Texts() const { return texts_; }
@@ -124,7 +119,6 @@ class Drawing final : public WorldSystem {
   Resources* resources_;
   std::unique_ptr<SolidTexture> solid_;
   PixelSize screenSize_ = kDefaultScreenSize;
-  bool picturesEnabled_ = true;
 
   bool dirty_ = true;
   std::uint64_t seenTreeVersion_ = ~std::uint64_t{0};

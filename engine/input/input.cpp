@@ -5,6 +5,7 @@ namespace engine {
 void Input::ClearFrameEvents() {
   wentDown_ = false;
   wentUp_ = false;
+  focusLost_ = false;
   keysDown_.clear();
 }
 
@@ -24,5 +25,7 @@ void Input::PointerUp(Vec2 screen) {
 }
 
 void Input::KeyDown(int key) { keysDown_.insert(key); }
+
+void Input::FocusLost() { focusLost_ = true; }
 
 }  // namespace engine

@@ -28,6 +28,8 @@ class Input {
   void PointerMove(Vec2 screen);
   void PointerUp(Vec2 screen);
   void KeyDown(int key);
+  // The window stopped being the one the player types into (alt-tab, another window on top).
+  void FocusLost();
 
   [[nodiscard]] bool PointerWentDown() const { return wentDown_; }
   [[nodiscard]] bool PointerHeld() const { return held_; }
@@ -36,11 +38,14 @@ class Input {
   [[nodiscard]] Vec2 PointerPosition() const { return position_; }
   [[nodiscard]] bool KeyWentDown(int key) const { return keysDown_.count(key) != 0; }
   [[nodiscard]] bool AnyKeyWentDown() const { return !keysDown_.empty(); }
+  // True on the frame the window lost focus (games pause on it).
+  [[nodiscard]] bool FocusWentLost() const { return focusLost_; }
 
  private:
   bool wentDown_ = false;
   bool held_ = false;
   bool wentUp_ = false;
+  bool focusLost_ = false;
   Vec2 position_{};
   std::unordered_set<int> keysDown_;
 };

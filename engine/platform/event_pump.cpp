@@ -43,6 +43,9 @@ bool EventPump::Pump() {
         }
         break;
       }
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.FocusLost();
+        break;
       case SDL_KEYDOWN:
         if (e.key.repeat) break;
         if (e.key.keysym.sym == SDLK_F11) target_.ToggleFullscreen();

@@ -2,8 +2,10 @@
 // Base of everything that lives on a Node and takes part in the frame: game behaviour and the
 // engine's own parts (sprites, bodies, texts, buttons, ...). The callbacks and their order are
 // written down once, in lifecycle.h. A component belongs to one node for its whole life.
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/sequence/sequence.h"
@@ -63,6 +65,13 @@ class Component {
     bool destroyed = false;
   };
   State& Lifecycle() { return state_; }
+  // Which per-step callbacks this component's type overrides (kCallsFixedStep, ...), so the
+  // world walks only components that have work in each pass. Set when the component is made
+  // through AddComponent or the type registry; anything else is walked in every pass.
+  static constexpr std::uint8_t kCallsFixedStep = 1, kCallsFrame = 2, kCallsLateFrame = 4,
+                                kCallsAll = kCallsFixedStep | kCallsFrame | kCallsLateFrame;
+  [[nodiscard]] std::uint8_t Callbacks() const { return callbacks_; }
+  void SetCallbacks(std::uint8_t mask) { callbacks_ = mask; }
   void Bind(Node* node, const TypeInfo* type) {
     node_ = node;
     type_ = type;
@@ -72,7 +81,35 @@ class Component {
   Node* node_ = nullptr;
   const TypeInfo* type_ = nullptr;
   bool enabled_ = true;
+  std::uint8_t callbacks_ = kCallsAll;
   State state_;
 };
+
+namespace detail {
+// True unless T (or a base between it and Component) overrides the callback; a callback T
+// hides from us counts as overridden.
+#define BUNSTACK_INHERITS_CALLBACK(Name)                                                       \
+  template <class T>                                                                           \
+  constexpr bool Inherits##Name() {                                                            \
+    if constexpr (requires { &T::Name; })                                                      \
+      return std::is_same_v<decltype(&T::Name), void (Component::*)()>;                        \
+    else                                                                                       \
+      return false;                                                                            \
+  }
+BUNSTACK_INHERITS_CALLBACK(OnFixedStep)
+BUNSTACK_INHERITS_CALLBACK(OnFrame)
+BUNSTACK_INHERITS_CALLBACK(OnLateFrame)
+#undef BUNSTACK_INHERITS_CALLBACK
+}  // namespace detail
+
+// The per-step callbacks type T has work in; computed at compile time.
+template <class T>
+constexpr std::uint8_t CallbackMaskOf() {
+  std::uint8_t mask = 0;
+  if (!detail::InheritsOnFixedStep<T>()) mask |= Component::kCallsFixedStep;
+  if (!detail::InheritsOnFrame<T>()) mask |= Component::kCallsFrame;
+  if (!detail::InheritsOnLateFrame<T>()) mask |= Component::kCallsLateFrame;
+  return mask;
+}
 
 }  // namespace engine

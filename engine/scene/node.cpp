@@ -157,6 +157,8 @@ void Node::PropagateActivation(bool parentActive) {
     return;
   }
   activeInHierarchy_ = now;
+  // The world walks only active subtrees for its per-frame lists.
+  if (world_) world_->MarkTreeDirty();
   if (now) {
     // Index loops: callbacks may add components or children, which then run their own activation.
     for (std::size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) {

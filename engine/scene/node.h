@@ -16,6 +16,8 @@
 namespace engine {
 
 class Component;
+template <class T>
+constexpr std::uint8_t CallbackMaskOf();  // component.h
 class World;
 
 class Node {
@@ -93,6 +95,7 @@ class Node {
   template <class T>
   T& AddComponent() {
     auto owned = std::make_unique<T>();
+    owned->SetCallbacks(CallbackMaskOf<T>());
     T& ref = *owned;
     AttachComponent(std::move(owned), typeid(T));
     return ref;

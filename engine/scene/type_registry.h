@@ -95,7 +95,11 @@ class TypeRegistry {
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
     info->type = typeid(T);
-    info->create = [] { return std::make_unique<T>(); };
+    info->create = [] {
+      auto made = std::make_unique<T>();
+      made->SetCallbacks(CallbackMaskOf<T>());
+      return made;
+    };
     TypeInfo& ref = *info;
     Add(std::move(info));
     return TypeBuilder<T>(ref);

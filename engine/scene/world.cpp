@@ -182,12 +182,25 @@ void World::KeepAcrossLoads(Node& node) {
   survivors_->root->AdoptChild(std::move(owned));
 }
 
+namespace {
+// Depth first, parents before children, in child order; `visit` returns true to stop.
+template <class Visit>
+bool WalkTree(Node& node, Visit& visit) {
+  if (visit(node)) return true;
+  // By index: a visit may add children to the node it is shown.
+  const auto& children = node.Children();
+  for (std::size_t i = 0; i < children.size(); ++i)
+    if (WalkTree(*children[i], visit)) return true;
+  return false;
+}
+}  // namespace
+
 void World::ForEachNode(const std::function<void(Node&)>& visit) const {
-  std::function<void(Node&)> walk = [&](Node& n) {
+  auto each = [&visit](Node& n) {
     visit(n);
-    for (std::size_t i = 0; i < n.ChildCount(); ++i) walk(*n.Child(i));
+    return false;
   };
-  for (Node* r : Roots()) walk(*r);
+  for (Node* r : Roots()) WalkTree(*r, each);
 }
 
 std::vector<Node*> World::Roots() const {
@@ -201,30 +214,33 @@ std::vector<Node*> World::Roots() const {
 }
 
 Node* World::Find(std::string_view name) const {
+  // The managers and canvases games look up are roots: a cheap pass over them first.
+  const std::vector<Node*> roots = Roots();
+  for (Node* r : roots)
+    if (r->name == name && !r->IsDestroyed() && r->ActiveInHierarchy()) return r;
   Node* inactive = nullptr;
   Node* found = nullptr;
-  std::function<bool(Node&)> walk = [&](Node& n) {
-    if (!n.IsDestroyed() && n.name == name) {
-      if (n.ActiveInHierarchy()) {
-        found = &n;
-        return true;
-      }
-      if (!inactive) inactive = &n;
+  auto match = [&](Node& n) {
+    if (n.name != name || n.IsDestroyed()) return false;
+    if (n.ActiveInHierarchy()) {
+      found = &n;
+      return true;
     }
-    for (std::size_t i = 0; i < n.ChildCount(); ++i)
-      if (walk(*n.Child(i))) return true;
+    if (!inactive) inactive = &n;
     return false;
   };
-  for (Node* r : Roots())
-    if (walk(*r)) break;
+  for (Node* r : roots)
+    if (WalkTree(*r, match)) break;
   return found ? found : inactive;
 }
 
 std::vector<Node*> World::FindAll(std::string_view name) const {
   std::vector<Node*> all;
-  ForEachNode([&](Node& n) {
-    if (!n.IsDestroyed() && n.name == name) all.push_back(&n);
-  });
+  auto match = [&](Node& n) {
+    if (n.name == name && !n.IsDestroyed()) all.push_back(&n);
+    return false;
+  };
+  for (Node* r : Roots()) WalkTree(*r, match);
   return all;
 }
 
@@ -275,22 +291,39 @@ void World::FlushDestroyed() {
 
 // --- frame -------------------------------------------------------------------------------
 
-const std::vector<Component*>& World::Ordered() {
-  if (treeDirty_) {
-    ordered_.clear();
-    ForEachNode([this](Node& n) {
-      for (const auto& c : n.Components()) ordered_.push_back(c.get());
-    });
-    treeDirty_ = false;
-    ++treeVersion_;
-  }
-  return ordered_;
+void World::RefreshOrder() {
+  if (!treeDirty_) return;
+  unstarted_.clear();
+  fixedStep_.clear();
+  frame_.clear();
+  lateFrame_.clear();
+  // Only active subtrees: nothing inactive runs, and an activity change marks the tree dirty,
+  // so a subtree that comes back is walked again then. Left guests, hidden stacks and other
+  // parked objects cost nothing per frame however many pile up.
+  const auto collect = [this](const auto& self, Node& n) -> void {
+    if (!n.ActiveInHierarchy() || n.IsDestroyed()) return;
+    for (const auto& owned : n.Components()) {
+      Component* c = owned.get();
+      if (c->Lifecycle().destroyed) continue;
+      if (!c->Lifecycle().started) unstarted_.push_back(c);
+      const std::uint8_t calls = c->Callbacks();
+      if (calls & Component::kCallsFixedStep) fixedStep_.push_back(c);
+      if (calls & Component::kCallsFrame) frame_.push_back(c);
+      if (calls & Component::kCallsLateFrame) lateFrame_.push_back(c);
+    }
+    const auto& children = n.Children();
+    for (std::size_t i = 0; i < children.size(); ++i) self(self, *children[i]);
+  };
+  for (Node* r : Roots()) collect(collect, *r);
+  treeDirty_ = false;
+  ++treeVersion_;
 }
 
 template <class F>
-void World::ForEachLive(F&& call) {
+void World::ForEachLive(const std::vector<Component*>& list, F&& call) {
   // Walk a snapshot; tree changes made by the callbacks take effect for the next walk.
-  snapshot_ = Ordered();
+  RefreshOrder();
+  snapshot_ = list;
   for (Component* c : snapshot_) {
     if (c->Lifecycle().destroyed || !c->Lifecycle().started || !c->IsActiveAndEnabled()) continue;
     call(*c);
@@ -309,17 +342,21 @@ void World::RunFrame(double unscaledSeconds) {
   }
 
   // 4. first frame
-  snapshot_ = Ordered();
+  RefreshOrder();
+  snapshot_ = unstarted_;
   for (Component* c : snapshot_) {
     auto& st = c->Lifecycle();
     if (st.started || st.destroyed || !c->IsActiveAndEnabled()) continue;
     st.started = true;
     c->OnFirstFrame();
   }
+  // Those started now leave the list (unless a tree change rebuilt it meanwhile).
+  if (!treeDirty_)
+    std::erase_if(unstarted_, [](Component* c) { return c->Lifecycle().started || c->Lifecycle().destroyed; });
 
   // 5. fixed steps
   while (clock_.ConsumeFixedStep()) {
-    ForEachLive([](Component& c) { c.OnFixedStep(); });
+    ForEachLive(fixedStep_, [](Component& c) { c.OnFixedStep(); });
     for (WorldSystem* s : systems_) s->PhysicsStep(clock_.FixedDeltaTime());
   }
 
@@ -327,13 +364,13 @@ void World::RunFrame(double unscaledSeconds) {
   for (WorldSystem* s : systems_) s->UiEvents();
 
   // 7. per frame
-  ForEachLive([](Component& c) { c.OnFrame(); });
+  ForEachLive(frame_, [](Component& c) { c.OnFrame(); });
 
   // 8. sequences
   sequences_.ResumeDue();
 
   // 9. late frame
-  ForEachLive([](Component& c) { c.OnLateFrame(); });
+  ForEachLive(lateFrame_, [](Component& c) { c.OnLateFrame(); });
 
   // 10. tree change
   FlushDestroyed();

@@ -104,7 +104,9 @@ class World {
   // Keeps a root node (the node's root if it is not one) alive across scene loads.
   void KeepAcrossLoads(Node& node);
 
-  // First node with this name in the loaded scenes: active ones win over inactive ones.
+  // First node with this name in the loaded scenes: active ones win over inactive ones, and an
+  // active root wins over any deeper node. Cost: a look at the roots, then (unless one of them
+  // is the answer) a walk of the tree until an active match.
   [[nodiscard]] Node* Find(std::string_view name) const;
   // Every node with this name.
   [[nodiscard]] std::vector<Node*> FindAll(std::string_view name) const;
@@ -150,9 +152,10 @@ class World {
   void InstallScene(std::unique_ptr<Scene> scene);
   void TearDown(Node& node);
   void FlushDestroyed();
-  const std::vector<Component*>& Ordered();
+  // Brings the component lists up to date after a tree change (one walk of the tree).
+  void RefreshOrder();
   template <class F>
-  void ForEachLive(F&& call);
+  void ForEachLive(const std::vector<Component*>& list, F&& call);
 
   TypeRegistry& registry_;
   Clock clock_;
@@ -166,7 +169,11 @@ class World {
   std::unique_ptr<Scene> survivors_;
   std::vector<std::shared_ptr<SceneLoad>> pendingLoads_;
   std::vector<Node*> pendingDestroy_;
-  std::vector<Component*> ordered_;
+  // Components in tree order: those not started yet, and those with work in each step.
+  std::vector<Component*> unstarted_;
+  std::vector<Component*> fixedStep_;
+  std::vector<Component*> frame_;
+  std::vector<Component*> lateFrame_;
   std::vector<Component*> snapshot_;
   std::uint64_t treeVersion_ = 0;
   bool treeDirty_ = true;

@@ -35,10 +35,12 @@ Canvas::RenderMode Canvas::Mode() const {
 Camera* Canvas::GetCamera() const {
   const World* world = GetNode().GetWorld();
   if (world == nullptr) return nullptr;
-  // Looked up once per tree version; a miss is tried again before the first frame, while the
-  // scene is still being built. Drawing drops a camera that went off (ForgetCamera).
-  const std::uint64_t version = world->TreeVersion();
+  // A camera found stays this canvas's camera while it lives and runs; otherwise it is looked up
+  // again once per tree version (a miss is tried again before the first frame, while the scene
+  // is still being built). Drawing drops a camera that went off (ForgetCamera).
   Camera* cached = cameraRef_.Get();
+  if (cached != nullptr && cached->IsActiveAndEnabled()) return cached;
+  const std::uint64_t version = world->TreeVersion();
   if (lookedUpAt_ == version && (cached != nullptr || version != 0)) return cached;
   lookedUpAt_ = version;
   Camera* found = nullptr;

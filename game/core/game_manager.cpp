@@ -8,6 +8,7 @@
 #include "game/core/json_manager.h"
 #include "game/core/stage_manager.h"
 #include "game/progress/player_script.h"
+#include "game/services/google_play_manager.h"
 #include "game/shell/fade_in_out_manager.h"
 #include "game/shell/resource_manager.h"
 #include "game/shell/sound_manager.h"
@@ -56,7 +57,8 @@ void GameManager::OnCreate() {
 }
 
 void GameManager::OnFirstFrame() {
-  // Game-services sign-in joins here once the services layer lands.
+  // The sign-in runs on its own; only its log line tells how it went.
+  GooglePlayManager::GetInstance(GetWorld())->OnLogin();
   _fadeAction = false;
   _notGameOver = false;
   _guestStopTime = false;

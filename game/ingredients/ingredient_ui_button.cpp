@@ -1,5 +1,6 @@
 #include "game/ingredients/ingredient_ui_button.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -7,8 +8,11 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "game/core/stage_manager.h"
+#include "game/ingredients/ingredient_gimmick_script.h"
 #include "game/ingredients/ingredient_ui_button_script.h"
+#include "game/ingredients/scene_lookup.h"
 
 namespace game {
 
@@ -24,10 +28,44 @@ bool ChildActive(const engine::Node& barrel, const char* child) {
   const engine::Node* part = barrel.FindChild(child);
   return part != nullptr && part->ActiveSelf();
 }
+
+bool Inside(const engine::Node& barrel, engine::Vec2 point) {
+  const auto* rect = barrel.GetComponent<engine::RectTransform>();
+  if (rect == nullptr) return false;
+  const auto corners = rect->WorldCorners();
+  float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
+  for (const engine::Vec2& c : corners) {
+    x0 = std::min(x0, c.x);
+    x1 = std::max(x1, c.x);
+    y0 = std::min(y0, c.y);
+    y1 = std::max(y1, c.y);
+  }
+  return point.x >= x0 && point.x <= x1 && point.y >= y0 && point.y <= y1;
+}
+
+// What a key press on this barrel reaches, as a tap on its middle would: nothing under a lid,
+// the topmost decoy laid over it, else its own open button.
+engine::Node* PressedThrough(engine::World& world, engine::Node& barrel, engine::Node& open) {
+  if (const engine::Node* lids = world.Find("GimmickUIBarrelCanvas_2"))
+    for (const auto& slot : lids->Children()) {
+      const engine::Node* lid = slot->FindChild("Close");
+      if (lid != nullptr && lid->ActiveInHierarchy() && Inside(barrel, lid->WorldPosition())) return nullptr;
+    }
+  if (const engine::Node* decoys = world.Find("GimmickUIBarrelCanvas"))
+    for (std::size_t i = decoys->ChildCount(); i-- > 0;) {
+      engine::Node* decoy = decoys->Child(i);
+      engine::Node* decoyOpen = decoy->FindChild("Open");
+      if (decoy->ActiveSelf() && decoyOpen != nullptr && decoyOpen->ActiveInHierarchy() &&
+          Inside(barrel, decoy->WorldPosition()))
+        return decoyOpen;
+    }
+  return &open;
+}
 }  // namespace
 
 void IngredientUiButton::OnCreate() {
   _lUiButtonObj.clear();
+  _guestGimmick = FindComponentOn<IngredientGimmickScript>(GetWorld(), "GimmickUIBarrelCanvas");
 }
 
 void IngredientUiButton::OnFirstFrame() {
@@ -42,10 +80,18 @@ void IngredientUiButton::OnFirstFrame() {
 void IngredientUiButton::IngredientRecipe() {
   engine::Node& row = GetNode();
   const StageManager* stage = StageManager::GetInstance(GetWorld());
+  if (_guestGimmick.Get() == nullptr)
+    _guestGimmick = FindComponentOn<IngredientGimmickScript>(GetWorld(), "GimmickUIBarrelCanvas");
+  IngredientGimmickScript* gimmick = _guestGimmick.Get();
   for (DataCollection::EIngredientNumber wanted : stage->_ingredientList)
     for (std::size_t c = 1; c < row.ChildCount(); ++c) {
       const auto* script = row.Child(c)->GetComponent<IngredientUiButtonScript>();
-      if (script != nullptr && script->_ingredientNumber == wanted) _lUiButtonObj.push_back(row.Child(c)->Ref());
+      if (script == nullptr || script->_ingredientNumber != wanted) continue;
+      _lUiButtonObj.push_back(row.Child(c)->Ref());
+      if (gimmick != nullptr) {
+        gimmick->_ingredientButtonObj.push_back(row.Child(c)->Ref());
+        gimmick->_ingredientNotButtonObj.push_back(row.Child(c)->Ref());
+      }
     }
   for (std::size_t c = 1; c < row.ChildCount(); ++c) row.Child(c)->SetLocalPosition(kOutOfView);
   for (std::size_t k = 0; k < _lUiButtonObj.size(); ++k) {
@@ -61,6 +107,7 @@ void IngredientUiButton::IngredientRecipe() {
       if (barrel.FindChild("Close") == nullptr || ChildActive(barrel, "Close") || ChildActive(barrel, "Open")) continue;
       SetChildActive(barrel, "Close", true);
       barrel.SetLocalPosition(_transform[k]);
+      if (gimmick != nullptr) gimmick->_ingredientNotButtonObj.push_back(barrel.Ref());
       break;
     }
   }
@@ -83,13 +130,14 @@ void IngredientUiButton::OnFrame() {
   const engine::Input* input = GetWorld().GetServices().input;
   if (input == nullptr) return;
   // Desktop: keys 1 to 6 press the open barrel standing in that slot, through its button, so a
-  // closed or lidded barrel stays as dead as it is to a tap.
+  // closed or lidded barrel stays as dead as it is to a tap and a decoy on it is what is pressed.
   for (int k = 0; k < kSlots; ++k) {
     if (!input->KeyWentDown('1' + k)) continue;
     engine::Node* barrel = BarrelInSlot(k);
     engine::Node* open = barrel != nullptr ? barrel->FindChild("Open") : nullptr;
     if (open == nullptr || !open->ActiveInHierarchy()) continue;
-    if (auto* button = open->GetComponent<engine::Button>()) (void)button->Click();
+    engine::Node* pressed = PressedThrough(GetWorld(), *barrel, *open);
+    if (auto* button = pressed != nullptr ? pressed->GetComponent<engine::Button>() : nullptr) (void)button->Click();
   }
 }
 

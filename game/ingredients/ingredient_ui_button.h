@@ -1,6 +1,6 @@
 #pragma once
 // The row of barrel buttons: puts the stage's ingredients in list order into the six barrel
-// slots, closed barrels after them. Keys 1 to 6 press the barrel in that slot.
+// slots, closed barrels after them, and hands both to the gimmick tricks. Keys 1 to 6 press the barrel in that slot.
 #include <array>
 #include <vector>
 
@@ -15,6 +15,7 @@ class TypeRegistry;
 
 namespace game {
 
+class IngredientGimmickScript;
 
 class IngredientUiButton : public engine::Component {
  public:
@@ -23,6 +24,8 @@ class IngredientUiButton : public engine::Component {
 
   std::array<engine::Vec2, 12> _transform{};
   std::vector<engine::NodeRef> _lUiButtonObj;
+  // The gimmick tricks work on the buttons this row lays out.
+  engine::ComponentRef<IngredientGimmickScript> _guestGimmick;
 
   void OnCreate() override;
   void OnFirstFrame() override;

@@ -7,6 +7,7 @@
 #include "game/ingredients/assembly_create.h"
 #include "game/ingredients/assembly_manager.h"
 #include "game/ingredients/hamburger_recipe_script.h"
+#include "game/ingredients/ingredient_gimmick_script.h"
 #include "game/ingredients/ingredient_manager.h"
 #include "game/ingredients/ingredient_recipe.h"
 #include "game/ingredients/ingredient_ui_button.h"
@@ -74,6 +75,14 @@ void RegisterIngredientsTypes(engine::TypeRegistry& registry) {
   registry.Register<IngredientUiButtonScript>("IngredientUiButtonScript")
       .Field("_ingredientNumber", &IngredientUiButtonScript::_ingredientNumber);
   registry.Register<TemplatesUIButton>("TemplatesUIButton");
+  registry.Register<IngredientGimmickScript>("IngredientGimmickScript")
+      .Field("_lidCount", &IngredientGimmickScript::_lidCount)
+      .Operation("GimmickToppingBarrelPosRot", &IngredientGimmickScript::GimmickToppingBarrelPosRot)
+      .Operation("GimmickToppingLid", &IngredientGimmickScript::GimmickToppingLid)
+      .Operation("GimmickToppingSelectText", &IngredientGimmickScript::GimmickToppingSelectText)
+      .Operation("GimmickToppingPosAndLid", &IngredientGimmickScript::GimmickToppingPosAndLid)
+      .Operation("GimmickToppingAll", &IngredientGimmickScript::GimmickToppingAll)
+      .Operation("GimmickToppingLidAndSelect", &IngredientGimmickScript::GimmickToppingLidAndSelect);
 }
 
 }  // namespace game

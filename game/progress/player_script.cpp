@@ -59,6 +59,10 @@ std::shared_ptr<std::vector<int>> Shared(const std::shared_ptr<std::vector<int>>
 }  // namespace
 
 PlayerScript* PlayerScript::Find(engine::World& world) {
+  // Asked many times a frame (the tutorial, every ingredient press), so the first player is
+  // remembered; a tree walk only when it is gone.
+  if (PlayerScript* cached = world.Global<PlayerScriptState>().first.Get(); cached && !cached->GetNode().IsDestroyed())
+    return cached;
   for (engine::Node* node : world.FindAll("Player")) {
     if (node->IsDestroyed()) continue;
     if (auto* player = node->GetComponent<PlayerScript>(); player && player->index == 0) return player;
@@ -79,6 +83,7 @@ void PlayerScript::OnCreate() {
     return;
   }
   world.KeepAcrossLoads(GetNode());
+  state.first = engine::ComponentRef<PlayerScript>(this, GetNode().LifeToken());
   _stagePage = GameManager::GetInstance(world)->_playerStagePageSave;
 }
 

@@ -24,8 +24,12 @@ namespace game {
 class TutorialScript;
 
 // Per-run counter of PlayerScript instances (what would be a static in a classic engine).
+class PlayerScript;
+
 struct PlayerScriptState {
   int count = 0;
+  // The run's player, once made; Find() asks this before walking the tree.
+  engine::ComponentRef<PlayerScript> first;
 };
 
 class PlayerScript : public engine::Component {

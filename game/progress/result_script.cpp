@@ -8,6 +8,7 @@
 #include "engine/ui/text.h"
 #include "game/core/game_manager.h"
 #include "game/core/stage_manager.h"
+#include "game/services/advertisings_manager.h"
 #include "game/shell/fade_in_out_manager.h"
 
 namespace game {
@@ -97,7 +98,8 @@ void ResultScript::StageSceneGo() {
   engine::World& world = GetWorld();
   GameManager& gm = *GameManager::GetInstance(world);
   if (gm._fadeAction) return;
-  // Advertising stages would show their video here; this build has no ad service.
+  // The ad plays over the fade and the scene change.
+  if (StageManager::GetInstance(world)->GSAdvertismentStage()) AdvertisingsManager::GetInstance(world)->AdvertismentStart();
   gm._fadeAction = true;
   FadeInOutManager::GetInstance(world)->FadeOutStart();
 }

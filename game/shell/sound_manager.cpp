@@ -28,6 +28,7 @@ Sounds* SoundManager::EffectChannel(const std::string& filepath) {
   if (channels.size() < kEffectChannelsPerFile) {
     engine::Node& node = GetWorld().CreateNode("EffectSound", &GetNode());
     channels.push_back(&node.AddComponent<Sounds>());
+    channels.back()->Mute(_effectMute);
     return channels.back();
   }
   for (Sounds* s : channels)
@@ -36,13 +37,16 @@ Sounds* SoundManager::EffectChannel(const std::string& filepath) {
 }
 
 void SoundManager::PlayEffectSound(const std::string& filepath, bool blsLoop, bool bls3d) {
-  if (Sounds* channel = EffectChannel(filepath)) channel->PlaySound(filepath, blsLoop, bls3d);
+  if (Sounds* channel = EffectChannel(filepath)) {
+    channel->PlaySound(filepath, blsLoop, bls3d);
+    channel->Volume(_effectVolume);
+  }
 }
 
 void SoundManager::PlayEffectSound(const std::string& filepath, float volume, bool blsLoop, bool bls3d) {
   if (Sounds* channel = EffectChannel(filepath)) {
     channel->PlaySound(filepath, blsLoop, bls3d);
-    channel->Volume(volume);
+    channel->Volume(volume * _effectVolume);
   }
 }
 
@@ -56,6 +60,16 @@ void SoundManager::BackgroundVolume(float volume) {
 void SoundManager::BackgroundMute(bool mute) {
   _backgroundMute = mute;
   if (_background) _background->Mute(mute);
+}
+
+void SoundManager::EffectVolume(float v) {
+  _effectVolume = v;
+  EnumerateEffectSoundList([v](Sounds& s) { s.Volume(v); });
+}
+
+void SoundManager::EffectMute(bool m) {
+  _effectMute = m;
+  EnumerateEffectSoundList([m](Sounds& s) { s.Mute(m); });
 }
 
 void SoundManager::EnumerateEffectSoundList(const std::function<void(Sounds&)>& callback) const {

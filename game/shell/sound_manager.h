@@ -1,7 +1,7 @@
 #pragma once
 // All of the game's sound: one music channel (child "BackgroundSound") and, per effect file, a
-// pool of up to ten channels (children "EffectSound") so an effect can overlap itself. Volumes and
-// mutes are not saved. Cost: an effect call is a short walk over its pool.
+// pool of up to ten channels (children "EffectSound") so an effect can overlap itself. The effect
+// mute and volume apply to every effect channel, present and future. Volumes and mutes are not saved. Cost: an effect call is a short walk over its pool.
 #include <functional>
 #include <string>
 #include <utility>
@@ -19,9 +19,9 @@ class SoundManager : public Singleton<SoundManager> {
   using EffectPool = std::vector<Sounds*>;
 
   bool _backgroundMute = false;
-  bool _effectMute = false;  // setting only: effect channels ignore it
+  bool _effectMute = false;
   float _backgroundVolume = 1.0f;
-  float _effectVolume = 1.0f;  // setting only
+  float _effectVolume = 1.0f;
   Sounds* _background = nullptr;
   // Pools in the order their paths were first played.
   std::vector<std::pair<std::string, EffectPool>> _effectList;
@@ -41,9 +41,11 @@ class SoundManager : public Singleton<SoundManager> {
   [[nodiscard]] bool BackgroundMute() const { return _backgroundMute; }
   void BackgroundMute(bool mute);
   [[nodiscard]] float EffectVolume() const { return _effectVolume; }
-  void EffectVolume(float v) { _effectVolume = v; }
+  // Sets every effect channel's volume (an effect played with its own volume is scaled by it).
+  void EffectVolume(float v);
   [[nodiscard]] bool EffectMute() const { return _effectMute; }
-  void EffectMute(bool m) { _effectMute = m; }
+  // Silences or restores every effect channel.
+  void EffectMute(bool m);
   [[nodiscard]] float BackgroundSoundSave() const { return _backgroundSoundSave; }
   void BackgroundSoundSave(float v) { _backgroundSoundSave = v; }
   [[nodiscard]] float EffectSoundSave() const { return _effectSoundSave; }

@@ -11,6 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/settings/data_dir.h"
+#include "engine/settings/settings_store.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -110,6 +113,55 @@ TEST_F(AutoplayTest, FirstThreeStagesAreClearedAndSaved) {
   EXPECT_EQ(saved[1]["string"], starList);
   EXPECT_EQ(saved[2]["int"], lines[2]["wallet"]);
   EXPECT_EQ(saved[3]["int"], stars);
+}
+
+// With mistakes the bot also freezes on a guest now and then, so besides every judgment a
+// few stages hold at least one time-out. (Seed 3: four plays of the first stage show all.)
+TEST_F(AutoplayTest, MistakesBringEveryJudgmentAndATimeOut) {
+  std::vector<Json> lines;
+  const std::string fourFirstStages = "--autoplay --stage 1-1 --stage 1-1 --stage 1-1 --stage 1-1";
+  ASSERT_EQ(Run(fourFirstStages + " --bot-mistakes 0.3 --seed 3 --no-draw", lines), 0) << Stderr();
+  ASSERT_EQ(lines.size(), 4u);
+  Json total = Json::object();
+  int timedOut = 0;
+  for (const Json& s : lines) {
+    int judged = 0;
+    for (const auto& [kind, n] : s["judgments"].items()) {
+      total[kind] = total.value(kind, 0) + n.get<int>();
+      judged += n.get<int>();
+    }
+    EXPECT_EQ(judged + s["guests_timed_out"].get<int>(), 3) << s.dump();
+    timedOut += s["guests_timed_out"].get<int>();
+  }
+  for (const auto& [kind, n] : total.items()) EXPECT_GE(n.get<int>(), 1) << kind << " in " << total.dump();
+  EXPECT_GE(timedOut, 1);
+}
+
+// Gimmick stages, opened by a saved first collection: the bot swipes lids off the barrels it
+// needs and plays through the decoys to the result.
+TEST_F(AutoplayTest, GimmickStagesArePlayedThroughTheirTricks) {
+  struct Row {
+    const char* stage;
+    const char* cleared;  // the first collection's clear list that opens it
+    const char* trick;    // what the bot had to do about it
+  };
+  const Row rows[] = {{"1-11", "1,1,1,1,1,1,1,1,1,1,0,0,0,0,0", "lids_dragged"},
+                      {"1-12", "1,1,1,1,1,1,1,1,1,1,1,0,0,0,0", "decoys_pressed"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.stage);
+    fs::remove_all(dir / "data");
+    {
+      auto store = engine::SettingsStore::Open(engine::SettingsFileIn(dir / "data"));
+      ASSERT_NE(store, nullptr);
+      store->SetString("STAGE1N", row.cleared);
+    }
+    std::vector<Json> lines;
+    ASSERT_EQ(Run(std::string("--autoplay --stage ") + row.stage + " --seed 1 --no-draw", lines), 0) << Stderr();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["cleared"], true) << lines[0].dump();
+    ASSERT_TRUE(lines[0].contains("gimmicks")) << "no trick was met: " << lines[0].dump();
+    EXPECT_GE(lines[0]["gimmicks"][row.trick].get<int>(), 1) << lines[0].dump();
+  }
 }
 
 }  // namespace

@@ -1,0 +1,121 @@
+#include "game/map/drag_snapper.h"
+
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "engine/ui/rect_transform.h"
+#include "game/map/map_node_lookup.h"
+#include "game/map/strip_glide.h"
+#include "game/progress/player_script.h"
+
+namespace game {
+
+namespace {
+
+void Show(const engine::NodeRef& ref, bool shown) {
+  if (engine::Node* node = ref.Get()) node->SetActive(shown);
+}
+
+engine::NodeRef RefOf(engine::Node* node) { return node ? node->Ref() : engine::NodeRef(); }
+
+}  // namespace
+
+engine::Node* DragSnapper::Strip() const {
+  engine::RectTransform* list = _list.Get();
+  return list ? &list->GetNode() : nullptr;
+}
+
+float DragSnapper::PageWidth() const {
+  engine::RectTransform* list = _list.Get();
+  return list && _count > 0 ? list->Size().x / static_cast<float>(_count) : 0.0f;
+}
+
+void DragSnapper::Remember() {
+  PlayerScript* player = _player.Get();
+  engine::Node* strip = Strip();
+  if (player && strip) player->_stagePos = strip->LocalPosition();
+}
+
+void DragSnapper::OnFirstFrame() {
+  engine::World& world = GetWorld();
+  if (PlayerScript* player = PlayerScript::Find(world))
+    _player = engine::ComponentRef<PlayerScript>(player, player->GetNode().LifeToken());
+  _leftObj = RefOf(world.FindPath("StageCanvas/Left"));
+  _rightObj = RefOf(world.FindPath("StageCanvas/Right"));
+  if (engine::Node* listNode = FindNamedNode(*this, _listPath)) {
+    if (auto* rect = listNode->GetComponent<engine::RectTransform>())
+      _list = engine::ComponentRef<engine::RectTransform>(rect, listNode->LifeToken());
+  }
+
+  _page = _player ? _player->_stagePage : 0;
+  _minPage = 0;
+  engine::Node* strip = world.FindPath("StageCanvas/Scroll View/List");
+  _maxPage = strip ? static_cast<int>(strip->ChildCount()) - 1 : 0;
+
+  // The remembered page opens at once: no glide on the way back from a stage.
+  if (engine::Node* moving = Strip()) {
+    engine::Vec2 at = moving->LocalPosition();
+    at.x += static_cast<float>(_page) * -kPageSpacing;
+    moving->SetLocalPosition(at);
+    _pos = at.x;
+    Remember();
+  }
+
+  if (_page == _minPage) {
+    Show(_leftObj, false);
+    Show(_rightObj, true);
+  } else if (_page == _maxPage) {
+    Show(_rightObj, false);
+    Show(_leftObj, true);
+  } else if (_page > _minPage && _page < _maxPage) {
+    Show(_leftObj, true);
+    Show(_rightObj, true);
+  }
+}
+
+void DragSnapper::Right() {
+  if (_page >= _maxPage) return;
+  ++_page;
+  if (PlayerScript* player = _player.Get()) player->_stagePage = _page;
+  _isScroll = true;
+  _pos -= PageWidth();
+  _movePos = _pos;
+  if (_page == _maxPage) {
+    Show(_rightObj, false);
+    Show(_leftObj, true);
+  } else if (_page > _minPage) {
+    Show(_leftObj, true);
+    Show(_rightObj, true);
+  }
+  StartSequence("DragSnapper.Scroll", Scroll());
+}
+
+void DragSnapper::Left() {
+  if (_page <= _minPage) return;
+  --_page;
+  if (PlayerScript* player = _player.Get()) player->_stagePage = _page;
+  _isScroll = true;
+  _pos += PageWidth();
+  _movePos = _pos;
+  if (_page == _minPage) {
+    Show(_leftObj, false);
+    Show(_rightObj, true);
+  } else if (_page < _maxPage) {
+    Show(_leftObj, true);
+    Show(_rightObj, true);
+  }
+  StartSequence("DragSnapper.Scroll", Scroll());
+}
+
+engine::Sequence DragSnapper::Scroll() {
+  while (_isScroll) {
+    engine::Node* strip = Strip();
+    if (strip == nullptr) co_return;
+    if (GlideStripStep(*strip, _movePos, DeltaTime(), kGlideRate, kArriveDistance)) {
+      _isScroll = false;
+      Remember();
+    }
+    co_await engine::NextFrame();
+  }
+}
+
+}  // namespace game

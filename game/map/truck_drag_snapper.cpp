@@ -1,0 +1,238 @@
+#include "game/map/truck_drag_snapper.h"
+
+#include <optional>
+#include <string>
+
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "engine/settings/settings_store.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/core/saved_progress.h"
+#include "game/map/map_node_lookup.h"
+#include "game/map/strip_glide.h"
+#include "game/progress/player_script.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kMenu = "Option Canvas/TruckMenu/TruckBackground/";
+
+void Show(engine::Node* node, bool shown) {
+  if (node) node->SetActive(shown);
+}
+
+engine::NodeRef RefOf(engine::Node* node) { return node ? node->Ref() : engine::NodeRef(); }
+
+engine::Node* MenuObject(engine::World& world, const char* name) { return world.FindPath(std::string(kMenu) + name); }
+
+}  // namespace
+
+std::string TruckDragSnapper::PriceText(int page) {
+  if (page < 1 || page >= static_cast<int>(kPrices.size())) return {};
+  std::string digits = std::to_string(kPrices[static_cast<std::size_t>(page)]);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
+  return digits;
+}
+
+engine::Node* TruckDragSnapper::MoneyChild(const char* name) const {
+  engine::Node* money = _moneyObj.Get();
+  return money ? money->FindChild(name) : nullptr;
+}
+
+float TruckDragSnapper::PageWidth() const {
+  engine::RectTransform* list = _list.Get();
+  return list && _count > 0 ? list->Size().x / static_cast<float>(_count) : 0.0f;
+}
+
+bool TruckDragSnapper::Owns(int page) const {
+  PlayerScript* player = _player.Get();
+  if (!player || !player->_playerTruckInven || page < 0 || page >= static_cast<int>(player->_playerTruckInven->size()))
+    return false;
+  return (*player->_playerTruckInven)[static_cast<std::size_t>(page)] == 1;
+}
+
+void TruckDragSnapper::OnFirstFrame() {
+  engine::World& world = GetWorld();
+  if (PlayerScript* player = PlayerScript::Find(world))
+    _player = engine::ComponentRef<PlayerScript>(player, player->GetNode().LifeToken());
+  _moneyObj = RefOf(MenuObject(world, "Money"));
+  _selectObj = RefOf(MenuObject(world, "Select"));
+  _buyObj = RefOf(MenuObject(world, "Buy"));
+  _rightObj = RefOf(MenuObject(world, "Right"));
+  _leftObj = RefOf(MenuObject(world, "Left"));
+  engine::Node* listNode = _listPath.empty() ? GetNode().FindPath("Viewport/List") : FindNamedNode(*this, _listPath);
+  if (auto* rect = listNode ? listNode->GetComponent<engine::RectTransform>() : nullptr)
+    _list = engine::ComponentRef<engine::RectTransform>(rect, listNode->LifeToken());
+
+  _page = 0;
+  _minPage = 0;
+  engine::Node* pages = GetNode().FindPath("Viewport/List");
+  _maxPage = pages ? static_cast<int>(pages->ChildCount()) - 1 : 0;
+  if (engine::Node* strip = listNode) {
+    engine::Vec2 at = strip->LocalPosition();
+    at.x += static_cast<float>(_page) * -kPageSpacing;
+    strip->SetLocalPosition(at);
+    _pos = at.x;
+  }
+  _oneUpdate = false;
+  UpdateArrows();
+  ShowNearPages();
+}
+
+void TruckDragSnapper::ShowNearPages() {
+  engine::RectTransform* list = _list.Get();
+  const float width = PageWidth();
+  if (list == nullptr || width <= 0.0f) return;
+  const engine::Node& strip = list->GetNode();
+  for (const auto& page : strip.Children()) {
+    const float offset = strip.LocalPosition().x + page->LocalPosition().x;
+    page->SetActive(offset > -width + kArriveDistance && offset < width - kArriveDistance);
+  }
+}
+
+void TruckDragSnapper::OnFixedStep() {
+  if (_oneUpdate) return;
+  _oneUpdate = true;
+  ShowPage();
+}
+
+void TruckDragSnapper::UpdateArrows() {
+  if (_page == _minPage) {
+    Show(_leftObj.Get(), false);
+    Show(_rightObj.Get(), true);
+  } else if (_page == _maxPage) {
+    Show(_rightObj.Get(), false);
+    Show(_leftObj.Get(), true);
+  } else if (_page > _minPage && _page < _maxPage) {
+    Show(_leftObj.Get(), true);
+    Show(_rightObj.Get(), true);
+  }
+}
+
+void TruckDragSnapper::HideAll() {
+  Show(MoneyChild("SelectTruck"), false);
+  Show(MoneyChild("MoneyImage"), false);
+  Show(MoneyChild("TruckMoney"), false);
+  Show(MoneyChild("BuyTruck"), false);
+  Show(_selectObj.Get(), false);
+  Show(_buyObj.Get(), false);
+}
+
+void TruckDragSnapper::ShowPage() {
+  HideAll();
+  PlayerScript* player = _player.Get();
+  if (Owns(_page)) {
+    if (player && player->_playerTruckSkin == _page) {
+      Show(MoneyChild("SelectTruck"), true);
+    } else {
+      Show(MoneyChild("BuyTruck"), true);
+      Show(_selectObj.Get(), true);
+    }
+    return;
+  }
+  engine::Node* price = MoneyChild("TruckMoney");
+  Show(price, true);
+  Show(MoneyChild("MoneyImage"), true);
+  const std::string text = PriceText(_page);
+  if (auto* label = price ? price->GetComponent<engine::Text>() : nullptr; label && !text.empty()) label->SetText(text);
+  Show(_buyObj.Get(), true);
+}
+
+void TruckDragSnapper::Right() {
+  if (_page >= _maxPage) return;
+  ++_page;
+  _isScroll = true;
+  _pos -= PageWidth();
+  _movePos = _pos;
+  ShowPage();
+  if (_page == _maxPage) {
+    Show(_rightObj.Get(), false);
+    Show(_leftObj.Get(), true);
+  } else if (_page > _minPage) {
+    Show(_leftObj.Get(), true);
+    Show(_rightObj.Get(), true);
+  }
+  StartSequence("TruckDragSnapper.Scroll", Scroll());
+}
+
+void TruckDragSnapper::Left() {
+  if (_page <= _minPage) return;
+  --_page;
+  _isScroll = true;
+  _pos += PageWidth();
+  _movePos = _pos;
+  ShowPage();
+  if (_page == _minPage) {
+    Show(_leftObj.Get(), false);
+    Show(_rightObj.Get(), true);
+  } else if (_page < _maxPage) {
+    Show(_leftObj.Get(), true);
+    Show(_rightObj.Get(), true);
+  }
+  StartSequence("TruckDragSnapper.Scroll", Scroll());
+}
+
+engine::Sequence TruckDragSnapper::Scroll() {
+  while (_isScroll) {
+    engine::RectTransform* list = _list.Get();
+    if (list == nullptr) co_return;
+    if (GlideStripStep(list->GetNode(), _movePos, DeltaTime(), kGlideRate, kArriveDistance)) _isScroll = false;
+    ShowNearPages();
+    co_await engine::NextFrame();
+  }
+}
+
+void TruckDragSnapper::BuyButton() {
+  PlayerScript* player = _player.Get();
+  if (!player || Owns(_page)) return;
+  engine::SettingsStore* store = GetWorld().GetServices().settings;
+  const std::string price = PriceText(_page);
+  if (price.empty()) {
+    if (store) SavedProgress::WriteMoney(*store, player->_myMoney);
+    return;
+  }
+  const int cost = kPrices[static_cast<std::size_t>(_page)];
+  // The owned flags and the wallet change together, so a crash cannot keep one without the other.
+  std::optional<engine::SettingsStore::Batch> batch;
+  if (store) batch.emplace(store->BeginBatch());
+  if (player->_myMoney >= cost) {
+    HideAll();
+    Show(MoneyChild("BuyTruck"), true);
+    Show(_selectObj.Get(), true);
+    if (player->_playerTruckInven && _page < static_cast<int>(player->_playerTruckInven->size()))
+      (*player->_playerTruckInven)[static_cast<std::size_t>(_page)] = 1;
+    player->_myMoney -= cost;
+    if (engine::Node* label = GetWorld().FindPath("StageCanvas/PlayerMoney/Text")) {
+      if (auto* text = label->GetComponent<engine::Text>()) text->SetText(PlayerScript::MoneyText(player->_myMoney));
+    }
+    PlayerTruckBackendServerSave();
+  }
+  if (store) {
+    SavedProgress::WriteMoney(*store, player->_myMoney);
+    batch->Commit();
+  }
+}
+
+void TruckDragSnapper::SelectButton() {
+  PlayerScript* player = _player.Get();
+  if (!player) return;
+  player->PlayerTruckChange(player->_playerTruckSkin, _page);
+  HideAll();
+  Show(MoneyChild("SelectTruck"), true);
+}
+
+void TruckDragSnapper::PlayerTruckSelectBackendServerSave() {
+  PlayerScript* player = _player ? _player.Get() : PlayerScript::Find(GetWorld());
+  engine::SettingsStore* store = GetWorld().GetServices().settings;
+  if (player && store) SavedProgress::WriteNowTruck(*store, player->_playerTruckSkin);
+}
+
+void TruckDragSnapper::PlayerTruckBackendServerSave() {
+  PlayerScript* player = _player ? _player.Get() : PlayerScript::Find(GetWorld());
+  engine::SettingsStore* store = GetWorld().GetServices().settings;
+  if (player && store && player->_playerTruckInven) SavedProgress::WriteTruckInventory(*store, *player->_playerTruckInven);
+}
+
+}  // namespace game

@@ -1,0 +1,12 @@
+#include "game/progress/ability_types.h"
+
+#include "engine/scene/type_registry.h"
+#include "game/progress/special_ability.h"
+
+namespace game {
+
+void RegisterAbilityTypes(engine::TypeRegistry& registry) {
+  registry.Register<SpecialAbility>(SpecialAbility::kTypeName).Operation("AllTimeUpButton", &SpecialAbility::AllTimeUpButton);
+}
+
+}  // namespace game

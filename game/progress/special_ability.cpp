@@ -1,0 +1,24 @@
+#include "game/progress/special_ability.h"
+
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "game/shell/all_time_script.h"
+
+namespace game {
+
+void SpecialAbility::BindClock() {
+  engine::Node* canvas = GetWorld().Find("UI Canvas");
+  engine::Node* clock = canvas ? canvas->Child(kClockChild) : nullptr;
+  AllTimeScript* script = clock ? clock->GetComponent<AllTimeScript>() : nullptr;
+  _allTime = script ? engine::ComponentRef<AllTimeScript>(script, clock->LifeToken()) : engine::ComponentRef<AllTimeScript>();
+}
+
+void SpecialAbility::OnCreate() { BindClock(); }
+
+void SpecialAbility::AllTimeUpButton() {
+  // The clock may have been created after this component (a scene built by code).
+  if (!_allTime) BindClock();
+  if (AllTimeScript* clock = _allTime.Get()) clock->_allTime += kTimeBonusSeconds;
+}
+
+}  // namespace game

@@ -1,0 +1,20 @@
+#include "game/services/services_types.h"
+
+#include "engine/scene/type_registry.h"
+#include "game/services/advertisings_manager.h"
+#include "game/services/google_play_manager.h"
+#include "game/services/video_ad_card.h"
+
+namespace game {
+
+void RegisterServicesTypes(engine::TypeRegistry& registry) {
+  registry.Register<GooglePlayManager>(GooglePlayManager::kTypeName)
+      .Field("init", &GooglePlayManager::init)
+      .Operation("OnLogin", &GooglePlayManager::OnLogin)
+      .Operation("OnLogOut", &GooglePlayManager::OnLogOut);
+  registry.Register<AdvertisingsManager>(AdvertisingsManager::kTypeName)
+      .Operation("AdvertismentStart", &AdvertisingsManager::AdvertismentStart);
+  registry.Register<VideoAdCard>(VideoAdCard::kTypeName);
+}
+
+}  // namespace game

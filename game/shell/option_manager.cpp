@@ -1,0 +1,171 @@
+#include "game/shell/option_manager.h"
+
+#include "engine/input/input.h"
+#include "engine/scene/node.h"
+#include "engine/scene/type_registry.h"
+#include "engine/scene/world.h"
+#include "engine/ui/scrollbar.h"
+#include "game/core/data_collection.h"
+#include "game/core/game_manager.h"
+#include "game/core/stage_manager.h"
+#include "game/progress/player_script.h"
+#include "game/shell/fade_in_out_manager.h"
+#include "game/shell/sound_manager.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kOptionCanvas = "Option Canvas";
+constexpr const char* kGameScene = "GameScene";
+// Children of "Option Canvas" that hold the options objects, and the panel's name in each scene.
+constexpr std::size_t kMapMenuIndex = 1;
+constexpr std::size_t kGameMenuIndex = 0;
+constexpr const char* kMapPanel = "OptionBackground";
+constexpr const char* kGamePanel = "Option";
+// The garage carousel is reached by operation name, so this file does not depend on its build.
+constexpr const char* kTruckSave = "TruckDragSnapper.PlayerTruckSelectBackendServerSave";
+
+engine::NodeRef RefTo(engine::Node* node) { return node ? node->Ref() : engine::NodeRef(); }
+
+void SetShown(const engine::NodeRef& ref, bool shown) {
+  if (engine::Node* node = ref.Get()) node->SetActive(shown);
+}
+
+}  // namespace
+
+void OptionManager::FindOptionObjects(std::size_t menuIndex, const char* panelName) {
+  if (_blurObj && _optionObj && _scrollbar && _CheckmarkObj) return;
+  engine::Node* canvas = GetWorld().Find(kOptionCanvas);
+  engine::Node* menu = canvas ? canvas->Child(menuIndex) : nullptr;
+  if (!menu) return;
+  _blurObj = RefTo(menu->Child(1));
+  _optionObj = RefTo(menu->Child(2));
+  engine::Node* panel = menu->FindChild(panelName);
+  engine::Node* bar = panel ? panel->FindChild("AllSoundVolumeScrollbar") : nullptr;
+  engine::Scrollbar* scrollbar = bar ? bar->GetComponent<engine::Scrollbar>() : nullptr;
+  _scrollbar = scrollbar ? engine::ComponentRef<engine::Scrollbar>(scrollbar, bar->LifeToken())
+                         : engine::ComponentRef<engine::Scrollbar>();
+  _CheckmarkObj = RefTo(panel ? panel->FindPath("MuteButton/Checkmark") : nullptr);
+}
+
+void OptionManager::ShowSoundState() {
+  const SoundManager& sound = *SoundManager::GetInstance(GetWorld());
+  // Without notifying: the bar's own call would only write the same volume back.
+  if (engine::Scrollbar* bar = _scrollbar.Get()) bar->SetValueWithoutNotify(sound.BackgroundVolume());
+  SetShown(_CheckmarkObj, sound.BackgroundMute());
+}
+
+bool OptionManager::ToggleMute() {
+  engine::Node* tick = _CheckmarkObj.Get();
+  const bool mute = !(tick && tick->ActiveSelf());
+  SoundManager::GetInstance(GetWorld())->BackgroundMute(mute);
+  if (tick) tick->SetActive(mute);
+  return mute;
+}
+
+void OptionManager::ShowMenu(bool shown) {
+  SetShown(_blurObj, shown);
+  SetShown(_optionObj, shown);
+}
+
+bool OptionManager::Paused() const {
+  const engine::Node* panel = _optionObj.Get();
+  return panel && panel->ActiveSelf() && GetWorld().GetClock().TimeScale() == 0.0f;
+}
+
+void OptionManager::OnFrame() {
+  engine::World& world = GetWorld();
+  const engine::Input* input = world.GetServices().input;
+  if (!input || !input->FocusWentLost() || world.ActiveSceneName() != kGameScene) return;
+  const GameManager& gm = *GameManager::GetInstance(world);
+  // Only a running stage pauses: not over the result panel, not while leaving.
+  if (gm._gameOver || gm._fadeAction || Paused()) return;
+  GameSceneMenuOpen();
+}
+
+// --- stage map ---------------------------------------------------------------------------
+
+void OptionManager::MenuOpen() {
+  FindOptionObjects(kMapMenuIndex, kMapPanel);
+  ShowSoundState();
+  ShowMenu(true);
+}
+
+void OptionManager::MenuClose() { ShowMenu(false); }
+
+void OptionManager::SoundVolumeSetting() {
+  if (engine::Scrollbar* bar = _scrollbar.Get()) SoundManager::GetInstance(GetWorld())->BackgroundVolume(bar->Value());
+}
+
+void OptionManager::MuteButton() { ToggleMute(); }
+
+void OptionManager::TruckMenuOpen() {
+  if (!_truckBlurObj || !_truckListObj) {
+    engine::Node* menu = GetWorld().FindPath(std::string(kOptionCanvas) + "/TruckMenu");
+    _truckBlurObj = RefTo(menu ? menu->FindChild("Blur") : nullptr);
+    _truckListObj = RefTo(menu ? menu->FindChild("TruckBackground") : nullptr);
+  }
+  SetShown(_truckBlurObj, true);
+  SetShown(_truckListObj, true);
+  if (const PlayerScript* player = PlayerScript::Find(GetWorld())) _nowTruck = player->_playerTruckSkin;
+}
+
+void OptionManager::TruckMenuClose() {
+  SetShown(_truckBlurObj, false);
+  SetShown(_truckListObj, false);
+  engine::World& world = GetWorld();
+  const PlayerScript* player = PlayerScript::Find(world);
+  if (!player || player->_playerTruckSkin == _nowTruck) return;
+  engine::Node* list = _truckListObj.Get();
+  engine::Node* carousel = list ? list->FindChild("Scroll View") : nullptr;
+  const engine::TypeInfo* type = nullptr;
+  const engine::OperationInfo* save = world.Registry().FindOperation(kTruckSave, &type);
+  if (!carousel || !save || !type) return;
+  if (engine::Component* component = carousel->GetComponentByName(type->name)) save->call(*component, nullptr);
+  _nowTruck = player->_playerTruckSkin;
+}
+
+// --- game scene --------------------------------------------------------------------------
+
+void OptionManager::GameSceneMenuOpen() {
+  GetWorld().GetClock().SetTimeScale(0.0f);
+  FindOptionObjects(kGameMenuIndex, kGamePanel);
+  ShowSoundState();
+  ShowMenu(true);
+}
+
+void OptionManager::GameSceneMenuClose() {
+  GetWorld().GetClock().SetTimeScale(1.0f);
+  ShowMenu(false);
+}
+
+void OptionManager::GameSoundVolumeSetting() { SoundVolumeSetting(); }
+
+void OptionManager::GameMuteButton() {
+  const bool mute = ToggleMute();
+  SoundManager::GetInstance(GetWorld())->EffectMute(mute);
+}
+
+void OptionManager::GetOutButton() {
+  engine::World& world = GetWorld();
+  GameManager& gm = *GameManager::GetInstance(world);
+  if (gm._fadeAction) return;
+  ShowMenu(false);
+  world.GetClock().SetTimeScale(1.0f);
+  gm._fadeAction = true;
+  StageManager& stage = *StageManager::GetInstance(world);
+  stage._notStageClear = true;
+  PlayerScript* player = PlayerScript::Find(world);
+  if (player) player->ResetStage();
+  stage.GSNowEvaluationScore(0);
+  // Left with the first stage's tutorial open: its next visit starts again from the first page.
+  if (player && stage.GSTutorialStage() && stage._tutorialList == DataCollection::ETutorialStage::ONESTAGE) {
+    player->_startTutorial = false;
+    player->_nextTutorial = 0;
+    player->_tutorialScript = {};
+  }
+  FadeInOutManager::GetInstance(world)->FadeOutStart();
+}
+
+}  // namespace game

@@ -1,0 +1,64 @@
+#pragma once
+// The option buttons of both play scenes (on "Option Canvas/OptionMenu"). On the stage map: the
+// options panel (music volume, mute) and the truck menu, whose chosen truck is saved on close. In
+// the game scene the options panel is the pause menu: game time stands still while it is open,
+// and it offers the way out of the stage. Losing the window's focus during a stage pauses too.
+// Every operation is bound to a button or scroll bar. Cost: lookups only when a panel opens.
+#include <cstddef>
+
+#include "engine/scene/component.h"
+#include "engine/scene/node_ref.h"
+
+namespace engine {
+class Node;
+class Scrollbar;
+}  // namespace engine
+
+namespace game {
+
+class OptionManager : public engine::Component {
+ public:
+  static constexpr const char* kTypeName = "OptionManager";
+
+  // --- fields, in the order the game reads them (found on first use) --------------------
+  engine::NodeRef _blurObj;
+  engine::NodeRef _optionObj;
+  engine::NodeRef _truckBlurObj;
+  engine::NodeRef _truckListObj;
+  int _nowTruck = 0;
+  engine::ComponentRef<engine::Scrollbar> _scrollbar;
+  engine::NodeRef _CheckmarkObj;
+
+  // Pauses the stage when the window loses focus (game scene only).
+  void OnFrame() override;
+
+  // --- stage map ------------------------------------------------------------------------
+  void MenuOpen();
+  void MenuClose();
+  void SoundVolumeSetting();
+  void MuteButton();
+  void TruckMenuOpen();
+  void TruckMenuClose();
+
+  // --- game scene -----------------------------------------------------------------------
+  void GameSceneMenuOpen();
+  void GameSceneMenuClose();
+  void GameSoundVolumeSetting();
+  void GameMuteButton();
+  void GetOutButton();
+
+  // The pause menu is open (game time stopped by it).
+  [[nodiscard]] bool Paused() const;
+
+ private:
+  // Finds blur, panel, volume bar and tick below "Option Canvas" when any is missing; `menuIndex`
+  // is the child of "Option Canvas" holding them and `panelName` the panel's name.
+  void FindOptionObjects(std::size_t menuIndex, const char* panelName);
+  // The volume bar and tick show what the sound manager holds.
+  void ShowSoundState();
+  // Flips the tick; returns the new mute state.
+  bool ToggleMute();
+  void ShowMenu(bool shown);
+};
+
+}  // namespace game

@@ -1,0 +1,256 @@
+// The gimmick guest's tricks in the shipped game scene: chained swaps, lid slots and tilts,
+// stacked decoys, and stages too small for a trick.
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/input/input.h"
+#include "engine/physics/physics_world.h"
+#include "engine/resources/resources.h"
+#include "engine/runtime/engine_types.h"
+#include "engine/scene/node.h"
+#include "engine/scene/type_registry.h"
+#include "engine/scene/world.h"
+#include "engine/ui/button.h"
+#include "game/core/stage_manager.h"
+#include "game/game_types.h"
+#include "game/guests/guest_manager.h"
+#include "game/guests/guests_types.h"
+#include "game/ingredients/ingredient_gimmick_script.h"
+#include "game/ingredients/ingredient_manager.h"
+#include "game/ingredients/ingredients_types.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using game::DataCollection::EIngredientNumber;
+using game::IngredientGimmickScript;
+using Json = nlohmann::json;
+
+const fs::path kAssets = BUNSTACK_SOURCE_ASSETS;
+constexpr double kFrame = 1.0 / 60.0;
+
+Json ReadJson(const fs::path& file) {
+  std::ifstream in(file);
+  return Json::parse(in);
+}
+
+Json* FindPath(Json& scene, const std::string& path) {
+  Json* list = &scene["nodes"];
+  Json* node = nullptr;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t slash = path.find('/', start);
+    const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    node = nullptr;
+    for (Json& candidate : *list)
+      if (candidate.value("name", "") == part) node = &candidate;
+    if (node == nullptr || slash == std::string::npos) break;
+    list = &(*node)["children"];
+    start = slash + 1;
+  }
+  return node;
+}
+
+// The game scene with the guest line closed: the tests play the tricks themselves.
+Json GimmickScene() {
+  Json scene = ReadJson(kAssets / "Scenes/GameScene.json");
+  if (Json* queue = FindPath(scene, "GuestManager"))
+    for (Json& c : (*queue)["components"])
+      if (c.value("type", "") == "GuestManager") c["enabled"] = false;
+  return scene;
+}
+
+struct Kitchen {
+  engine::TypeRegistry registry;
+  std::unique_ptr<engine::World> world;
+  engine::Resources resources{{kAssets / "Resources"}};
+  engine::Input input;
+  std::unique_ptr<engine::PhysicsWorld> physics;
+
+  explicit Kitchen(std::initializer_list<EIngredientNumber> ingredients) {
+    engine::RegisterEngineTypes(registry);
+    game::RegisterGameTypes(registry);
+    if (registry.Find(std::string_view("GuestManager")) == nullptr) game::RegisterGuestsTypes(registry);
+    if (registry.Find(std::string_view("IngredientManager")) == nullptr) game::RegisterIngredientsTypes(registry);
+    world = std::make_unique<engine::World>(registry);
+    world->GetServices().resources = &resources;
+    world->GetServices().input = &input;
+    physics = std::make_unique<engine::PhysicsWorld>(*world);
+    world->GetServices().physics = physics.get();
+    world->AddSystem(physics.get());
+    std::string error;
+    EXPECT_TRUE(world->LoadSceneFromJson("GameScene", GimmickScene(), "test", &error)) << error;
+    game::StageManager::GetInstance(*world)->_ingredientList = ingredients;
+    Run(2);
+  }
+  ~Kitchen() { physics->Uninstall(); }
+
+  void Run(int frames) {
+    for (int i = 0; i < frames; ++i) world->RunFrame(kFrame);
+  }
+  IngredientGimmickScript& Tricks() {
+    return *world->Find("GimmickUIBarrelCanvas")->GetComponent<IngredientGimmickScript>();
+  }
+  engine::Node& HandLeft() { return *world->FindPath("GuestGimmickHandCanvas/GuestGimmickHand/Hand_Left"); }
+  engine::Node& Lid(int slot) {
+    return *world->Find("GimmickUIBarrelCanvas_2")->Child(static_cast<std::size_t>(slot))->FindChild("Close");
+  }
+  // Runs four seconds, counting how often the hands reached in: each reach brings them
+  // together once (the left hand leaves its rest at x 325 for x 165).
+  int RunTricks() {
+    int reaches = 0;
+    bool together = false;
+    for (int i = 0; i < 240; ++i) {
+      Run(1);
+      const bool now = HandLeft().ActiveSelf() && HandLeft().LocalPosition().x < 200.0f;
+      if (now && !together) ++reaches;
+      together = now;
+    }
+    return reaches;
+  }
+  std::vector<engine::Node*> Decoys() {
+    std::vector<engine::Node*> out;
+    for (const auto& c : world->Find("GimmickUIBarrelCanvas")->Children())
+      if (c->ActiveSelf()) out.push_back(c.get());
+    return out;
+  }
+};
+
+constexpr auto L = EIngredientNumber::LETTUCE;
+constexpr auto P = EIngredientNumber::PATTY;
+constexpr auto C = EIngredientNumber::CHEESE;
+
+bool Near(engine::Vec2 a, engine::Vec2 b) { return std::abs(a.x - b.x) < 1e-3f && std::abs(a.y - b.y) < 1e-3f; }
+
+// Where the slots stand, to a hundredth of a world unit.
+std::set<std::pair<long, long>> SlotPlaces(const IngredientGimmickScript& t) {
+  std::set<std::pair<long, long>> out;
+  for (const auto& slot : t._ingredientNotButtonObj) {
+    const engine::Vec2 p = slot.Get()->WorldPosition();
+    out.insert({std::lround(p.x * 100), std::lround(p.y * 100)});
+  }
+  return out;
+}
+
+TEST(GimmickTricks, TheRowHandsItsButtonsAndSlotsToTheTricks) {
+  Kitchen k({L, P, C});
+  const IngredientGimmickScript& t = k.Tricks();
+  ASSERT_EQ(t._ingredientButtonObj.size(), 3u);
+  ASSERT_EQ(t._ingredientNotButtonObj.size(), 6u);
+  const char* names[] = {"Lettuce", "Patty", "Cheese"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(t._ingredientButtonObj[i].Get()->name, names[i]);
+    EXPECT_EQ(t._ingredientNotButtonObj[i].Get(), t._ingredientButtonObj[i].Get());
+  }
+  for (std::size_t i = 3; i < 6; ++i) EXPECT_TRUE(t._ingredientNotButtonObj[i].Get()->FindChild("Close")->ActiveSelf());
+}
+
+TEST(GimmickTricks, PositionChangeRepeatsOncePerGimmickNumberEachWithItsOwnHands) {
+  struct Row {
+    int gimmickNumber, swaps;
+  };
+  for (const Row row : {Row{3, 3}, Row{1, 1}, Row{0, 1}}) {
+    Kitchen k({L, P, C});
+    const auto before = SlotPlaces(k.Tricks());
+    k.Tricks().GimmickToppingBarrelPosRot(row.gimmickNumber);
+    EXPECT_EQ(k.RunTricks(), row.swaps) << row.gimmickNumber;
+    EXPECT_FALSE(k.HandLeft().ActiveSelf());
+    // The barrels only trade places: the same six slots stay filled.
+    EXPECT_EQ(SlotPlaces(k.Tricks()), before) << row.gimmickNumber;
+  }
+}
+
+TEST(GimmickTricks, ASwapMayPutAClosedBarrelWhereAButtonWas) {
+  Kitchen k({L});
+  IngredientGimmickScript& t = k.Tricks();
+  engine::Node* open = t._ingredientButtonObj[0].Get();
+  engine::Node* closed = t._ingredientNotButtonObj[4].Get();
+  t._ingredientNotButtonObj = {open->Ref(), closed->Ref()};
+  const engine::Vec2 openAt = open->WorldPosition(), closedAt = closed->WorldPosition();
+  t.GimmickToppingBarrelPosRot(1);
+  k.Run(3);
+  EXPECT_FALSE(Near(open->WorldPosition(), openAt)) << "glides while the hands move";
+  k.RunTricks();
+  EXPECT_TRUE(Near(open->WorldPosition(), closedAt));
+  EXPECT_TRUE(Near(closed->WorldPosition(), openAt));
+}
+
+TEST(GimmickTricks, LidsCycleThroughTheSlotsWithFourTilts) {
+  Kitchen k({L, P, C});
+  IngredientGimmickScript& t = k.Tricks();
+  const int expected[] = {1, 2, 0, 1};
+  for (int i = 0; i < 3; ++i) {
+    t.GimmickToppingLid();
+    EXPECT_EQ(t.GSLidCount(), expected[i]);
+    EXPECT_TRUE(k.Lid(i).ActiveSelf());
+  }
+  // The fourth lid takes slot 0 again, wherever that lid lay.
+  k.Lid(0).SetWorldPosition({50.0f, 50.0f});
+  t.GimmickToppingLid();
+  EXPECT_EQ(t.GSLidCount(), expected[3]);
+  bool onAButton = false;
+  for (const auto& b : t._ingredientButtonObj)
+    onAButton = onAButton || Near(b.Get()->WorldPosition(), k.Lid(0).WorldPosition());
+  EXPECT_TRUE(onAButton);
+
+  std::set<int> tilts;
+  for (int i = 0; i < 200; ++i) {
+    t.GimmickToppingLid();
+    tilts.insert(static_cast<int>(std::lround(k.Lid((t.GSLidCount() + 2) % 3).LocalRotation())));
+  }
+  EXPECT_EQ(tilts, (std::set<int>{-9, -8, 7, 8}));
+
+  // The combined trick moves a lid but leaves the tilt that slot had.
+  const int slot = t.GSLidCount();
+  k.Lid(slot).SetLocalRotation(7.0f);
+  t.GimmickToppingLidAndSelect();
+  EXPECT_FLOAT_EQ(k.Lid(slot).LocalRotation(), 7.0f);
+}
+
+TEST(GimmickTricks, TwoDecoysOnOneSpotNeedTwoPresses) {
+  Kitchen k({L, P, C});
+  k.world->Find("GuestManager")->GetComponent<game::GuestManager>()->_nowGuest = true;
+  IngredientGimmickScript& t = k.Tricks();
+  t.GimmickToppingSelectText(2);
+  k.Run(1);  // the decoys bind their buttons on their first frame
+  std::vector<engine::Node*> decoys = k.Decoys();
+  ASSERT_EQ(decoys.size(), 2u);
+  EXPECT_EQ(decoys[0]->name, decoys[1]->name);
+  EXPECT_TRUE(Near(decoys[0]->WorldPosition(), decoys[1]->WorldPosition()));
+  const engine::Node* under = nullptr;
+  for (const auto& b : t._ingredientButtonObj)
+    if (Near(b.Get()->WorldPosition(), decoys[0]->WorldPosition())) under = b.Get();
+  ASSERT_NE(under, nullptr) << "lies on an open button";
+  EXPECT_NE(under->name, decoys[0]->name) << "shows another ingredient";
+
+  const auto& picking = *k.world->Find("IngredientManager")->GetComponent<game::IngredientManager>();
+  const int layer = picking._assemblyOrderLayer;
+  engine::Node* gimmickEmpty = k.world->Find("GimmickEmpty");
+  for (std::size_t press = 1; press <= 2; ++press) {
+    ASSERT_TRUE(decoys.back()->FindChild("Open")->GetComponent<engine::Button>()->Click());
+    EXPECT_EQ(k.Decoys().size(), 2 - press);
+    EXPECT_EQ(gimmickEmpty->ChildCount(), press);
+    EXPECT_EQ(picking._assemblyOrderLayer, layer + static_cast<int>(press)) << "each press adds a piece";
+  }
+}
+
+TEST(GimmickTricks, AOneIngredientStageSkipsDecoysButStillSwaps) {
+  Kitchen k({P});
+  IngredientGimmickScript& t = k.Tricks();
+  t.GimmickToppingSelectText(2);
+  EXPECT_EQ(k.RunTricks(), 0);
+  t.GimmickToppingPosAndLid(false);
+  EXPECT_EQ(k.RunTricks(), 1) << "the swap, and no hands for the skipped decoys";
+  EXPECT_TRUE(k.Decoys().empty());
+}
+
+}  // namespace

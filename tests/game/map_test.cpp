@@ -1,0 +1,332 @@
+// Paging the stage map, the map's turning decorations, the truck garage and the map truck, on the
+// stage map scene file.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/runtime/engine_types.h"
+#include "engine/scene/node.h"
+#include "engine/scene/type_registry.h"
+#include "engine/scene/world.h"
+#include "engine/settings/settings_store.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/core/game_manager.h"
+#include "game/game_types.h"
+#include "game/map/drag_snapper.h"
+#include "game/map/player_truck_script.h"
+#include "game/map/stage_map_sky.h"
+#include "game/map/stage_map_tile.h"
+#include "game/map/truck_drag_snapper.h"
+#include "game/progress/player_script.h"
+
+namespace {
+
+using engine::Node;
+using nlohmann::json;
+
+constexpr double kFrame = 1.0 / 60.0;
+const std::string kScenes = std::string(BUNSTACK_SOURCE_ASSETS) + "/Scenes/";
+constexpr const char* kMenu = "Option Canvas/TruckMenu/TruckBackground/";
+constexpr const char* kList = "StageCanvas/Scroll View/List";
+
+json ReadJson(const std::string& file) {
+  std::ifstream in(file);
+  return json::parse(in);
+}
+
+json* FindDoc(json& nodes, const std::string& path) {
+  json* list = &nodes;
+  json* found = nullptr;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t end = std::min(path.find('/', start), path.size());
+    const std::string name = path.substr(start, end - start);
+    found = nullptr;
+    for (json& n : *list)
+      if (n["name"] == name) found = &n;
+    if (!found) return nullptr;
+    if (!found->contains("children")) (*found)["children"] = json::array();
+    list = &(*found)["children"];
+    start = end + 1;
+  }
+  return found;
+}
+
+// A world on the stage map with the objects the map and the garage use (the managers make
+// themselves) and a settings store of its own.
+struct MapRig {
+  engine::TypeRegistry registry;
+  engine::World world{registry};
+  std::filesystem::path dir;
+  std::unique_ptr<engine::SettingsStore> store;
+  bool singlePage = false;
+
+  explicit MapRig(bool onePage) : singlePage(onePage) {
+    engine::RegisterEngineTypes(registry);
+    game::RegisterGameTypes(registry);
+    dir = std::filesystem::temp_directory_path() /
+          ("bunstack_map_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir);
+    store = engine::SettingsStore::Open(dir / "settings.db");
+    world.GetServices().settings = store.get();
+    world.SetSceneSource({[this](std::string_view, json& doc, std::string& file, std::string&) {
+      file = kScenes + "StageMapScene.json";
+      doc = MapDocument();
+      return true;
+    }});
+  }
+  ~MapRig() {
+    world.GetServices().settings = nullptr;
+    store.reset();
+    std::filesystem::remove_all(dir);
+  }
+  MapRig(const MapRig&) = delete;
+  MapRig& operator=(const MapRig&) = delete;
+
+  json MapDocument() const {
+    json scene = ReadJson(kScenes + "StageMapScene.json");
+    const std::set<std::string> keep{"Player", "StageCanvas", "PlayerTruck", "Option Canvas"};
+    json roots = json::array();
+    for (json& n : scene["nodes"])
+      if (keep.count(n["name"].get<std::string>())) roots.push_back(n);
+    scene["nodes"] = roots;
+    if (singlePage) {
+      json& pages = FindDoc(scene["nodes"], kList)->at("children");
+      pages.erase(pages.begin() + 1, pages.end());
+    }
+    return scene;
+  }
+};
+
+class MapTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Fresh(); }
+  // A new run on a fresh install (the previous world and its store are dropped first).
+  void Fresh(bool singlePage = false) {
+    rig.reset();
+    rig = std::make_unique<MapRig>(singlePage);
+  }
+  void Load() {
+    std::string error;
+    ASSERT_TRUE(rig->world.LoadSceneNow("StageMapScene", &error)) << error;
+    rig->world.RunFrame(kFrame);
+  }
+  void Frame() { rig->world.RunFrame(kFrame); }
+  void Run(double seconds) {
+    for (double t = 0; t < seconds; t += kFrame) Frame();
+  }
+  Node& At(const std::string& path) {
+    Node* node = rig->world.FindPath(path);
+    EXPECT_NE(node, nullptr) << path;
+    return *node;
+  }
+  bool Shown(const std::string& path) { return At(path).ActiveSelf(); }
+  game::DragSnapper& Map() { return *At("StageCanvas/Scroll View").GetComponent<game::DragSnapper>(); }
+  game::PlayerScript& Player() { return *game::PlayerScript::Find(rig->world); }
+  engine::SettingsStore& Store() { return *rig->store; }
+  float StripX() { return At(kList).LocalPosition().x; }
+
+  // Opens the truck menu and lets the carousel make its first display.
+  game::TruckDragSnapper& OpenGarage() {
+    At("Option Canvas/TruckMenu/TruckBackground").SetActive(true);
+    Run(0.1);
+    return *At(std::string(kMenu) + "Scroll View").GetComponent<game::TruckDragSnapper>();
+  }
+  bool Menu(const std::string& child) { return Shown(kMenu + child); }
+
+  std::unique_ptr<MapRig> rig;
+};
+
+TEST_F(MapTest, StripStepsOnePageAsFarAsItFirstPlacesOne) {
+  Load();
+  const auto* list = At(kList).GetComponent<engine::RectTransform>();
+  EXPECT_FLOAT_EQ(list->Size().x / static_cast<float>(Map()._count), game::DragSnapper::kPageSpacing);
+  for (int page = 1; page < 3; ++page)
+    EXPECT_FLOAT_EQ(At(std::string(kList) + "/StageMap_" + std::to_string(page)).LocalPosition().x -
+                        At(std::string(kList) + "/StageMap_" + std::to_string(page - 1)).LocalPosition().x,
+                    game::DragSnapper::kPageSpacing);
+}
+
+TEST_F(MapTest, ArrowsHideAtTheEndsAndPressesThereDoNothing) {
+  struct Case {
+    const char* name;
+    bool singlePage;
+    int startPage;
+    bool pressRight;
+    bool leftShown, rightShown;
+  } cases[] = {
+      {"first page, left", false, 0, false, false, true},
+      {"last page, right", false, 2, true, true, false},
+      {"single page, right", true, 0, true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh(c.singlePage);
+    game::GameManager::GetInstance(rig->world)->_playerStagePageSave = c.startPage;
+    Load();
+    const float x = StripX();
+    c.pressRight ? Map().Right() : Map().Left();
+    Run(0.5);
+    EXPECT_EQ(Map()._page, c.startPage);
+    EXPECT_EQ(Player()._stagePage, c.startPage);
+    EXPECT_FLOAT_EQ(StripX(), x);
+    EXPECT_EQ(Shown("StageCanvas/Left"), c.leftShown);
+    EXPECT_EQ(Shown("StageCanvas/Right"), c.rightShown);
+  }
+}
+
+TEST_F(MapTest, TwoQuickRightPressesGlideToTheSecondPageAndItOpensThereAgain) {
+  Load();
+  const float start = StripX();
+  Map().Right();
+  EXPECT_TRUE(Shown("StageCanvas/Left"));
+  EXPECT_TRUE(Shown("StageCanvas/Right"));
+  Frame();
+  Map().Right();
+  Run(4.0);
+  const float second = start - 2.0f * game::DragSnapper::kPageSpacing;
+  EXPECT_NEAR(StripX(), second, 0.1f);
+  EXPECT_FALSE(Map()._isScroll);
+  EXPECT_EQ(Player()._stagePage, 2);
+  EXPECT_NEAR(Player()._stagePos.x, second, 0.1f);
+  EXPECT_TRUE(Shown("StageCanvas/Left"));
+  EXPECT_FALSE(Shown("StageCanvas/Right"));
+
+  // Back from a stage: the map is rebuilt and opens on that page at once.
+  auto load = rig->world.LoadScene("StageMapScene");
+  for (int i = 0; i < 10 && !load->done; ++i) Frame();
+  ASSERT_TRUE(load->done);
+  Frame();
+  EXPECT_EQ(Map()._page, 2);
+  EXPECT_FALSE(Map()._isScroll);
+  EXPECT_FLOAT_EQ(StripX(), start - 2.0f * game::DragSnapper::kPageSpacing);
+  EXPECT_FALSE(Shown("StageCanvas/Right"));
+}
+
+TEST_F(MapTest, SkyAndTileTurnATenthOfADegreeAFrameAndWrapAtAFullTurn) {
+  Load();
+  const std::string image = std::string(kList) + "/StageMap_0/Image/";
+  auto& sky = *At(image + "Sky").GetComponent<game::StageMapSky>();
+  auto& tile = *At(image + "Windmill/Sails").GetComponent<game::StageMapTile>();
+  const float sky0 = sky._objRotationZ, tile0 = tile._objRotationZ;
+  Frame();
+  EXPECT_NEAR(sky._objRotationZ, sky0 - 0.1f, 1e-4f);
+  EXPECT_NEAR(tile._objRotationZ, tile0 + 0.1f, 1e-4f);
+  EXPECT_NEAR(At(image + "Sky").LocalRotation(), sky._objRotationZ, 1e-4f);
+  EXPECT_NEAR(At(image + "Windmill/Sails").LocalRotation(), tile._objRotationZ, 1e-4f);
+  sky._objRotationZ = -359.95f;
+  tile._objRotationZ = 359.95f;
+  Frame();
+  EXPECT_EQ(sky._objRotationZ, 0.0f);
+  EXPECT_EQ(tile._objRotationZ, 0.0f);
+}
+
+TEST_F(MapTest, FreshGarageShowsTheOwnedSkinInUseAndPricesOnTheOthers) {
+  Load();
+  game::TruckDragSnapper& garage = OpenGarage();
+  EXPECT_TRUE(Menu("Money/SelectTruck"));
+  EXPECT_FALSE(Menu("Buy"));
+  EXPECT_FALSE(Menu("Select"));
+  EXPECT_FALSE(Menu("Left"));
+  EXPECT_TRUE(Menu("Right"));
+  const char* prices[] = {"", "10,000", "20,000", "50,000", "100,000"};
+  for (int page = 1; page < 5; ++page) {
+    SCOPED_TRACE(page);
+    garage.Right();
+    Run(0.2);
+    EXPECT_EQ(At(std::string(kMenu) + "Money/TruckMoney").GetComponent<engine::Text>()->GetText(), prices[page]);
+    EXPECT_TRUE(Menu("Money/TruckMoney"));
+    EXPECT_TRUE(Menu("Money/MoneyImage"));
+    EXPECT_TRUE(Menu("Buy"));
+    EXPECT_FALSE(Menu("Money/SelectTruck"));
+  }
+  EXPECT_FALSE(Menu("Right"));
+  EXPECT_TRUE(Menu("Left"));
+  Run(3.0);
+  EXPECT_NEAR(At(std::string(kMenu) + "Scroll View/Viewport/List").LocalPosition().x +
+                  At(std::string(kMenu) + "Scroll View/Viewport/List/Page_4").LocalPosition().x,
+              0.0f, 0.1f);
+  EXPECT_TRUE(Menu("Scroll View/Viewport/List/Page_4"));
+  EXPECT_FALSE(Menu("Scroll View/Viewport/List/Page_3"));
+}
+
+TEST_F(MapTest, BuyingTakesThePriceOnlyWhenTheWalletHoldsIt) {
+  struct Case {
+    int money;
+    int moneyAfter;
+    bool bought;
+  } cases[] = {{9999, 9999, false}, {10000, 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.money);
+    Fresh();
+    Load();
+    game::TruckDragSnapper& garage = OpenGarage();
+    garage.Right();
+    Player()._myMoney = c.money;
+    garage.BuyButton();
+    EXPECT_EQ(Player()._myMoney, c.moneyAfter);
+    EXPECT_EQ(Store().GetInt("PLAYERMONEY", -1), c.moneyAfter);
+    EXPECT_EQ((*Player()._playerTruckInven)[1], c.bought ? 1 : 0);
+    EXPECT_EQ(Store().HasKey("TRUCKTYPE"), c.bought);
+    EXPECT_EQ(Menu("Buy"), !c.bought);
+    EXPECT_EQ(Menu("Money/BuyTruck"), c.bought);
+    EXPECT_EQ(Menu("Select"), c.bought);
+    if (c.bought) {
+      EXPECT_EQ(Store().GetString("TRUCKTYPE"), "1,1,0,0,0");
+      EXPECT_EQ(At("StageCanvas/PlayerMoney/Text").GetComponent<engine::Text>()->GetText(), "0");
+    }
+  }
+}
+
+TEST_F(MapTest, BuyOnAnOwnedSkinDoesNothingAndSelectSwapsTheMapTruck) {
+  Load();
+  game::TruckDragSnapper& garage = OpenGarage();
+  Player()._myMoney = 50000;
+  garage.BuyButton();  // skin 0, owned from the start
+  EXPECT_EQ(Player()._myMoney, 50000);
+  EXPECT_FALSE(Store().HasKey("PLAYERMONEY"));
+  EXPECT_FALSE(Store().HasKey("TRUCKTYPE"));
+
+  garage.Right();
+  garage.BuyButton();
+  garage.SelectButton();
+  EXPECT_TRUE(Menu("Money/SelectTruck"));
+  EXPECT_FALSE(Menu("Select"));
+  EXPECT_TRUE(Shown("PlayerTruck/Truck_1"));
+  EXPECT_FALSE(Shown("PlayerTruck/Truck_0"));
+  EXPECT_FALSE(Store().HasKey("NOWTRUCKTYPE"));
+  garage.PlayerTruckSelectBackendServerSave();
+  EXPECT_EQ(Store().GetInt("NOWTRUCKTYPE", -1), 1);
+}
+
+TEST_F(MapTest, MapTruckBobsRocksAndTurnsItsWheelsWithinItsLimits) {
+  Load();
+  Node& body = At("PlayerTruck/Truck_0/Truck");
+  const float y0 = body.WorldPosition().y;
+  float lowest = y0, highest = y0, tiltMin = 0, tiltMax = 0;
+  for (int frame = 0; frame < 200; ++frame) {
+    Frame();
+    lowest = std::min(lowest, body.WorldPosition().y);
+    highest = std::max(highest, body.WorldPosition().y);
+    tiltMin = std::min(tiltMin, body.LocalRotation());
+    tiltMax = std::max(tiltMax, body.LocalRotation());
+  }
+  EXPECT_NEAR(lowest, y0 - 0.052f, 0.003f);
+  EXPECT_LT(highest, y0 + 0.01f);
+  EXPECT_GE(tiltMin, -0.66f);
+  EXPECT_LE(tiltMax, 0.66f);
+  EXPECT_LT(tiltMin, -0.5f);
+  const auto& truck = *At("PlayerTruck/Truck_0").GetComponent<game::PlayerTruckScript>();
+  EXPECT_GT(truck._wheelRotationZ, -360.0f);
+  EXPECT_EQ(At("PlayerTruck/Truck_0/TruckWheel_0").LocalRotation(), At("PlayerTruck/Truck_0/TruckWheel_1").LocalRotation());
+}
+
+}  // namespace

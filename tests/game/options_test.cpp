@@ -1,0 +1,320 @@
+// The option menus of both play scenes (sound, truck menu, pause, leaving a stage, pausing on
+// focus loss) and the time-bonus button, driven through the buttons and bar as a player would.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/audio_device.h"
+#include "engine/input/input.h"
+#include "engine/resources/resources.h"
+#include "engine/runtime/engine_types.h"
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "engine/settings/settings_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/scrollbar.h"
+#include "game/core/game_manager.h"
+#include "game/core/stage_manager.h"
+#include "game/game_types.h"
+#include "game/map/map_types.h"
+#include "game/map/truck_drag_snapper.h"
+#include "game/progress/ability_types.h"
+#include "game/progress/player_script.h"
+#include "game/progress/special_ability.h"
+#include "game/services/services_types.h"
+#include "game/shell/all_time_script.h"
+#include "game/shell/option_manager.h"
+#include "game/shell/options_types.h"
+#include "game/shell/sound_manager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Node;
+using Json = nlohmann::json;
+
+constexpr const char* kMenu = "Option Canvas/OptionMenu";
+
+Json Obj(const std::string& name, Json children = Json::array(), Json components = Json::array(), bool active = true) {
+  Json node{{"name", name}, {"components", std::move(components)}, {"children", std::move(children)}};
+  if (!active) node["active"] = false;
+  return node;
+}
+Json Press(const std::string& op, const std::string& target = kMenu) {
+  return Json::array({{{"type", "Button"}, {"onClick", Json::array({{{"target", target}, {"call", op}}})}}});
+}
+// The volume bar and the mute button with its hidden tick.
+Json SoundControls(const std::string& volumeOp, const std::string& muteOp) {
+  return Json::array(
+      {Obj("AllSoundVolumeScrollbar", Json::array(),
+           Json::array({{{"type", "Scrollbar"},
+                         {"onValueChanged", Json::array({{{"target", kMenu}, {"call", volumeOp}}})}}})),
+       Obj("MuteButton", Json::array({Obj("Checkmark", Json::array(), Json::array(), false)}), Press(muteOp))});
+}
+
+// The stage map's "Option Canvas" as laid out in the scene: child 1 the options, child 2 the trucks.
+Json MapScene() {
+  Json panel = SoundControls("OptionManager.SoundVolumeSetting", "OptionManager.MuteButton");
+  panel.push_back(Obj("CloseButton", Json::array(), Press("OptionManager.MenuClose")));
+  Json menu = Obj("OptionMenu",
+                  Json::array({Obj("OptionButton", Json::array(), Press("OptionManager.MenuOpen")),
+                               Obj("Blur", Json::array(), Json::array(), false),
+                               Obj("OptionBackground", panel, Json::array(), false)}),
+                  Json::array({{{"type", "OptionManager"}}}));
+  Json trucks = Obj("TruckMenu", Json::array({Obj("TruckButton", Json::array(), Press("OptionManager.TruckMenuOpen")),
+                                              Obj("Blur", Json::array(), Json::array(), false),
+                                              Obj("TruckBackground",
+                                                  Json::array({Obj("Scroll View"),
+                                                               Obj("CloseButton", Json::array(),
+                                                                   Press("OptionManager.TruckMenuClose"))}),
+                                                  Json::array(), false)}));
+  return Json{{"nodes", Json::array({Obj("Option Canvas", Json::array({Obj("StageOption"), menu, trucks})),
+                                     Obj("Player", Json::array(), Json::array({{{"type", "PlayerScript"}}}))})}};
+}
+
+// The game scene's "Option Canvas": child 0 the pause menu.
+Json GameScene() {
+  Json panel = SoundControls("OptionManager.GameSoundVolumeSetting", "OptionManager.GameMuteButton");
+  panel.push_back(Obj("ContinueButton", Json::array(), Press("OptionManager.GameSceneMenuClose")));
+  panel.push_back(Obj("GetOutButton", Json::array(), Press("OptionManager.GetOutButton")));
+  Json menu = Obj("OptionMenu",
+                  Json::array({Obj("PauseButton", Json::array(), Press("OptionManager.GameSceneMenuOpen")),
+                               Obj("Blur", Json::array(), Json::array(), false), Obj("Option", panel, Json::array(), false)}),
+                  Json::array({{{"type", "OptionManager"}}}));
+  return Json{{"nodes", Json::array({Obj("Option Canvas", Json::array({menu}))})}};
+}
+
+class OptionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("bunstack_options_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    engine::RegisterEngineTypes(registry);
+    game::RegisterGameTypes(registry);
+    store = engine::SettingsStore::Open(dir / "settings.db");
+    audio = engine::AudioDevice::Create(true);
+    resources = std::make_unique<engine::Resources>(std::vector<fs::path>{dir});
+    world = std::make_unique<engine::World>(registry);
+    auto& services = world->GetServices();
+    services.settings = store.get();
+    services.audio = audio.get();
+    services.resources = resources.get();
+    services.input = &input;
+  }
+  void TearDown() override {
+    world.reset();
+    store.reset();
+    fs::remove_all(dir);
+  }
+
+  void Load(const std::string& name, const Json& doc) {
+    std::string error;
+    ASSERT_TRUE(world->LoadSceneFromJson(name, doc, "test", &error)) << error;
+  }
+  void Click(const std::string& path) {
+    Node* node = world->FindPath(path);
+    ASSERT_NE(node, nullptr) << path;
+    EXPECT_TRUE(node->GetComponent<engine::Button>()->Click()) << path;
+  }
+  void Step() {
+    world->RunFrame(0.25);
+    input.ClearFrameEvents();
+  }
+  bool Shown(const std::string& path) { return world->FindPath(path)->ActiveSelf(); }
+  engine::Scrollbar& Bar(const std::string& panel) {
+    return *world->FindPath(std::string(kMenu) + "/" + panel + "/AllSoundVolumeScrollbar")->GetComponent<engine::Scrollbar>();
+  }
+  float TimeScale() { return world->GetClock().TimeScale(); }
+
+  game::GameManager& Gm() { return *game::GameManager::GetInstance(*world); }
+  game::StageManager& Stage() { return *game::StageManager::GetInstance(*world); }
+  game::SoundManager& Sound() { return *game::SoundManager::GetInstance(*world); }
+  game::PlayerScript& Player() { return *game::PlayerScript::Find(*world); }
+
+  fs::path dir;
+  engine::TypeRegistry registry;
+  engine::Input input;
+  std::unique_ptr<engine::SettingsStore> store;
+  std::unique_ptr<engine::AudioDevice> audio;
+  std::unique_ptr<engine::Resources> resources;
+  std::unique_ptr<engine::World> world;
+};
+
+// --- sound ---------------------------------------------------------------------------------
+
+TEST_F(OptionsTest, PanelShowsTheHeldVolumeAndMuteAlsoAfterASceneChange) {
+  Load("StageMapScene", MapScene());
+  Click(std::string(kMenu) + "/OptionButton");
+  EXPECT_TRUE(Shown(std::string(kMenu) + "/Blur"));
+  EXPECT_TRUE(Shown(std::string(kMenu) + "/OptionBackground"));
+  Bar("OptionBackground").SetValue(0.4f);
+  EXPECT_FLOAT_EQ(Sound().BackgroundVolume(), 0.4f);
+  Click(std::string(kMenu) + "/OptionBackground/MuteButton");
+  Click(std::string(kMenu) + "/OptionBackground/CloseButton");
+  EXPECT_FALSE(Shown(std::string(kMenu) + "/OptionBackground"));
+
+  Load("GameScene", GameScene());
+  Click(std::string(kMenu) + "/PauseButton");
+  EXPECT_FLOAT_EQ(Bar("Option").Value(), 0.4f);
+  EXPECT_TRUE(Shown(std::string(kMenu) + "/Option/MuteButton/Checkmark"));
+}
+
+TEST_F(OptionsTest, MutePressedTwiceRestoresAndTheGameSceneMutesEffectsToo) {
+  struct Case {
+    const char* scene;
+    const char* open;
+    const char* panel;
+    bool mutesEffects;
+  };
+  for (const Case& c : {Case{"StageMapScene", "OptionButton", "OptionBackground", false},
+                        Case{"GameScene", "PauseButton", "Option", true}}) {
+    Load(c.scene, std::string(c.scene) == "GameScene" ? GameScene() : MapScene());
+    Sound().PlayEffectSound("Sound/EffectSound/bell", false, false);  // one effect channel to silence
+    game::Sounds* channel = Sound()._effectList.at(0).second.at(0);
+    Click(std::string(kMenu) + "/" + c.open);
+    const std::string mute = std::string(kMenu) + "/" + c.panel + "/MuteButton";
+    Click(mute);
+    EXPECT_TRUE(Sound().BackgroundMute()) << c.scene;
+    EXPECT_TRUE(Shown(mute + "/Checkmark")) << c.scene;
+    EXPECT_EQ(Sound().EffectMute(), c.mutesEffects) << c.scene;
+    EXPECT_EQ(channel->Mute(), c.mutesEffects) << c.scene;
+    Click(mute);
+    EXPECT_FALSE(Sound().BackgroundMute()) << c.scene;
+    EXPECT_FALSE(Shown(mute + "/Checkmark")) << c.scene;
+    EXPECT_FALSE(Sound().EffectMute()) << c.scene;
+    EXPECT_FALSE(channel->Mute()) << c.scene;
+  }
+}
+
+TEST_F(OptionsTest, EffectVolumeSetsEveryEffectChannel) {
+  Sound().PlayEffectSound("Sound/EffectSound/bell", false, false);
+  Sound().EffectVolume(0.3f);
+  EXPECT_FLOAT_EQ(Sound()._effectList.at(0).second.at(0)->Volume(), 0.3f);
+  Sound().PlayEffectSound("Sound/EffectSound/menu_select", 0.5f, false, false);
+  EXPECT_FLOAT_EQ(Sound()._effectList.at(1).second.at(0)->Volume(), 0.15f) << "an effect's own volume is scaled";
+}
+
+// --- truck menu ----------------------------------------------------------------------------
+
+TEST_F(OptionsTest, TruckMenuCloseStoresTheTruckOnlyWhenTheChoiceChanged) {
+  Load("StageMapScene", MapScene());
+  world->FindPath("Option Canvas/TruckMenu/TruckBackground/Scroll View")->AddComponent<game::TruckDragSnapper>();
+  const std::string close = "Option Canvas/TruckMenu/TruckBackground/CloseButton";
+  Click("Option Canvas/TruckMenu/TruckButton");
+  EXPECT_TRUE(Shown("Option Canvas/TruckMenu/Blur"));
+  Click(close);
+  EXPECT_FALSE(Shown("Option Canvas/TruckMenu/TruckBackground"));
+  EXPECT_FALSE(store->HasKey("NOWTRUCKTYPE")) << "same truck: nothing written";
+
+  Click("Option Canvas/TruckMenu/TruckButton");
+  Player()._playerTruckSkin = 2;
+  Click(close);
+  EXPECT_EQ(store->GetInt("NOWTRUCKTYPE", -1), 2);
+}
+
+// --- pause and leaving ---------------------------------------------------------------------
+
+TEST_F(OptionsTest, PauseStopsGameTimeUntilContinue) {
+  Load("GameScene", GameScene());
+  Click(std::string(kMenu) + "/PauseButton");
+  EXPECT_EQ(TimeScale(), 0.0f);
+  const double before = world->GetClock().Time();
+  Step();
+  EXPECT_EQ(world->GetClock().Time(), before);
+  Click(std::string(kMenu) + "/Option/ContinueButton");
+  EXPECT_EQ(TimeScale(), 1.0f);
+  EXPECT_FALSE(Shown(std::string(kMenu) + "/Option"));
+  EXPECT_FALSE(Shown(std::string(kMenu) + "/Blur"));
+}
+
+TEST_F(OptionsTest, LeavingDropsTheStageUnlessAFadeIsUnderWay) {
+  Load("GameScene", GameScene());
+  game::PlayerScript& player = world->CreateNode("Player").AddComponent<game::PlayerScript>();
+  const int wallet = player._myMoney;
+  auto earn = [&] {
+    player._stageMoney = 120;
+    player._bonusMoney = 30;
+    player._saleAddMoney = 7;
+    player._saleSubtractMoney = 2;
+    Stage().GSNowEvaluationScore(40);
+  };
+  earn();
+  Click(std::string(kMenu) + "/PauseButton");
+  Gm()._fadeAction = true;
+  Click(std::string(kMenu) + "/Option/GetOutButton");
+  EXPECT_FALSE(Stage()._notStageClear) << "a scene change is already under way";
+  EXPECT_EQ(player._stageMoney, 120);
+  EXPECT_EQ(TimeScale(), 0.0f);
+
+  Gm()._fadeAction = false;
+  Click(std::string(kMenu) + "/Option/GetOutButton");
+  EXPECT_TRUE(Gm()._fadeAction);
+  EXPECT_TRUE(Stage()._notStageClear);
+  EXPECT_EQ(TimeScale(), 1.0f);
+  EXPECT_FALSE(Shown(std::string(kMenu) + "/Option"));
+  for (int money : {player._stageMoney, player._bonusMoney, player._saleAddMoney, player._saleSubtractMoney,
+                    Stage().GSNowEvaluationScore()})
+    EXPECT_EQ(money, 0);
+  EXPECT_EQ(player._myMoney, wallet);
+}
+
+TEST_F(OptionsTest, LeavingTheOpenFirstTutorialStartsItAgainNextTime) {
+  Load("GameScene", GameScene());
+  game::PlayerScript& player = world->CreateNode("Player").AddComponent<game::PlayerScript>();
+  Stage().GSTutorialStage(true);
+  Stage()._tutorialList = game::DataCollection::ETutorialStage::ONESTAGE;
+  player._startTutorial = true;
+  player._nextTutorial = 3;
+  Click(std::string(kMenu) + "/PauseButton");
+  Click(std::string(kMenu) + "/Option/GetOutButton");
+  EXPECT_FALSE(player._startTutorial);
+  EXPECT_EQ(player._nextTutorial, 0);
+}
+
+TEST_F(OptionsTest, LosingFocusPausesARunningStageAndStaysPaused) {
+  struct Case {
+    bool gameOver;
+    bool pauses;
+  };
+  for (const Case& c : {Case{false, true}, Case{true, false}}) {
+    Load("GameScene", GameScene());
+    world->GetClock().SetTimeScale(1.0f);
+    Gm()._gameOver = c.gameOver;
+    Step();
+    input.FocusLost();
+    Step();
+    EXPECT_EQ(TimeScale(), c.pauses ? 0.0f : 1.0f) << c.gameOver;
+    EXPECT_EQ(Shown(std::string(kMenu) + "/Option"), c.pauses) << c.gameOver;
+    Step();
+    EXPECT_EQ(TimeScale(), c.pauses ? 0.0f : 1.0f) << "no resume by itself";
+  }
+}
+
+// --- time bonus ----------------------------------------------------------------------------
+
+TEST_F(OptionsTest, TimeBonusAddsThirtySecondsPerPress) {
+  struct Case {
+    float left;
+    int presses;
+    float expected;
+  };
+  for (const Case& c : {Case{100.0f, 2, 160.0f}, Case{0.5f, 1, 30.5f}}) {
+    world->CreateEmptyScene("GameScene");
+    Node& canvas = world->CreateNode("UI Canvas");
+    for (int i = 0; i < 6; ++i) world->CreateNode("Other " + std::to_string(i), &canvas);
+    game::AllTimeScript& clock = world->CreateNode("AllTime", &canvas).AddComponent<game::AllTimeScript>();
+    game::SpecialAbility& ability = canvas.AddComponent<game::SpecialAbility>();
+    clock._allTime = c.left;
+    for (int i = 0; i < c.presses; ++i) ability.AllTimeUpButton();
+    EXPECT_FLOAT_EQ(clock._allTime, c.expected) << c.left;
+  }
+}
+
+}  // namespace
