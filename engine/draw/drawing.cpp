@@ -8,11 +8,13 @@
 #include "engine/draw/world_drawable.h"
 #include "engine/input/input.h"
 #include "engine/render/render_target.h"
+#include "engine/render/texture_cache.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/log_viewer.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
@@ -39,10 +41,11 @@ void Drawing::EnsureLists() {
   worldParts_.clear();
   canvases_.clear();
   graphics_.clear();
+  graphicMasks_.clear();
   buttons_.clear();
   logViewers_.clear();
   treeCounter_ = 0;
-  for (Node* root : world_.Roots()) Collect(*root, -1);
+  for (Node* root : world_.Roots()) Collect(*root, -1, nullptr);
   mainCamera_ = cameras_.empty() ? nullptr : cameras_.front();
   for (Camera* c : cameras_)
     if (c->GetNode().name == "Main Camera") {
@@ -51,7 +54,7 @@ void Drawing::EnsureLists() {
     }
 }
 
-void Drawing::Collect(Node& node, int canvas) {
+void Drawing::Collect(Node& node, int canvas, const RectMask* mask) {
   if (!node.ActiveInHierarchy() || node.IsDestroyed()) return;
   const auto live = [](Component& c) { return c.Lifecycle().enabledCalled && !c.Lifecycle().destroyed; };
   int here = canvas;
@@ -71,7 +74,10 @@ void Drawing::Collect(Node& node, int canvas) {
     if (auto* drawable = dynamic_cast<WorldDrawable*>(part)) {
       worldParts_.push_back(WorldEntry{drawable, treeCounter_++});
     } else if (auto* graphic = dynamic_cast<Graphic*>(part)) {
-      if (here >= 0) graphics_.push_back(graphic);
+      if (here >= 0) {
+        graphics_.push_back(graphic);
+        graphicMasks_.push_back(mask);
+      }
     } else if (auto* camera = dynamic_cast<Camera*>(part)) {
       cameras_.push_back(camera);
     } else if (auto* button = dynamic_cast<Button*>(part)) {
@@ -80,7 +86,9 @@ void Drawing::Collect(Node& node, int canvas) {
       logViewers_.push_back(viewer);
     }
   }
-  for (std::size_t i = 0; i < node.ChildCount(); ++i) Collect(*node.Child(i), here);
+  const RectMask* below = mask;
+  if (auto* own = node.GetComponent<RectMask>(); own != nullptr && live(*own)) below = own;
+  for (std::size_t i = 0; i < node.ChildCount(); ++i) Collect(*node.Child(i), here, below);
   if (here != canvas)
     canvases_[static_cast<std::size_t>(here)].endGraphic = static_cast<std::uint32_t>(graphics_.size());
 }
@@ -144,15 +152,41 @@ void Drawing::FillBackground() {
     if (bar.w > 0.0f && bar.h > 0.0f) target_->FillRect(bar, kBlack);
 }
 
+void Drawing::ClipTo(const RectMask* mask, const DrawContext& context) {
+  RectF clip = context.mapping.viewport;
+  if (mask != nullptr)
+    if (const auto window = mask->ScreenRect(context.mapping)) {
+      const float x0 = std::max(clip.x, window->x), y0 = std::max(clip.y, window->y);
+      const float x1 = std::min(clip.x + clip.w, window->x + window->w);
+      const float y1 = std::min(clip.y + clip.h, window->y + window->h);
+      clip = RectF{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
+  target_->SetClip(clip);
+}
+
 void Drawing::PaintCanvas(const CanvasEntry& entry, DrawContext& context) {
   context.canvas = entry.canvas;
   context.canvasScale = entry.canvas->ScaleFactor();
-  for (std::uint32_t i = entry.firstGraphic; i < entry.endGraphic; ++i) graphics_[i]->Paint(context);
+  const RectMask* clipped = nullptr;
+  for (std::uint32_t i = entry.firstGraphic; i < entry.endGraphic; ++i) {
+    if (graphicMasks_[i] != clipped) {
+      clipped = graphicMasks_[i];
+      ClipTo(clipped, context);
+    }
+    graphics_[i]->Paint(context);
+  }
+  if (clipped != nullptr) ClipTo(nullptr, context);
   context.canvas = nullptr;
 }
 
 void Drawing::Draw() {
   if (target_ == nullptr) return;
+  if (textures_ != nullptr) {
+    textures_->BeginFrame();
+    // The first frame of the new scene marks what it shows; what the old one alone showed goes.
+    if (framesToTrim_ == kTrimAfterFrames) trimSince_ = textures_->Frame();
+    if (framesToTrim_ >= 0 && --framesToTrim_ < 0) textures_->Trim(trimSince_);
+  }
   PrepareCanvases();
   target_->BeginFrameUnfilled();
   FillBackground();
@@ -231,6 +265,7 @@ void Drawing::UiEvents() {
 void Drawing::SceneUnloading() {
   pointer_.Reset();
   dirty_ = true;
+  if (textures_ != nullptr) framesToTrim_ = kTrimAfterFrames;
 }
 
 Graphic* Drawing::HitGraphic(Vec2 p) {
@@ -261,7 +296,11 @@ Graphic* Drawing::HitGraphic(Vec2 p) {
     if (!mapping.InViewport(p)) continue;
     for (std::uint32_t i = e.endGraphic; i > e.firstGraphic; --i) {
       Graphic* g = graphics_[i - 1];
-      if (g->RaycastTarget() && g->Contains(p, mapping)) return g;
+      if (!g->RaycastTarget() || !g->Contains(p, mapping)) continue;
+      if (const RectMask* mask = graphicMasks_[i - 1])
+        if (const auto w = mask->ScreenRect(mapping); w && (p.x < w->x || p.y < w->y || p.x > w->x + w->w || p.y > w->y + w->h))
+          continue;
+      return g;
     }
   }
   return nullptr;

@@ -34,6 +34,7 @@ class Graphic;
 class LogViewer;
 class Node;
 class RenderTarget;
+class RectMask;
 class Resources;
 class SolidTexture;
 class TextCache;
@@ -105,7 +106,9 @@ class Drawing final : public WorldSystem {
     std::uint32_t canvas;
   };
 
-  void Collect(Node& node, int canvas);
+  void Collect(Node& node, int canvas, const RectMask* mask);
+  // Clips to `mask` (or to the viewport alone) for the graphics that follow.
+  void ClipTo(const RectMask* mask, const DrawContext& context);
   void PrepareCanvases();
   void SortCameras();
   void FillBackground();
@@ -120,6 +123,10 @@ class Drawing final : public WorldSystem {
   std::unique_ptr<SolidTexture> solid_;
   PixelSize screenSize_ = kDefaultScreenSize;
 
+  // Pictures not shown since a scene change are freed a few frames after it.
+  static constexpr int kTrimAfterFrames = 3;
+  int framesToTrim_ = -1;
+  std::uint64_t trimSince_ = 0;
   bool dirty_ = true;
   std::uint64_t seenTreeVersion_ = ~std::uint64_t{0};
   std::uint32_t treeCounter_ = 0;
@@ -129,6 +136,7 @@ class Drawing final : public WorldSystem {
   std::vector<WorldEntry> worldParts_;
   std::vector<CanvasEntry> canvases_;
   std::vector<Graphic*> graphics_;  // grouped by canvas, tree order within each
+  std::vector<const RectMask*> graphicMasks_;  // the nearest mask above each graphic, or nullptr
   std::vector<Button*> buttons_;
   std::vector<LogViewer*> logViewers_;
   std::vector<DrawItem> items_;

@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/svg_size.h"
+#include "engine/render/texture.h"
 #include "engine/render/texture_cache.h"
 #include "engine/resources/resources.h"
 
@@ -22,6 +23,7 @@ void PictureRef::SetPath(std::string path) {
   stepW_ = stepH_ = -1;
   exact_ = {-1, -1};
   lastW_ = lastH_ = -1.0f;
+  stillFrames_ = 0;
   naturalKnown_ = false;
   natural_.reset();
 }
@@ -44,10 +46,16 @@ const Texture* PictureRef::Get(TextureCache* cache, Resources* resources, float 
   if (path_.empty() || cache == nullptr) return nullptr;
   if (!Resolve(resources)) return state_ == State::Missing ? &cache->Placeholder() : nullptr;
   const float w = std::fabs(pixelWidth), h = std::fabs(pixelHeight);
-  const bool fresh = texture_ == nullptr || from_ != cache;
+  // An emptied texture was trimmed away with a scene left behind: ask for it again.
+  const bool fresh = texture_ == nullptr || from_ != cache || texture_->Empty();
   // Held still: what is left of float noise from the world matrix, far below a tween's step.
+  // A size counts as settled after a few frames, so a tween that waits between its steps
+  // does not rasterise an exact picture at every step.
   constexpr float kStill = 0.01f;
-  const bool held = std::fabs(w - lastW_) <= kStill && std::fabs(h - lastH_) <= kStill;
+  constexpr int kSettleFrames = 6;
+  const bool still = std::fabs(w - lastW_) <= kStill && std::fabs(h - lastH_) <= kStill;
+  stillFrames_ = still ? std::min(stillFrames_ + 1, kSettleFrames) : 0;
+  const bool held = stillFrames_ >= kSettleFrames;
   lastW_ = w;
   lastH_ = h;
   if (sizing == Sizing::Exact && (fresh || held)) {
@@ -58,17 +66,19 @@ const Texture* PictureRef::Get(TextureCache* cache, Resources* resources, float 
       exact_ = exact;
       stepW_ = stepH_ = -1;
     }
+    texture_->MarkUsed(cache->Frame());
     return texture_;
   }
   const int stepW = static_cast<int>(std::ceil(w / TextureCache::kSizeStep));
   const int stepH = static_cast<int>(std::ceil(h / TextureCache::kSizeStep));
   if (fresh || stepW != stepW_ || stepH != stepH_) {
-    texture_ = &cache->Get(file_, stepW * TextureCache::kSizeStep, stepH * TextureCache::kSizeStep);
+    texture_ = &cache->GetNear(file_, stepW * TextureCache::kSizeStep, stepH * TextureCache::kSizeStep);
     from_ = cache;
     stepW_ = stepW;
     stepH_ = stepH;
     exact_ = {-1, -1};
   }
+  texture_->MarkUsed(cache->Frame());
   return texture_;
 }
 

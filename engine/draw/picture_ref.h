@@ -48,6 +48,7 @@ class PictureRef {
   int stepH_ = -1;
   PixelSize exact_{-1, -1};  // the texture's exact size, or -1 x -1 when it is a stepped one
   float lastW_ = -1.0f;      // the size asked for by the call before
+  int stillFrames_ = 0;      // calls in a row at that size
   float lastH_ = -1.0f;
   bool naturalKnown_ = false;
   std::optional<PixelSize> natural_;

@@ -38,6 +38,12 @@ QuadPainter::QuadPainter(const Affine2& world, const ScreenMapping& mapping) : w
   pxY_ = (sx > 0.0f ? det / sx : 0.0f) * mapping.pixelsPerUnit;
 }
 
+bool QuadPainter::MayShow(const NodeRect& rect) const {
+  const float w = rect.w * pxX_, h = rect.h * std::fabs(pxY_);
+  const Vec2 c = ToScreen({rect.x + 0.5f * rect.w, rect.y + 0.5f * rect.h});
+  return MayTouch(mapping_.viewport, c, std::fabs(w), h, cos_, sin_);
+}
+
 void QuadPainter::Paint(RenderTarget& target, const Texture& texture, const NodeRect& rect, const QuadPart& part,
                         Color tint, bool flipX, bool flipY, bool sampleWhole) const {
   const float w = (part.u1 - part.u0) * rect.w * pxX_;

@@ -38,6 +38,9 @@ class QuadPainter {
   [[nodiscard]] float PixelsPerUnitX() const { return pxX_; }
   [[nodiscard]] float PixelsPerUnitY() const { return pxY_; }
 
+  // False when `rect` lies wholly outside the viewport, so a caller can skip finding a texture
+  // for it (an off-screen picture would otherwise still be rasterised at its size).
+  [[nodiscard]] bool MayShow(const NodeRect& rect) const;
   // Draws `part` of `rect` showing the same part of `texture` (flipped as asked). With
   // `sampleWhole` the whole texture is stretched over the part instead (plain colour quads).
   void Paint(RenderTarget& target, const Texture& texture, const NodeRect& rect, const QuadPart& part, Color tint,

@@ -41,10 +41,11 @@ void SpriteRenderer::Paint(const DrawContext& context) {
   const Vec2 size = SizeWith(context.textures, context.resources);
   if (!(size.x > 0.0f) || !(size.y > 0.0f) || color_.a == 0) return;
   const QuadPainter painter(GetNode().WorldMatrix(), context.mapping);
+  const NodeRect rect{-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+  if (!painter.MayShow(rect)) return;
   const Texture* texture = picture_.Get(context.textures, context.resources, size.x * painter.PixelsPerUnitX(),
                                         size.y * painter.PixelsPerUnitY());
   if (texture == nullptr) return;
-  const NodeRect rect{-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
   painter.Paint(*context.target, *texture, rect, QuadPart{}, color_, flipX_, flipY_);
 }
 

@@ -2,6 +2,8 @@
 // A picture uploaded to the renderer. The caches own these and hand out references; drawing
 // one is a single SDL copy, holding a reference costs nothing. Move-only: the SDL texture is
 // destroyed with its owner, so it must go before the renderer that made it.
+#include <cstdint>
+
 #include "engine/render/screen_geometry.h"
 
 struct SDL_Renderer;
@@ -39,9 +41,14 @@ class Texture {
   // Destroys the SDL texture now; the object stays usable and empty.
   void Reset();
 
+  // The frame a drawer last showed it on (see TextureCache::Trim). Free.
+  void MarkUsed(std::uint64_t frame) const { usedOn_ = frame; }
+  [[nodiscard]] std::uint64_t UsedOn() const { return usedOn_; }
+
  private:
   SDL_Texture* sdl_ = nullptr;
   PixelSize size_;
+  mutable std::uint64_t usedOn_ = 0;
 };
 
 }  // namespace engine

@@ -69,6 +69,25 @@ const Texture& TextureCache::Get(const std::filesystem::path& file, int pixelWid
   return Find(file, entry, LongSideFor(entry, pixelWidth, pixelHeight, true), PixelSize{});
 }
 
+const Texture& TextureCache::GetNear(const std::filesystem::path& file, int pixelWidth, int pixelHeight) {
+  if (target_ == nullptr) return placeholder_;
+  Entry& entry = Load(file);
+  if (entry.kind == Kind::Vector) {
+    const int longSide = LongSideFor(entry, pixelWidth, pixelHeight, true);
+    Slot* larger = nullptr;
+    for (Slot& slot : entry.slots)
+      if (slot.exact.width == 0 && !slot.texture->Empty() && slot.longSide >= longSide && slot.longSide <= 2 * longSide &&
+          (larger == nullptr || slot.longSide < larger->longSide))
+        larger = &slot;
+    if (larger != nullptr) {
+      larger->lastUse = ++tick_;
+      larger->texture->MarkUsed(frame_);
+      return *larger->texture;
+    }
+  }
+  return Get(file, pixelWidth, pixelHeight);
+}
+
 const Texture& TextureCache::GetExact(const std::filesystem::path& file, int pixelWidth, int pixelHeight) {
   if (pixelWidth <= 0 || pixelHeight <= 0) return Get(file, pixelWidth, pixelHeight);
   if (target_ == nullptr) return placeholder_;
@@ -81,7 +100,7 @@ const Texture& TextureCache::GetExact(const std::filesystem::path& file, int pix
 
 const Texture& TextureCache::Find(const std::filesystem::path& file, Entry& entry, int longSide, PixelSize exact) {
   for (Slot& slot : entry.slots) {
-    if (slot.longSide == longSide && slot.exact == exact) {
+    if (slot.longSide == longSide && slot.exact == exact && !slot.texture->Empty()) {
       slot.lastUse = tick_;
       return *slot.texture;
     }
@@ -95,14 +114,31 @@ const Texture& TextureCache::Find(const std::filesystem::path& file, Entry& entr
   if (entry.slots.size() < kSizesPerFile) {
     slot = &entry.slots.emplace_back(Slot{0, PixelSize{}, std::make_unique<Texture>(), 0});
   } else {
-    slot = &*std::min_element(entry.slots.begin(), entry.slots.end(),
-                              [](const Slot& a, const Slot& b) { return a.lastUse < b.lastUse; });
+    // A trimmed (empty) slot goes first, then the least recently used.
+    slot = &*std::min_element(entry.slots.begin(), entry.slots.end(), [](const Slot& a, const Slot& b) {
+      const bool emptyA = a.texture->Empty(), emptyB = b.texture->Empty();
+      return emptyA != emptyB ? emptyA : a.lastUse < b.lastUse;
+    });
   }
   slot->longSide = longSide;
   slot->exact = exact;
   slot->lastUse = tick_;
   *slot->texture = std::move(made);
+  slot->texture->MarkUsed(frame_);
   return *slot->texture;
+}
+
+std::size_t TextureCache::Trim(std::uint64_t frame) {
+  std::size_t freed = 0;
+  for (auto& [name, entry] : files_) {
+    if (entry.kind != Kind::Vector) continue;
+    for (Slot& slot : entry.slots)
+      if (slot.texture->UsedOn() < frame && !slot.texture->Empty()) {
+        slot.texture->Reset();
+        ++freed;
+      }
+  }
+  return freed;
 }
 
 std::optional<PixelSize> TextureCache::NaturalSize(const std::filesystem::path& file) {
@@ -229,7 +265,9 @@ void TextureCache::InvalidateAll() {
   for (auto& [name, entry] : files_) {
     const std::filesystem::path file(name);
     for (Slot& slot : entry.slots) {
+      const bool trimmed = entry.kind == Kind::Vector && slot.texture->Empty();
       slot.texture->Reset();
+      if (trimmed) continue;  // made again when next asked for
       if (entry.kind == Kind::Vector) *slot.texture = Rasterise(entry, slot.longSide, slot.exact);
       if (entry.kind == Kind::Raster) *slot.texture = Decode(file);
       if (entry.kind != Kind::Broken && slot.texture->Empty()) MarkBroken(entry, file, SDL_GetError());

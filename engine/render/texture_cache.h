@@ -45,6 +45,10 @@ class TextureCache final : public DeviceListener {
                                    int pixelHeight);
   // The picture at its own size.
   [[nodiscard]] const Texture& Get(const std::filesystem::path& file) { return Get(file, 0, 0); }
+  // As Get, but a raster already made between that size and twice it is returned as it is:
+  // for sizes on the move (a guest growing in or shrinking away), which would otherwise
+  // rasterise again on every 8 px step and push the held sizes out of the file's slots.
+  [[nodiscard]] const Texture& GetNear(const std::filesystem::path& file, int pixelWidth, int pixelHeight);
   // The picture at exactly `pixelWidth` x `pixelHeight` (both above 0), rasterised large enough
   // for both sides and stretched to that shape once here if its own differs, which is what
   // drawing it into such a rectangle would show. Drawn at that size it is a plain pixel copy,
@@ -62,6 +66,15 @@ class TextureCache final : public DeviceListener {
   // Uploads every texture again from its source; references stay valid. Runs by itself on a
   // device reset.
   void InvalidateAll();
+
+  // The drawing frame: drawers mark each texture they show with it (Texture::MarkUsed).
+  void BeginFrame() { ++frame_; }
+  [[nodiscard]] std::uint64_t Frame() const { return frame_; }
+  // Frees the rasters of vector pictures neither asked for nor shown since drawing frame
+  // `frame` (the pictures of a scene left behind). References handed out stay valid: they
+  // show an empty texture, and asking for that size again rasterises it anew. Returns how
+  // many were freed.
+  std::size_t Trim(std::uint64_t frame);
 
   // Live picture textures (the placeholder not counted).
   [[nodiscard]] std::size_t TextureCount() const;
@@ -99,6 +112,7 @@ class TextureCache final : public DeviceListener {
   Texture placeholder_;
   std::unordered_map<std::filesystem::path::string_type, Entry> files_;
   std::uint64_t tick_ = 0;
+  std::uint64_t frame_ = 0;
   std::size_t uploads_ = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/log_viewer.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scrollbar.h"
 #include "engine/ui/text.h"
@@ -13,6 +14,7 @@
 namespace engine {
 
 void RegisterUiTypes(TypeRegistry& registry) {
+  registry.Register<RectMask>("RectMask");
   registry.Register<Canvas>("Canvas")
       .Field("referenceResolution", &Canvas::referenceResolution_)
       .Field("match", &Canvas::match_)

@@ -1,5 +1,7 @@
 #include "game/map/truck_drag_snapper.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -86,9 +88,15 @@ void TruckDragSnapper::ShowNearPages() {
   const float width = PageWidth();
   if (list == nullptr || width <= 0.0f) return;
   const engine::Node& strip = list->GetNode();
+  const engine::Node* shown = strip.Child(static_cast<std::size_t>(std::max(_page, 0)));
+  if (shown == nullptr) return;
+  // Where a page stands from the view's middle: the strip at rest on `_pos` centres `_page`.
+  // The view clips the strip; pages a whole page or more away are switched off so they cost
+  // nothing and cannot be tapped.
+  const float centre = _pos + shown->LocalPosition().x;
   for (const auto& page : strip.Children()) {
-    const float offset = strip.LocalPosition().x + page->LocalPosition().x;
-    page->SetActive(offset > -width + kArriveDistance && offset < width - kArriveDistance);
+    const float offset = strip.LocalPosition().x + page->LocalPosition().x - centre;
+    page->SetActive(std::fabs(offset) < width - kArriveDistance);
   }
 }
 

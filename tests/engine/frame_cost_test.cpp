@@ -113,8 +113,10 @@ TEST(ExactPictureTest, HeldSizeIsDrawnExactlyAndATweenPaysOnlyPerStep) {
     w.Frame();
   }
   EXPECT_EQ(w.textures->UploadCount(), first + 2);
-  // Held still: one more, at exactly 36 px (32..68), then nothing.
-  for (int i = 0; i < 5; ++i) w.Frame();
+  // Held still for a few frames: one more, at exactly 36 px (32..68), then nothing.
+  for (int i = 0; i < 4; ++i) w.Frame();
+  EXPECT_EQ(w.textures->UploadCount(), first + 2) << "a pause as short as a tween's wait is no settling";
+  for (int i = 0; i < 6; ++i) w.Frame();
   EXPECT_EQ(w.textures->UploadCount(), first + 3);
   EXPECT_TRUE(Near(w.Pixel(32, 50), kRed));
   EXPECT_TRUE(Near(w.Pixel(67, 50), kBlue));

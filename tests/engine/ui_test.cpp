@@ -396,4 +396,19 @@ TEST_F(UiPixelsTest, PressedButtonDarkensAndTextAlignsInItsRectangle) {
   EXPECT_TRUE(Near(w.Pixel(50, 75), Color{255, 255, 255, 255}));
 }
 
+// A window (left half of the screen) over a red strip that covers the whole screen: the strip
+// shows and takes taps only inside the window; a blue image beside the window is not clipped.
+TEST_F(UiPixelsTest, MaskClipsDrawingAndTapsToItsWindow) {
+  const Json strip = UiNode("Strip", Stretch(), Json::array({ImageOf("#FF0000")}));
+  const Json window = UiNode("Window", Rect({0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}),
+                             Json::array({Json{{"type", "RectMask"}}}), Json::array({strip}));
+  const Json beside = UiNode("Beside", Rect({0.5f, 0}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}), Json::array({ImageOf("#0000FF")}));
+  Load(Json::array({window, beside}));
+  EXPECT_TRUE(Near(w.Pixel(25, 50), kRed));
+  EXPECT_TRUE(Near(w.Pixel(75, 25), kGreen)) << "the strip is cut off at the window's edge";
+  EXPECT_TRUE(Near(w.Pixel(75, 75), kBlue)) << "what follows the window is drawn unclipped";
+  EXPECT_EQ(w.drawing->HitTest({25, 50}), &w.Node("Canvas/Window/Strip"));
+  EXPECT_EQ(w.drawing->HitTest({75, 25}), nullptr) << "a hidden part of the strip cannot be tapped";
+}
+
 }  // namespace
