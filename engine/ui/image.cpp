@@ -55,6 +55,7 @@ void Image::Paint(const DrawContext& context) {
   const Color tint = DrawColor();
   if (!(rect.w > 0.0f) || !(rect.h > 0.0f) || tint.a == 0 || context.target == nullptr) return;
   const QuadPainter painter(GetNode().WorldMatrix(), context.mapping);
+  if (!painter.MayShow(rect)) return;  // an off-screen picture is not even rasterised
   const bool plain = picture_.Empty();
   if (preserveAspect_ && !plain) {
     // The picture's own shape (a texture may be stretched to the size it is drawn at). A picture

@@ -165,3 +165,83 @@ TEST_F(AutoplayTest, GimmickStagesArePlayedThroughTheirTricks) {
 }
 
 }  // namespace
+
+// A player's path through the console: the map pages both ways with its arrows hidden at the
+// ends; the garage refuses a truck the wallet cannot pay and sells it once it can; the chosen
+// truck stands on the map when the menu closes; a paused stage's clock stands still; leaving a
+// stage pays nothing and leaves it not cleared; leaving an advertising stage's result shows the
+// ad card, which goes by itself.
+TEST_F(AutoplayTest, APlayersPathThroughMapGaragePauseLeaveAndAd) {
+  auto console = [&](const std::string& script) {
+    std::vector<Json> out;
+    EXPECT_EQ(Run("--console --no-draw", out, script + "quit\n"), 0) << Stderr();
+    return out;
+  };
+  const std::string map = "frames 30\ntap TitleCanvas/StartButton\nframes 240\n";
+  const std::string garage = "tap Option Canvas/TruckMenu/TruckButton\nframes 10\n"
+                             "tap Option Canvas/TruckMenu/TruckBackground/Right\nframes 60\n";
+  const std::string buy = "tap Option Canvas/TruckMenu/TruckBackground/Buy\nframes 5\n";
+
+  const auto paging = console(map + "get StageCanvas/Left\n"
+                                    "tap StageCanvas/Right\nframes 90\ntap StageCanvas/Right\nframes 90\n"
+                                    "get StageCanvas/Right\nget StageCanvas/Left\n"
+                                    "tap StageCanvas/Left\nframes 90\ntap StageCanvas/Left\nframes 90\n"
+                                    "get StageCanvas/Left\n");
+  ASSERT_EQ(paging.size(), 16u);
+  EXPECT_EQ(paging[3]["active"], false) << "no left arrow on the first page";
+  EXPECT_EQ(paging[8]["active"], false) << "no right arrow on the last page";
+  EXPECT_EQ(paging[9]["active"], true);
+  EXPECT_EQ(paging[14]["active"], false) << "back on the first page";
+
+  std::vector<Json> played;
+  ASSERT_EQ(Run("--autoplay --stage 1-1 --no-draw", played), 0) << Stderr();
+  const int poorWallet = played.at(0)["wallet"].get<int>();
+  ASSERT_LT(poorWallet, 10000);
+  const auto poor = console(map + garage + "get Option Canvas/TruckMenu/TruckBackground/Money/TruckMoney\n" + buy +
+                            "setting TRUCKTYPE\nsetting PLAYERMONEY\n");
+  ASSERT_EQ(poor.size(), 13u);
+  EXPECT_EQ(poor[7]["text"], "10,000");
+  EXPECT_TRUE(poor[10]["string"].is_null()) << "nothing bought";
+  EXPECT_EQ(poor[11]["int"], poorWallet);
+
+  played.clear();
+  ASSERT_EQ(Run("--autoplay --stage 1-2 --stage 1-3 --no-draw", played), 0) << Stderr();
+  const int wallet = played.at(1)["wallet"].get<int>();
+  const auto rich = console(map + garage + buy +
+                            "tap Option Canvas/TruckMenu/TruckBackground/Select\nframes 5\n"
+                            "tap Option Canvas/TruckMenu/TruckBackground/CloseButton\nframes 5\n"
+                            "setting TRUCKTYPE\nsetting PLAYERMONEY\nsetting NOWTRUCKTYPE\n"
+                            "get PlayerTruck/Truck_1\nget PlayerTruck/Truck_0\n");
+  ASSERT_EQ(rich.size(), 19u);
+  EXPECT_EQ(rich[13]["string"], "1,1,0,0,0");
+  EXPECT_EQ(rich[14]["int"], wallet - 10000);
+  EXPECT_EQ(rich[15]["int"], 1);
+  EXPECT_EQ(rich[16]["active"], true) << "the chosen truck is on the map";
+  EXPECT_EQ(rich[17]["active"], false);
+
+  // Stage 1-4: pause and continue, then leave through the pause menu.
+  const std::string start = map + "tap StageCanvas/Scroll View/List/StageMap_0/Normal/StageN4/ButtonClear\nframes 60\n"
+                                  "tap Option Canvas/StageOption/Normal/Panel_4/OpenButton\nframes 400\n";
+  const std::string clock = "get UI Canvas/AllTime/Text\n";
+  const auto left = console(start + clock + "tap Option Canvas/OptionMenu/PauseButton\nframes 120\n" + clock +
+                            "tap Option Canvas/OptionMenu/Option/ContinueButton\nframes 120\n" + clock +
+                            "tap Option Canvas/OptionMenu/PauseButton\nframes 5\n"
+                            "tap Option Canvas/OptionMenu/Option/GetOutButton\nframes 300\n"
+                            "scene\nsetting STAGE1N\nsetting PLAYERMONEY\n");
+  ASSERT_EQ(left.size(), 22u);
+  EXPECT_EQ(left[7]["text"], left[10]["text"]) << "the clock stands still while paused";
+  EXPECT_NE(left[10]["text"], left[13]["text"]) << "and runs again after continue";
+  EXPECT_EQ(left[18]["scene"], "StageMapScene");
+  EXPECT_EQ(left[19]["string"], "1,1,1,0,0,0,0,0,0,0,0,0,0,0,0") << "a stage left is not cleared";
+  EXPECT_EQ(left[20]["int"], wallet - 10000) << "and pays nothing";
+
+  // Stage 1-4 again, played out by the clock: its result leads to the ad card.
+  const auto ad = console(start + "frames 8000\nget Option Canvas/Background\n"
+                                  "tap Option Canvas/Background/ContinueButton\nframes 10\nfind VideoAd\n"
+                                  "frames 300\nfind VideoAd\nscene\n");
+  ASSERT_EQ(ad.size(), 16u);
+  EXPECT_EQ(ad[8]["active"], true) << "the result panel is up";
+  EXPECT_EQ(ad[11]["paths"].size(), 1u) << "the ad card shows over the fade";
+  EXPECT_TRUE(ad[13]["paths"].empty()) << "and goes by itself";
+  EXPECT_EQ(ad[14]["scene"], "StageMapScene");
+}
