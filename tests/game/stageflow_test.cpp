@@ -57,7 +57,7 @@ const std::vector<std::string> kGuestKinds = {"BlackWoman", "Gang", "Grandmother
 using test_support::WriteSilentWav;
 
 // A scene file as shipped.
-Json MergedScene(const std::string& scene) {
+Json ShippedScene(const std::string& scene) {
   return Json::parse(std::ifstream(std::string(BUNSTACK_SOURCE_ASSETS) + "/Scenes/" + scene + ".json"));
 }
 
@@ -430,8 +430,8 @@ TEST_F(TouchEffectTest, ASecondTouchEffectDestroysItself) {
 
 // --- side files -----------------------------------------------------------------------------
 
-TEST_F(StageflowTest, SideFilesFitTheRealScenes) {
-  ASSERT_TRUE(world->LoadSceneFromJson("StageMapScene", MergedScene("StageMapScene"), "StageMapScene"));
+TEST_F(StageflowTest, TheShippedScenesWireTheirParts) {
+  ASSERT_TRUE(world->LoadSceneFromJson("StageMapScene", ShippedScene("StageMapScene"), "StageMapScene"));
   Step();
   ASSERT_EQ(world->FindAll("TouchEffect").size(), 1u);
   auto* effect = world->Find("TouchEffect")->GetComponent<game::TouchParticle>();
@@ -439,7 +439,7 @@ TEST_F(StageflowTest, SideFilesFitTheRealScenes) {
 
   Stage()._gameAllTimeStage = 120.0f;
   Gm().GSReady(true);
-  ASSERT_TRUE(world->LoadSceneFromJson("GameScene", MergedScene("GameScene"), "GameScene"));
+  ASSERT_TRUE(world->LoadSceneFromJson("GameScene", ShippedScene("GameScene"), "GameScene"));
   Step();
   EXPECT_EQ(world->FindAll("TouchEffect").size(), 1u) << "the game scene's copy removes itself";
   EXPECT_EQ(world->Find("TouchEffect")->GetComponent<game::TouchParticle>(), effect);
