@@ -23,14 +23,12 @@
 
 #include "app/console.h"
 #include "app/game_types.h"
+#include "bench/seeded_progress.h"
 #include "engine/draw/drawing.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/render_target.h"
 #include "engine/runtime/engine.h"
-#include "engine/settings/data_dir.h"
-#include "engine/settings/settings_store.h"
-#include "game/core/saved_progress.h"
 
 namespace {
 
@@ -44,20 +42,6 @@ constexpr int kStage = 5;
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
-}
-
-void SeedProgress(const fs::path& dataDir) {
-  fs::create_directories(dataDir);
-  auto store = engine::SettingsStore::Open(engine::SettingsFileIn(dataDir));
-  using game::SavedProgress;
-  std::vector<int> clear(SavedProgress::kStage1Length, 0), stars(SavedProgress::kStage1Length, 0);
-  for (int i = 0; i < kStage - 1; ++i) clear[static_cast<std::size_t>(i)] = 1, stars[static_cast<std::size_t>(i)] = 3;
-  auto batch = store->BeginBatch();
-  SavedProgress::WriteStageClearList(*store, 1, clear);
-  SavedProgress::WriteStageStarList(*store, 1, stars);
-  SavedProgress::WriteMoneyAndStars(*store, 100, 3 * (kStage - 1));
-  SavedProgress::WriteTutorial(*store, {1});
-  batch.Commit();
 }
 
 // Presses for frame i of the measured run: a barrel key every 10 frames, the bun every 150, so
@@ -146,7 +130,7 @@ void RunBare(SDL_Renderer* renderer, Recorded& r) {
 // Plays the stage on a fresh engine, timing (and recording) every measured frame, then runs
 // the bare loop on the same renderer while the engine's textures are still alive.
 Recorded Run(const fs::path& programDir, const fs::path& dataDir) {
-  SeedProgress(dataDir);
+  bench::SeedClearedStages(dataDir, kStage - 1, 0);
   engine::EngineConfig config;
   config.headless = true;
   config.programDir = programDir;

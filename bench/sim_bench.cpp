@@ -26,9 +26,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/settings/data_dir.h"
-#include "engine/settings/settings_store.h"
-#include "game/core/saved_progress.h"
+#include "bench/seeded_progress.h"
+
 
 namespace {
 
@@ -43,22 +42,7 @@ constexpr Case kCases[] = {{"2-12", false}, {"score", false}, {"score", true}};
 
 // Everything before stage 2-12 cleared with three stars: 15 * 3 + 11 * 3 = 78 stars, enough
 // for the second collection (28) and the score page (50).
-void SeedProgress(const fs::path& dataDir) {
-  fs::create_directories(dataDir);
-  auto store = engine::SettingsStore::Open(engine::SettingsFileIn(dataDir));
-  using game::SavedProgress;
-  std::vector<int> clear2(SavedProgress::kStage2Length, 1), stars2(SavedProgress::kStage2Length, 3);
-  clear2.back() = 0;
-  stars2.back() = 0;
-  auto batch = store->BeginBatch();
-  SavedProgress::WriteStageClearList(*store, 1, std::vector<int>(SavedProgress::kStage1Length, 1));
-  SavedProgress::WriteStageStarList(*store, 1, std::vector<int>(SavedProgress::kStage1Length, 3));
-  SavedProgress::WriteStageClearList(*store, 2, clear2);
-  SavedProgress::WriteStageStarList(*store, 2, stars2);
-  SavedProgress::WriteMoneyAndStars(*store, 100, 78);
-  SavedProgress::WriteTutorial(*store, {1});
-  batch.Commit();
-}
+void SeedProgress(const fs::path& dataDir) { bench::SeedClearedStages(dataDir, 15, 11); }
 
 struct Outcome {
   bool ok = false;

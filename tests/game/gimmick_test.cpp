@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/scene_json.h"
+
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
 #include "engine/resources/resources.h"
@@ -23,10 +25,8 @@
 #include "game/core/stage_manager.h"
 #include "game/game_types.h"
 #include "game/guests/guest_manager.h"
-#include "game/guests/guests_types.h"
 #include "game/ingredients/ingredient_gimmick_script.h"
 #include "game/ingredients/ingredient_manager.h"
-#include "game/ingredients/ingredients_types.h"
 
 namespace {
 
@@ -38,37 +38,6 @@ using Json = nlohmann::json;
 const fs::path kAssets = BUNSTACK_SOURCE_ASSETS;
 constexpr double kFrame = 1.0 / 60.0;
 
-Json ReadJson(const fs::path& file) {
-  std::ifstream in(file);
-  return Json::parse(in);
-}
-
-Json* FindPath(Json& scene, const std::string& path) {
-  Json* list = &scene["nodes"];
-  Json* node = nullptr;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    const std::size_t slash = path.find('/', start);
-    const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-    node = nullptr;
-    for (Json& candidate : *list)
-      if (candidate.value("name", "") == part) node = &candidate;
-    if (node == nullptr || slash == std::string::npos) break;
-    list = &(*node)["children"];
-    start = slash + 1;
-  }
-  return node;
-}
-
-// The game scene with the guest line closed: the tests play the tricks themselves.
-Json GimmickScene() {
-  Json scene = ReadJson(kAssets / "Scenes/GameScene.json");
-  if (Json* queue = FindPath(scene, "GuestManager"))
-    for (Json& c : (*queue)["components"])
-      if (c.value("type", "") == "GuestManager") c["enabled"] = false;
-  return scene;
-}
-
 struct Kitchen {
   engine::TypeRegistry registry;
   std::unique_ptr<engine::World> world;
@@ -79,8 +48,6 @@ struct Kitchen {
   explicit Kitchen(std::initializer_list<EIngredientNumber> ingredients) {
     engine::RegisterEngineTypes(registry);
     game::RegisterGameTypes(registry);
-    if (registry.Find(std::string_view("GuestManager")) == nullptr) game::RegisterGuestsTypes(registry);
-    if (registry.Find(std::string_view("IngredientManager")) == nullptr) game::RegisterIngredientsTypes(registry);
     world = std::make_unique<engine::World>(registry);
     world->GetServices().resources = &resources;
     world->GetServices().input = &input;
@@ -88,7 +55,7 @@ struct Kitchen {
     world->GetServices().physics = physics.get();
     world->AddSystem(physics.get());
     std::string error;
-    EXPECT_TRUE(world->LoadSceneFromJson("GameScene", GimmickScene(), "test", &error)) << error;
+    EXPECT_TRUE(world->LoadSceneFromJson("GameScene", test_support::GameSceneWithLineClosed(), "test", &error)) << error;
     game::StageManager::GetInstance(*world)->_ingredientList = ingredients;
     Run(2);
   }

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/scene_json.h"
+
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
 #include "engine/resources/resources.h"
@@ -25,12 +27,10 @@
 #include "game/game_types.h"
 #include "game/guests/guest_manager.h"
 #include "game/guests/guest_script.h"
-#include "game/guests/guests_types.h"
 #include "game/guests/hamburger_create.h"
 #include "game/guests/hamburger_manager.h"
 #include "game/ingredients/assembly_create.h"
 #include "game/ingredients/ingredient_manager.h"
-#include "game/ingredients/ingredients_types.h"
 #include "game/progress/player_script.h"
 
 namespace {
@@ -42,19 +42,6 @@ using Json = nlohmann::json;
 
 const fs::path kAssets = BUNSTACK_SOURCE_ASSETS;
 
-Json ReadJson(const fs::path& file) {
-  std::ifstream in(file);
-  return Json::parse(in);
-}
-
-void RegisterAll(engine::TypeRegistry& registry) {
-  engine::RegisterEngineTypes(registry);
-  game::RegisterGameTypes(registry);
-  // Until the game's own list registers them.
-  if (registry.Find(std::string_view("GuestManager")) == nullptr) game::RegisterGuestsTypes(registry);
-  if (registry.Find(std::string_view("IngredientManager")) == nullptr) game::RegisterIngredientsTypes(registry);
-}
-
 // A world with the game's types, its resources, input and physics.
 struct Kitchen {
   engine::TypeRegistry registry;
@@ -64,7 +51,8 @@ struct Kitchen {
   std::unique_ptr<engine::PhysicsWorld> physics;
 
   Kitchen() {
-    RegisterAll(registry);
+    engine::RegisterEngineTypes(registry);
+    game::RegisterGameTypes(registry);
     world = std::make_unique<engine::World>(registry);
     world->GetServices().resources = &resources;
     world->GetServices().input = &input;
@@ -263,36 +251,9 @@ TEST(IngredientPicking, WithoutAGuestButtonsDoNothing) {
   EXPECT_EQ(k.Judgment(), EGuestJudgment::NORMAL);
 }
 
-// The game scene as shipped.
-Json GameSceneWithIngredients() {
-  Json scene = ReadJson(kAssets / "Scenes/GameScene.json");
-  auto find = [&](const std::string& path) -> Json* {
-    Json* list = &scene["nodes"];
-    Json* node = nullptr;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-      const std::size_t slash = path.find('/', start);
-      const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-      node = nullptr;
-      for (Json& candidate : *list)
-        if (candidate.value("name", "") == part) node = &candidate;
-      if (node == nullptr) return nullptr;
-      if (slash == std::string::npos) break;
-      list = &(*node)["children"];
-      start = slash + 1;
-    }
-    return node;
-  };
-  // A guest stands at the counter; the queue itself stays switched off.
-  if (Json* queue = find("GuestManager"))
-    for (Json& c : (*queue)["components"])
-      if (c.value("type", "") == "GuestManager") c["enabled"] = false;
-  return scene;
-}
-
 TEST(AssemblyPile, TwentyToppingsStayStandingInTheGameScene) {
   Kitchen k;
-  k.Load(GameSceneWithIngredients());
+  k.Load(test_support::GameSceneWithLineClosed());
   k.On<game::GuestManager>("GuestManager")._nowGuest = true;
   k.Assembly().ParentObjectCreate();
   const EIngredientNumber mix[] = {EIngredientNumber::PATTY,  EIngredientNumber::CHEESE,     EIngredientNumber::LETTUCE,

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/scene_json.h"
+
 #include "engine/runtime/engine_types.h"
 #include "engine/scene/node.h"
 #include "engine/scene/type_registry.h"
@@ -36,29 +38,6 @@ constexpr double kFrame = 1.0 / 60.0;
 const std::string kScenes = std::string(BUNSTACK_SOURCE_ASSETS) + "/Scenes/";
 constexpr const char* kMenu = "Option Canvas/TruckMenu/TruckBackground/";
 constexpr const char* kList = "StageCanvas/Scroll View/List";
-
-json ReadJson(const std::string& file) {
-  std::ifstream in(file);
-  return json::parse(in);
-}
-
-json* FindDoc(json& nodes, const std::string& path) {
-  json* list = &nodes;
-  json* found = nullptr;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    const std::size_t end = std::min(path.find('/', start), path.size());
-    const std::string name = path.substr(start, end - start);
-    found = nullptr;
-    for (json& n : *list)
-      if (n["name"] == name) found = &n;
-    if (!found) return nullptr;
-    if (!found->contains("children")) (*found)["children"] = json::array();
-    list = &(*found)["children"];
-    start = end + 1;
-  }
-  return found;
-}
 
 // A world on the stage map with the objects the map and the garage use (the managers make
 // themselves) and a settings store of its own.
@@ -92,14 +71,14 @@ struct MapRig {
   MapRig& operator=(const MapRig&) = delete;
 
   json MapDocument() const {
-    json scene = ReadJson(kScenes + "StageMapScene.json");
+    json scene = test_support::ReadJson(kScenes + "StageMapScene.json");
     const std::set<std::string> keep{"Player", "StageCanvas", "PlayerTruck", "Option Canvas"};
     json roots = json::array();
     for (json& n : scene["nodes"])
       if (keep.count(n["name"].get<std::string>())) roots.push_back(n);
     scene["nodes"] = roots;
     if (singlePage) {
-      json& pages = FindDoc(scene["nodes"], kList)->at("children");
+      json& pages = test_support::FindNodeDoc(scene["nodes"], kList)->at("children");
       pages.erase(pages.begin() + 1, pages.end());
     }
     return scene;
