@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/clock.h"
 #include "engine/draw/drawing.h"
 #include "engine/input/input.h"
 #include "engine/runtime/engine.h"
@@ -51,8 +52,9 @@ constexpr int kPageTurnFrames = 30;
 // Generous limits so a stuck game is reported instead of hanging the run (virtual 60 fps).
 constexpr long long kSceneChangeFrames = 60 * 30;
 constexpr long long kStageFrames = 60 * 60 * 15;
-// Frames between presses in a window: about four presses a second.
-constexpr int kPacedGap = 15;
+// In a window a press starts at most every quarter second of real time, about four a second
+// whatever the display's refresh rate.
+constexpr double kPacedGapSeconds = 0.25;
 // The result stars appear one every half second; wait for all three before reading them.
 constexpr int kStarFrames = 60 * 2;
 // Of the bot's mistakes, the share that closes a burger too early (the rest are wrong or
@@ -152,7 +154,15 @@ bool Autoplay::WaitFor(Ready ready, long long maxFrames, const char* what) {
   return true;
 }
 
-bool Autoplay::Pause() { return Steps(config_.paced ? kPacedGap : 0); }
+bool Autoplay::PauseSince(double pressStart) {
+  if (!config_.paced) return true;
+  const engine::Clock& clock = World().GetClock();
+  while (clock.UnscaledTime() - pressStart < kPacedGapSeconds)
+    if (!Step()) return false;
+  return true;
+}
+
+double Autoplay::Now() { return World().GetClock().UnscaledTime(); }
 
 bool Autoplay::TapWhenUncovered(engine::Node& node, const std::string& what) {
   // An overlay (the ad card, a fade) takes every tap while it is up: wait until a tap on the
@@ -176,15 +186,18 @@ bool Autoplay::Tap(engine::Node& node, const std::string& what) {
 }
 
 bool Autoplay::TapAt(engine::Vec2 point, const std::string& /*what*/) {
+  const double start = Now();
   engine::Input& input = engine_.GetInput();
   input.PointerDown(point);
   if (!Step()) return false;
   input.PointerUp(point);
   if (!Step()) return false;
-  return Pause();
+  ++presses_;
+  return PauseSince(start);
 }
 
 bool Autoplay::DragLid(engine::Vec2 from) {
+  const double start = Now();
   engine::Input& input = engine_.GetInput();
   input.PointerDown(from);
   if (!Step()) return false;
@@ -196,7 +209,8 @@ bool Autoplay::DragLid(engine::Vec2 from) {
   }
   input.PointerUp(at);
   if (!Step()) return false;
-  return Pause();
+  ++presses_;
+  return PauseSince(start);
 }
 
 bool Autoplay::LeaveTitle() {
@@ -420,6 +434,13 @@ bool Autoplay::PlayStage(const StageTarget& target, StageReport& report) {
 }
 
 bool Autoplay::Run(std::ostream& out) {
+  // The bot is the only player: the window's own mouse must not move its presses.
+  engine::Input& input = engine_.GetInput();
+  input.SetPointerScripted(true);
+  struct Release {
+    engine::Input& input;
+    ~Release() { input.SetPointerScripted(false); }
+  } release{input};
   if (!LeaveTitle()) return false;
   std::string unreachable;
   for (const StageTarget& target : config_.stages) {

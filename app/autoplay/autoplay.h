@@ -37,7 +37,7 @@ struct AutoplayConfig {
   // chance per guest that the bot hesitates until the guest times out.
   double mistakes = 0.0;
   std::uint64_t seed = 1;  // the bot's own random numbers; the game keeps its own
-  bool paced = false;      // a few presses a second, for someone watching
+  bool paced = false;      // about four presses a second of real time, for someone watching
 };
 
 class Autoplay {
@@ -50,6 +50,8 @@ class Autoplay {
   // game ended early, got stuck, or an open stage could not be reached; Error() says why.
   [[nodiscard]] bool Run(std::ostream& out);
   [[nodiscard]] const std::string& Error() const { return error_; }
+  // Taps and swipes made so far (what a watcher sees as presses).
+  [[nodiscard]] int Presses() const { return presses_; }
 
  private:
   struct Watched {
@@ -69,7 +71,10 @@ class Autoplay {
   // A finger's swipe starting at `from`: down, a few moves, up (what drags a lid off a barrel).
   bool DragLid(engine::Vec2 from);
   bool PressTopping(const Pressable& p, StageReport& report);
-  bool Pause();
+  // In a window, waits out the rest of the gap since a press started at `pressStart`.
+  bool PauseSince(double pressStart);
+  // The clock's unscaled seconds: real time in a window, virtual time headless.
+  double Now();
   bool Fail(const std::string& message);
 
   bool LeaveTitle();
@@ -91,6 +96,7 @@ class Autoplay {
   engine::Random random_;
   std::string error_;
   long long frames_ = 0;
+  int presses_ = 0;
   bool ended_ = false;
   std::vector<Watched> watched_;
   int playedStageMoney_ = 0;

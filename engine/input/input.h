@@ -31,6 +31,13 @@ class Input {
   // The window stopped being the one the player types into (alt-tab, another window on top).
   void FocusLost();
 
+  // While a script drives the pointer (the autoplay bot), the window's own mouse and touch
+  // events are dropped: a mouse resting over the window, or moved by someone watching, would
+  // otherwise carry the script's presses off to wherever it is. Keys and the close button
+  // still come through.
+  void SetPointerScripted(bool scripted) { pointerScripted_ = scripted; }
+  [[nodiscard]] bool PointerScripted() const { return pointerScripted_; }
+
   [[nodiscard]] bool PointerWentDown() const { return wentDown_; }
   [[nodiscard]] bool PointerHeld() const { return held_; }
   [[nodiscard]] bool PointerWentUp() const { return wentUp_; }
@@ -46,6 +53,7 @@ class Input {
   bool held_ = false;
   bool wentUp_ = false;
   bool focusLost_ = false;
+  bool pointerScripted_ = false;
   Vec2 position_{};
   std::unordered_set<int> keysDown_;
 };

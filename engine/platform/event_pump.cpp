@@ -7,10 +7,25 @@
 
 namespace engine {
 
+namespace {
+bool IsPointerEvent(Uint32 type) {
+  switch (type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: return true;
+    default: return false;
+  }
+}
+}  // namespace
+
 bool EventPump::Pump() {
   SDL_Event e;
   const float scale = target_.PixelsPerPoint();
   while (SDL_PollEvent(&e)) {
+    if (input_.PointerScripted() && IsPointerEvent(e.type)) continue;
     switch (e.type) {
       case SDL_QUIT: quit_ = true; break;
       case SDL_MOUSEBUTTONDOWN:

@@ -1,7 +1,7 @@
 #pragma once
 // Turns the window's SDL events into Input: mouse and first-finger touches as one pointer (in
-// frame pixels), key presses, the window losing focus, the close button and F11 for fullscreen. Cost: one SDL_PollEvent
-// loop per frame.
+// frame pixels; dropped while a script drives the pointer), key presses, the window losing
+// focus, the close button and F11 for fullscreen. Cost: one SDL_PollEvent loop per frame.
 namespace engine {
 
 class Input;
