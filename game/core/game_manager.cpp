@@ -9,6 +9,7 @@
 #include "game/core/stage_manager.h"
 #include "game/progress/player_script.h"
 #include "game/services/google_play_manager.h"
+#include "game/shell/back_key.h"
 #include "game/shell/fade_in_out_manager.h"
 #include "game/shell/resource_manager.h"
 #include "game/shell/sound_manager.h"
@@ -83,7 +84,7 @@ void GameManager::OnFixedStep() {
 
 void GameManager::OnFrame() {
   const engine::Input* input = GetWorld().GetServices().input;
-  if (input && input->KeyWentDown(engine::keys::kEscape)) Quit();
+  if (input && input->KeyWentDown(engine::keys::kEscape)) PressBackKey(GetWorld());
 }
 
 engine::Node* GameManager::FindStageList(const char* page) const {
@@ -235,19 +236,10 @@ void GameManager::LogViewerButtonFind() {
 }
 
 void GameManager::OnClickLogViewer() {
-  engine::World& world = GetWorld();
-  if (!_logViewerObj) {
-    engine::Node* found = world.Find(kLogViewerName);
-    if (!found) {
-      // No scene carries one: make it, hidden, and keep it for the rest of the run.
-      found = &world.CreateNode(kLogViewerName);
-      found->AddComponent<engine::LogViewer>();
-      world.KeepAcrossLoads(*found);
-      found->SetActive(false);
-    }
-    _logViewerObj = found->Ref();
-  }
+  // The scene's own viewer; the cached one goes with its scene and is looked up again.
+  if (!_logViewerObj) _logViewerObj = RefTo(GetWorld().Find(kLogViewerName));
   engine::Node* viewer = _logViewerObj.Get();
+  if (!viewer) return;
   if (viewer->ActiveSelf()) {
     viewer->SetActive(false);
   } else {

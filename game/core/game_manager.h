@@ -1,7 +1,7 @@
 #pragma once
 // The game manager: which of the three scenes is active, the global play flags, the progress
 // loaded at start and the ingredient catalogue; runs each scene's entry work on the physics
-// step and quits on the back key. One per run (Singleton).
+// step and hands the back key to the back-key rules. One per run (Singleton).
 #include <vector>
 
 #include "engine/scene/node_ref.h"
@@ -18,9 +18,9 @@ namespace game {
 
 class PlayerScript;
 
-// Object name of the in-game log viewer (the engine's LogViewer component); its button in the
-// option menu's panel is the child "LogViewerButton".
-inline constexpr const char* kLogViewerName = "LogViewer";
+// Object name of the in-game log viewer (the engine's LogViewer component) that every scene
+// carries, hidden; its button in the option menu's panel is the child "LogViewerButton".
+inline constexpr const char* kLogViewerName = "Log Viewer";
 inline constexpr const char* kLogViewerButtonName = "LogViewerButton";
 
 class GameManager : public Singleton<GameManager> {
@@ -55,7 +55,7 @@ class GameManager : public Singleton<GameManager> {
   void OnCreate() override;
   void OnFirstFrame() override;
   void OnFixedStep() override;  // scene-entry work
-  void OnFrame() override;      // back key quits
+  void OnFrame() override;      // the back key (back_key.h)
 
   // --- operations ------------------------------------------------------------------------
   void Quit();

@@ -74,14 +74,16 @@ bool OptionManager::Paused() const {
   return panel && panel->ActiveSelf() && GetWorld().GetClock().TimeScale() == 0.0f;
 }
 
-void OptionManager::OnFrame() {
+bool OptionManager::CanPause() const {
   engine::World& world = GetWorld();
-  const engine::Input* input = world.GetServices().input;
-  if (!input || !input->FocusWentLost() || world.ActiveSceneName() != kGameScene) return;
+  if (world.ActiveSceneName() != kGameScene) return false;
   const GameManager& gm = *GameManager::GetInstance(world);
-  // Only a running stage pauses: not over the result panel, not while leaving.
-  if (gm._gameOver || gm._fadeAction || Paused()) return;
-  GameSceneMenuOpen();
+  return !gm._gameOver && !gm._fadeAction && !Paused();
+}
+
+void OptionManager::OnFrame() {
+  const engine::Input* input = GetWorld().GetServices().input;
+  if (input && input->FocusWentLost() && CanPause()) GameSceneMenuOpen();
 }
 
 // --- stage map ---------------------------------------------------------------------------

@@ -2,7 +2,8 @@
 // The option buttons of both play scenes (on "Option Canvas/OptionMenu"). On the stage map: the
 // options panel (music volume, mute) and the truck menu, whose chosen truck is saved on close. In
 // the game scene the options panel is the pause menu: game time stands still while it is open,
-// and it offers the way out of the stage. Losing the window's focus during a stage pauses too.
+// and it offers the way out of the stage. Losing the window's focus during a stage pauses too,
+// as does the back key.
 // Every operation is bound to a button or scroll bar. Cost: lookups only when a panel opens.
 #include <cstddef>
 
@@ -49,6 +50,8 @@ class OptionManager : public engine::Component {
 
   // The pause menu is open (game time stopped by it).
   [[nodiscard]] bool Paused() const;
+  // A stage is running and may pause: not over the result panel, not while leaving, not twice.
+  [[nodiscard]] bool CanPause() const;
 
  private:
   // Finds blur, panel, volume bar and tick below "Option Canvas" when any is missing; `menuIndex`

@@ -6,6 +6,7 @@
 #include "game/shell/fade_in_out_manager.h"
 #include "game/shell/loding_manager.h"
 #include "game/shell/loding_script.h"
+#include "game/shell/quit_dialog.h"
 #include "game/shell/resource_manager.h"
 #include "game/shell/sound_manager.h"
 #include "game/shell/sounds.h"
@@ -48,6 +49,9 @@ void RegisterShellTypes(engine::TypeRegistry& registry) {
       .Field("_backgroundSoundSave", &SoundManager::_backgroundSoundSave)
       .Field("_effectSoundSave", &SoundManager::_effectSoundSave);
   registry.Register<ResourceManager>("ResourceManager");
+  registry.Register<QuitDialog>(QuitDialog::kTypeName)
+      .Operation("Yes", &QuitDialog::Yes)
+      .Operation("No", &QuitDialog::No);
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
-// Registers the app shell's components (scene changer, loading bar, fades, sound, resource cache)
-// with their scene file fields and the operations buttons call.
+// Registers the app shell's components (scene changer, loading bar, fades, sound, resource cache,
+// the quit question) with their scene file fields and the operations buttons call.
 namespace engine {
 class TypeRegistry;
 }

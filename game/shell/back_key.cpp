@@ -1,0 +1,75 @@
+#include "game/shell/back_key.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "game/core/game_manager.h"
+#include "game/shell/option_manager.h"
+#include "game/shell/quit_dialog.h"
+
+namespace game {
+
+namespace {
+
+// Every panel's and menu's way back carries one of these names, in every scene.
+constexpr std::string_view kBackButtonNames[] = {"CloseButton", "BackButton"};
+constexpr const char* kPauseMenu = "Option Canvas/OptionMenu";
+
+int SortingOrderOf(const engine::Node& node) {
+  const engine::Canvas* canvas = engine::Canvas::Of(node);
+  return canvas ? canvas->SortingOrder() : 0;
+}
+
+// The close button of the open panel drawn on top: the highest canvas wins, and within a
+// canvas the later one in the tree (drawn over the earlier).
+engine::Button* TopmostBackButton(const engine::World& world) {
+  engine::Button* best = nullptr;
+  int bestOrder = 0;
+  world.ForEachNode([&](engine::Node& node) {
+    if (std::find(std::begin(kBackButtonNames), std::end(kBackButtonNames), node.name) == std::end(kBackButtonNames))
+      return;
+    if (node.IsDestroyed() || !node.ActiveInHierarchy()) return;
+    auto* button = node.GetComponent<engine::Button>();
+    if (!button || !button->IsActiveAndEnabled() || !button->Interactable()) return;
+    const int order = SortingOrderOf(node);
+    if (!best || order >= bestOrder) {
+      best = button;
+      bestOrder = order;
+    }
+  });
+  return best;
+}
+
+}  // namespace
+
+void PressBackKey(engine::World& world) {
+  GameManager& gm = *GameManager::GetInstance(world);
+  if (gm._fadeAction) return;
+  if (QuitDialog* dialog = QuitDialog::Shown(world)) {
+    dialog->No();
+    return;
+  }
+  // The log viewer lies over everything, the option menu that opened it included.
+  if (engine::Node* viewer = world.Find(kLogViewerName); viewer && viewer->ActiveInHierarchy()) {
+    gm.OnClickLogViewer();
+    return;
+  }
+  if (engine::Button* back = TopmostBackButton(world)) {
+    (void)back->Click();
+    return;
+  }
+  if (gm._scene == DataCollection::EChangeScene::GAME) {
+    engine::Node* menu = world.FindPath(kPauseMenu);
+    OptionManager* options = menu ? menu->GetComponent<OptionManager>() : nullptr;
+    if (options && options->CanPause()) options->GameSceneMenuOpen();
+    return;
+  }
+  QuitDialog::Open(world);
+}
+
+}  // namespace game
