@@ -156,6 +156,49 @@ TEST_F(ProgramTest, TitleStartOpensTheStageMapOnAFreshFolder) {
   EXPECT_EQ(a[7]["active"], true);
 }
 
+// The back key never loses a game: on the title and the map it asks "Quit?" (Yes quits, No or
+// a second press closes the question), in a stage it pauses the clock and a second press
+// resumes it.
+TEST_F(ProgramTest, BackKeyAsksBeforeQuittingAndPausesAStage) {
+  const auto title = Console("frames 30\nkey Escape\nframes 5\nget QuitDialog/Panel/Title\n"
+                             "tap QuitDialog/Panel/YesButton\nframes 1\n");
+  ASSERT_EQ(title.size(), 6u);
+  EXPECT_EQ(title[2]["running"], true) << "the key alone does not quit";
+  EXPECT_EQ(title[3]["text"], "Quit?");
+  EXPECT_EQ(title[5]["running"], false) << "Yes quits";
+
+  const std::string stage1 = "StageCanvas/Scroll View/List/StageMap_0/Normal/StageN1/ButtonClear";
+  const std::string clock = "get UI Canvas/AllTime/Text\n";
+  std::string pages;
+  for (int i = 0; i < 5; ++i) pages += "tap StageTutorialCanvas/StageOne\n";
+  const auto a = Console("tap TitleCanvas/StartButton\nframes 240\nscene\n"  // 0-2
+                         "key Escape\nframes 5\nget QuitDialog\n"              // 3-5
+                         "key Escape\nframes 2\nget QuitDialog\n"              // 6-8
+                         "key Escape\ntap QuitDialog/Panel/NoButton\nget QuitDialog\n"  // 9-11
+                         "tap " + stage1 + "\nframes 30\n"                      // 12-13
+                         "tap Option Canvas/StageOption/Normal/Panel_1/OpenButton\nframes 240\nscene\n" +  // 14-16
+                         pages + "frames 60\n" +                                  // 17-22
+                         "key Escape\n" + clock + "frames 120\n" + clock +       // 23-26
+                         "get Option Canvas/OptionMenu/Option\n"                 // 27
+                         "key Escape\nframes 70\n" + clock +                     // 28-30
+                         "get Option Canvas/OptionMenu/Option\nquit\n");         // 31-32
+  ASSERT_EQ(a.size(), 33u);
+  ASSERT_EQ(a[2]["scene"], "StageMapScene");
+  EXPECT_EQ(a[4]["running"], true) << "the game goes on under the question";
+  EXPECT_EQ(a[5]["active"], true);
+  EXPECT_EQ(a[5]["children"], Json::array({"Blur", "Panel"}));
+  EXPECT_TRUE(a[8].contains("error")) << "a second press closes it: " << a[8].dump();
+  EXPECT_EQ(a[10]["hit"], "QuitDialog/Panel/NoButton");
+  EXPECT_TRUE(a[11].contains("error")) << "No closes it: " << a[11].dump();
+  EXPECT_EQ(a[13]["running"], true);
+  ASSERT_EQ(a[16]["scene"], "GameScene");
+  const std::string paused = a[24]["text"];
+  EXPECT_EQ(a[26]["text"], paused) << "two seconds in the pause menu and the clock has not moved";
+  EXPECT_EQ(a[27]["active"], true) << "the pause menu is shown";
+  EXPECT_NE(a[30]["text"], paused) << "a second press resumes the stage";
+  EXPECT_EQ(a[31]["active"], false);
+}
+
 // The ingredient data is checked before the saved progress is opened: a damaged file stops the
 // game with a message naming it, and the data folder stays untouched.
 TEST_F(ProgramTest, DamagedIngredientDataStopsBeforeTheSavedProgress) {

@@ -1,6 +1,6 @@
-// The game core: the ingredient data file and its generator, the manager singletons, the back
-// key, the stage manager's rating and settlement, and the saved progress with its lenient reads
-// and all-or-nothing settlement.
+// The game core: the ingredient data file and its generator, the manager singletons, the log
+// viewer button, the stage manager's rating and settlement, and the saved progress with its
+// lenient reads and all-or-nothing settlement.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,6 +21,7 @@
 #include "engine/settings/settings_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/log_viewer.h"
 #include "engine/ui/text.h"
 #include "game/core/core_types.h"
 #include "game/core/game_manager.h"
@@ -267,25 +268,6 @@ TEST_F(CoreTest, GetInstanceMakesAnObjectNamedAfterTheTypeOnce) {
   EXPECT_EQ(made->GetNode().name, "StageManager");
   EXPECT_EQ(game::StageManager::GetInstance(*world_), made);
   EXPECT_EQ(world_->FindAll("StageManager").size(), 1u);
-}
-
-TEST_F(CoreTest, BackKeyQuitsFromAnyScene) {
-  for (const char* scene : {"Title", "StageMapScene", "GameScene"}) {
-    scenes_[scene] = Json::parse(R"({"nodes": [{"name": "GameManager", "components": [{"type": "GameManager"}]}]})");
-  }
-  Open("Title");
-  Step();
-  EXPECT_EQ(Gm()._scene, EChangeScene::LODING);
-  input_.KeyDown('a');
-  Step();
-  EXPECT_FALSE(world_->QuitRequested());
-  for (const char* scene : {"StageMapScene", "GameScene"}) {
-    Open(scene);
-    Step();
-    input_.KeyDown(engine::keys::kEscape);
-    Step();
-    EXPECT_TRUE(world_->QuitRequested()) << scene;
-  }
 }
 
 // --- stage settlement ----------------------------------------------------------------------
@@ -569,22 +551,24 @@ TEST_F(CoreTest, MapShowsTheFirstStageThenAppliesAClearOnItsNextPhysicsStep) {
   EXPECT_TRUE(world_->Find("Truck_0")->ActiveSelf());
 }
 
-TEST_F(CoreTest, LogViewerButtonTogglesTheViewerOnSuccessiveClicks) {
+// The option menu's LOG button shows and hides the scene's own (hidden) log viewer; no second
+// viewer is made.
+TEST_F(CoreTest, LogViewerButtonTogglesTheScenesViewerOnSuccessiveClicks) {
   scenes_["StageMapScene"] = Json::parse(R"({"nodes": [
     {"name": "GameManager", "components": [{"type": "GameManager"}]},
     {"name": "Option Canvas", "children": [{"name": "OptionMenu", "children": [{"name": "OptionBackground", "children": [
-      {"name": "LogViewerButton", "components": [{"type": "Button"}]}]}]}]}]})");
+      {"name": "LogViewerButton", "components": [{"type": "Button"}]}]}]}]},
+    {"name": "Log Viewer", "active": false, "components": [{"type": "LogViewer"}]}]})");
   Open("StageMapScene");
   Step(2);  // the first arrival hooks the button
   engine::Button* button = world_->Find("LogViewerButton")->GetComponent<engine::Button>();
-  ASSERT_TRUE(button->Click());
-  engine::Node* viewer = world_->Find(game::kLogViewerName);
-  ASSERT_NE(viewer, nullptr);
-  EXPECT_TRUE(viewer->ActiveSelf());
-  ASSERT_TRUE(button->Click());
-  EXPECT_FALSE(viewer->ActiveSelf());
-  ASSERT_TRUE(button->Click());
-  EXPECT_TRUE(viewer->ActiveSelf());
+  engine::Node* viewer = world_->FindPath("Log Viewer");
+  for (bool shown : {true, false, true}) {
+    ASSERT_TRUE(button->Click());
+    EXPECT_EQ(viewer->ActiveSelf(), shown);
+  }
+  EXPECT_TRUE(viewer->GetComponent<engine::LogViewer>()->IsShown());
+  EXPECT_EQ(world_->FindAll(game::kLogViewerName).size(), 1u);
 }
 
 // --- saved progress ------------------------------------------------------------------------

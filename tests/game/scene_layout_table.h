@@ -173,6 +173,15 @@ inline constexpr LayoutRow kSceneLayout[] = {
     {"GameScene", "Option Canvas/Background/Result/Star/Star_2", 2},
     {"GameScene", "Log Viewer"},
 
+    // --- touch effect; the close buttons the back key presses (found by name) ---
+    {"TitleScene", "TouchEffect/Burst_0", 0},
+    {"TitleScene", "ProgressbarCanvas/Login/BackButton"},
+    {"StageMapScene", "Option Canvas/OptionMenu/OptionBackground/CloseButton"},
+    {"StageMapScene", "Option Canvas/TruckMenu/TruckBackground/CloseButton"},
+    {"StageMapScene", "Option Canvas/StageOption/Normal/Panel_1/CloseButton"},
+    {"StageMapScene", "Option Canvas/StageOption/ScoreStage/Panel_1/CloseButton"},
+    {"GameScene", "Option Canvas/OptionMenu/Option/CloseButton"},
+
     // --- paging, decorations, garage, options, time bonus ---
     {"StageMapScene", "StageCanvas/Scroll View/List/StageMap_0/Image/Windmill/Sails"},
     {"StageMapScene", "StageCanvas/Scroll View/List/StageMap_0/Image/Sky"},

@@ -431,11 +431,20 @@ TEST_F(TouchEffectTest, ASecondTouchEffectDestroysItself) {
 // --- side files -----------------------------------------------------------------------------
 
 TEST_F(StageflowTest, TheShippedScenesWireTheirParts) {
-  ASSERT_TRUE(world->LoadSceneFromJson("StageMapScene", ShippedScene("StageMapScene"), "StageMapScene"));
+  // The title has the touch effect too: a tap on START bursts and clicks.
+  ASSERT_TRUE(world->LoadSceneFromJson("TitleScene", ShippedScene("TitleScene"), "TitleScene"));
   Step();
   ASSERT_EQ(world->FindAll("TouchEffect").size(), 1u);
   auto* effect = world->Find("TouchEffect")->GetComponent<game::TouchParticle>();
   EXPECT_EQ(effect->_particleList.size(), 5u);
+  Touch({270, 750});
+  EXPECT_TRUE(world->FindPath("TouchEffect/Burst_0")->ActiveSelf());
+  EXPECT_FALSE(game::SoundManager::GetInstance(*world)->_effectList.empty()) << "the click";
+
+  ASSERT_TRUE(world->LoadSceneFromJson("StageMapScene", ShippedScene("StageMapScene"), "StageMapScene"));
+  Step();
+  EXPECT_EQ(world->FindAll("TouchEffect").size(), 1u) << "the map's copy removes itself";
+  EXPECT_EQ(world->Find("TouchEffect")->GetComponent<game::TouchParticle>(), effect);
 
   Stage()._gameAllTimeStage = 120.0f;
   Gm().GSReady(true);
