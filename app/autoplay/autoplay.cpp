@@ -192,7 +192,6 @@ bool Autoplay::TapAt(engine::Vec2 point, const std::string& /*what*/) {
   if (!Step()) return false;
   input.PointerUp(point);
   if (!Step()) return false;
-  ++presses_;
   return PauseSince(start);
 }
 
@@ -209,7 +208,6 @@ bool Autoplay::DragLid(engine::Vec2 from) {
   }
   input.PointerUp(at);
   if (!Step()) return false;
-  ++presses_;
   return PauseSince(start);
 }
 

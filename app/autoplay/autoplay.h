@@ -50,8 +50,6 @@ class Autoplay {
   // game ended early, got stuck, or an open stage could not be reached; Error() says why.
   [[nodiscard]] bool Run(std::ostream& out);
   [[nodiscard]] const std::string& Error() const { return error_; }
-  // Taps and swipes made so far (what a watcher sees as presses).
-  [[nodiscard]] int Presses() const { return presses_; }
 
  private:
   struct Watched {
@@ -96,7 +94,6 @@ class Autoplay {
   engine::Random random_;
   std::string error_;
   long long frames_ = 0;
-  int presses_ = 0;
   bool ended_ = false;
   std::vector<Watched> watched_;
   int playedStageMoney_ = 0;
