@@ -3,8 +3,9 @@
 // asks "Quit?" only when nothing is open, and does nothing while a scene change is under way.
 #include <gtest/gtest.h>
 
+#include "tests/support/scene_json.h"
+
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,7 +58,7 @@ class BackKeyTest : public ::testing::Test {
   }
 
   void Open(const std::string& scene) {
-    const Json doc = Json::parse(std::ifstream(std::string(BUNSTACK_SOURCE_ASSETS) + "/Scenes/" + scene + ".json"));
+    const Json doc = test_support::ReadJson(fs::path(BUNSTACK_SOURCE_ASSETS) / "Scenes" / (scene + ".json"));
     std::string error;
     ASSERT_TRUE(world->LoadSceneFromJson(scene, doc, scene, &error)) << error;
     Step(5);  // the map's first-arrival work
