@@ -1,5 +1,6 @@
 #include "app/autoplay/autoplay.h"
 
+#include <cmath>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -136,7 +137,21 @@ bool Autoplay::Step() {
     ended_ = true;
     return Fail("the game ended");
   }
+  TimeFevers();
   return true;
+}
+
+void Autoplay::TimeFevers() {
+  engine::World& world = World();
+  const auto* guests = ComponentOn<game::GuestManager>(world, "GuestManager");
+  // A fever still running when the stage ends lasts until then.
+  const bool running = guests != nullptr && guests->Fever() && !game::GameManager::GetInstance(world)->_gameOver;
+  const double now = world.GetClock().Time();
+  if (running && !feverStart_) feverStart_ = now;
+  if (!running && feverStart_) {
+    fevers_.push_back(std::round((now - *feverStart_) * 10.0) / 10.0);
+    feverStart_.reset();
+  }
 }
 
 bool Autoplay::Steps(int n) {
@@ -413,7 +428,10 @@ bool Autoplay::PlayStage(const StageTarget& target, StageReport& report) {
   if (!WaitFor(inGame, kSceneChangeFrames, "the game scene")) return false;
   watched_.clear();
   playedStageMoney_ = playedFeverBonus_ = 0;
+  fevers_.clear();
+  feverStart_.reset();
   if (!PlayUntilResult(report, frames_ + kStageFrames)) return false;
+  report.fevers = fevers_;
 
   const game::StageManager* stage = game::StageManager::GetInstance(world);
   report.cleared = stage->_stageClear;

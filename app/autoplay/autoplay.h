@@ -7,6 +7,7 @@
 // needs, and presses a decoy for the topping the decoy shows.
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,8 @@ class Autoplay {
   // One decision at the counter: a topping, a mistake or the bun. False when nothing to press.
   bool PressForOrder(StageReport& report, bool& pressed);
   void Observe(StageReport& report);
+  // Every frame: notes when a fever phase starts and ends, on the stage clock.
+  void TimeFevers();
   // True while the bot has decided to let the guest at the counter wait (a mistake).
   bool Hesitates(const game::GuestManager& guests);
 
@@ -99,6 +102,8 @@ class Autoplay {
   int playedStageMoney_ = 0;
   int playedFeverBonus_ = 0;
   int feverPieces_ = 0;  // toppings on the current fever stack
+  std::vector<double> fevers_;          // lengths of this stage's fever phases so far
+  std::optional<double> feverStart_;    // stage clock when the running fever began
   engine::ComponentRef<game::GuestScript> decided_;  // the guest the hesitation roll was for
   bool hesitating_ = false;
 };

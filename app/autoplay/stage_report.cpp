@@ -12,6 +12,7 @@ nlohmann::ordered_json StageReport::ToJson() const {
                                 {"stars", stars},
                                 {"stage_money", stageMoney},
                                 {"fever_bonus", feverBonus},
+                                {"fevers", fevers},
                                 {"wallet", wallet},
                                 {"guests_served", guestsServed},
                                 {"judgments", byKind},

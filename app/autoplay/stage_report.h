@@ -2,6 +2,7 @@
 // What the autoplay bot prints after each stage: one JSON object per line.
 #include <array>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +19,7 @@ struct StageReport {
   int stars = 0;
   int stageMoney = 0;
   int feverBonus = 0;
+  std::vector<double> fevers;  // stage seconds each fever phase lasted, to 0.1 s
   int wallet = 0;
   int guestsServed = 0;
   std::array<int, 5> judgments{};

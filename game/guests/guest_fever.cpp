@@ -33,7 +33,7 @@ void GuestManager::FeverStartCheck(float limitTime) {
   // A fever that would start on the last guest could never be played.
   if (_feverCount != kFeverGuests || sm._nowGuest == sm._maxGuest - 1) return;
   _fever = true;
-  _feverTimes = kFeverSeconds;
+  FeverTimes(kFeverSeconds);
   SetActivePath(world, "UI Canvas", "PlayerBonusMoney", true);
   SetActivePath(world, "UI Canvas", "FeverMode", true);
   if (engine::Node* background = world.Find("BackGround"))
@@ -55,6 +55,17 @@ void GuestManager::FeverEnd(engine::Node& feverGuest) {
   _feverEnd = true;
   _fever = false;
   _feverCount = 0;
+}
+
+void GuestManager::FeverTimes(float v) {
+  _feverTimes = v;
+  _feverCountedAt = GetWorld().GetClock().Time();
+}
+
+void GuestManager::CountFeverTime() {
+  const double now = GetWorld().GetClock().Time();
+  _feverTimes -= static_cast<float>(now - _feverCountedAt);
+  _feverCountedAt = now;
 }
 
 void GuestManager::OnFixedStep() {

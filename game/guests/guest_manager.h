@@ -62,6 +62,10 @@ class GuestManager : public engine::Component {
   void FeverStartCheck(float limitTime);
   // The fever end, run by the fever guest at the counter that found the fever time used up.
   void FeverEnd(engine::Node& feverGuest);
+  // Run by the fever guest at the counter, and by nobody else, once a frame: takes off the
+  // stage time since the fever time was last counted, so the moments between two fever guests
+  // count too and a fever lasts its 20 seconds however fast the guests come and go.
+  void CountFeverTime();
 
   // --- properties ------------------------------------------------------------------------
   [[nodiscard]] bool Fever() const { return _fever; }
@@ -69,7 +73,8 @@ class GuestManager : public engine::Component {
   [[nodiscard]] int FeverCount() const { return _feverCount; }
   void FeverCount(int v) { _feverCount = v; }
   [[nodiscard]] float FeverTimes() const { return _feverTimes; }
-  void FeverTimes(float v) { _feverTimes = v; }
+  // Setting the fever time starts counting it from now.
+  void FeverTimes(float v);
   [[nodiscard]] bool GSFeverEnd() const { return _feverEnd; }
   void GSFeverEnd(bool v) { _feverEnd = v; }
   [[nodiscard]] bool GSGimmickLid() const { return _gimmickLid; }
@@ -93,6 +98,7 @@ class GuestManager : public engine::Component {
   bool _fever = false;
   int _feverCount = 0;
   float _feverTimes = 0.0f;
+  double _feverCountedAt = 0.0;  // stage clock when _feverTimes was last counted down
   bool _feverEnd = false;
   bool _gimmickLid = false;
   int _guestOne = 0;

@@ -107,6 +107,10 @@ void GuestScript::OnFrame() {
   if (gm._gameMode != DataCollection::EGameMode::SPEEDTOUCHGAME) return;
   GuestManager* queue = _guestM.Get();
   if (!queue || !queue->_nowGuest || _timeOut || gm._guestStopTime || !_isNowBespeak) return;
+  // A guest that has been called stays called while it leaves; only the one at the counter
+  // runs its patience or the fever clock, or leaving fever guests would run the fever down
+  // several times over.
+  if (queue->_guestObj.Get() != &GetNode()) return;
   if (queue->Fever())
     FeverGuestFrame(*queue);
   else
@@ -143,7 +147,7 @@ void GuestScript::FeverGuestFrame(GuestManager& queue) {
     self.SetLocalPosition({p.x, p.y + _upSpeedTest});
     if (self.LocalPosition().y >= kFeverBobHigh) _feverDownGuest = true;
   }
-  queue.FeverTimes(queue.FeverTimes() - DeltaTime());
+  queue.CountFeverTime();
   WriteTimer(queue.FeverTimes());
 }
 

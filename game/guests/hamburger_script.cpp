@@ -77,6 +77,10 @@ void HamburgerScript::RecipeInspection(int ingredientNumber, int i, const std::s
   if (_bIngredient[n]) {
     _nIngredient[n] += 1;
     if (canvas != nullptr) SetLabelText(canvas->Child(static_cast<std::size_t>(_nTempTextNumber[n])), _nIngredient[n]);
+    // The kind's first piece and its count label stand for this one: it stays in the order
+    // (the recipe check counts pieces by name) but its picture is not drawn.
+    if (engine::Node* piece = GetNode().Child(static_cast<std::size_t>(i)))
+      if (engine::Node* picture = piece->Child(0)) picture->SetActive(false);
   } else {
     _bIngredient[n] = true;
     _nIngredient[n] += 1;

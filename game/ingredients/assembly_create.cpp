@@ -79,10 +79,11 @@ void AssemblyCreate::AssemblyChildCreate(std::string_view name, float gravity, f
   if (index < 0 || index == kBottomBun) return;
   engine::Node* parent = _parentObj.Get();
   if (parent == nullptr) return;
-  // The top bun goes just above the newest piece, wherever the pile has settled.
-  if (index == kTopBun && parent->ChildCount() > 0)
-    posY = parent->Child(parent->ChildCount() - 1)->LocalPosition().y + kBreadAbove;
   const engine::Node* newest = parent->ChildCount() > 0 ? parent->Child(parent->ChildCount() - 1) : nullptr;
+  // The top bun goes just above the newest piece, wherever the pile has settled. Pieces are
+  // placed in world space, so the newest one's height is read there too: the stack parent
+  // sits well off the world origin.
+  if (index == kTopBun && newest != nullptr) posY = newest->WorldPosition().y + kBreadAbove;
   engine::Node* node = MakePiece(index, name, {_posX, posY}, gravity, layer);
   if (node == nullptr) return;
   // Our pieces are thicker than the column rises per press, so a tall pile would overtake the
