@@ -135,6 +135,9 @@ void GuestScript::QueueGuestFrame(GuestManager& queue) {
 }
 
 void GuestScript::FeverGuestFrame(GuestManager& queue) {
+  // The fever time is stage time that has passed, so it is counted before it is checked: the
+  // fever ends on the first frame that finds its 20 seconds gone.
+  queue.CountFeverTime();
   if (queue.FeverTimes() < 0.0f) queue.FeverEnd(GetNode());
   engine::Node& self = GetNode();
   const engine::Vec2 p = self.LocalPosition();
@@ -147,7 +150,6 @@ void GuestScript::FeverGuestFrame(GuestManager& queue) {
     self.SetLocalPosition({p.x, p.y + _upSpeedTest});
     if (self.LocalPosition().y >= kFeverBobHigh) _feverDownGuest = true;
   }
-  queue.CountFeverTime();
   WriteTimer(queue.FeverTimes());
 }
 

@@ -94,6 +94,12 @@ TEST_F(AutoplayTest, FirstThreeStagesAreClearedAndSaved) {
     EXPECT_EQ(judged + s["guests_timed_out"].get<int>(), lineLength[i]) << "each guest in line is counted once";
     EXPECT_GE(s["guests_served"].get<int>(), judged);
     EXPECT_GT(s["frames"].get<long long>(), 0);
+    // Each of these stages is over long before its two-minute clock, so no fever is cut short:
+    // every one lasts its 20 seconds, however fast the bot serves the fever guests.
+    ASSERT_LT(s["frames"].get<long long>(), 120 * 60);
+    ASSERT_TRUE(s["fevers"].is_array());
+    for (const Json& seconds : s["fevers"]) EXPECT_EQ(seconds.get<double>(), 20.0);
+    EXPECT_EQ(s["fevers"].empty(), i < 2) << "only the third stage has fevers";
     // A clear pays the stars times the stage's takings and fever bonus into the wallet.
     wallet += s["stars"].get<int>() * (s["stage_money"].get<int>() + s["fever_bonus"].get<int>());
     EXPECT_EQ(s["wallet"], wallet);

@@ -14,6 +14,8 @@
 
 #include "tests/support/scene_json.h"
 
+#include "engine/draw/camera.h"
+#include "engine/draw/sprite_renderer.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
 #include "engine/resources/resources.h"
@@ -87,7 +89,7 @@ Json Off(const char* type) { return Json{{"type", type}, {"enabled", false}}; }
 Json CounterScene() {
   Json slots = Json::array();
   for (int i = 0; i < 6; ++i) slots.push_back({{"name", "Slot_" + std::to_string(i)}, {"position", {-1.9 + 0.62 * i, 3.0}}});
-  Json labels = Json::array({{{"name", "Bubble"}}});
+  Json labels = Json::array({{{"name", "Count_0"}}});  // the labels count from child 1
   for (int i = 1; i <= 6; ++i)
     labels.push_back({{"name", "Count_" + std::to_string(i)}, {"active", false}, {"components", {{{"type", "Text"}}}}});
   return {{"nodes",
@@ -213,6 +215,11 @@ TEST(OrderDisplay, RepeatedToppingShowsOnePictureWithItsCount) {
   EXPECT_EQ(burger->Child(1)->WorldPosition().x, slots->Child(0)->WorldPosition().x);
   EXPECT_EQ(burger->Child(2)->WorldPosition().x, slots->Child(1)->WorldPosition().x);
   EXPECT_NE(burger->Child(3)->WorldPosition().x, slots->Child(0)->WorldPosition().x);  // second Lettuce stays
+  // ... in the order, but undrawn: the first Lettuce and its label stand for both.
+  EXPECT_TRUE(burger->Child(1)->Child(0)->ActiveInHierarchy());
+  EXPECT_TRUE(burger->Child(2)->Child(0)->ActiveInHierarchy());
+  EXPECT_TRUE(burger->Child(3)->ActiveSelf());
+  EXPECT_FALSE(burger->Child(3)->Child(0)->ActiveInHierarchy());
   EXPECT_EQ(k.Label(1), "2");
   EXPECT_EQ(k.Label(2), "1");
   EXPECT_FALSE(k.world->Find("RecipeUICanvas")->Child(3)->ActiveSelf());
@@ -240,6 +247,22 @@ TEST(IngredientPicking, FirstToppingOfTheStageStartsHigher) {
   EXPECT_FLOAT_EQ(k.Stack().Child(1)->WorldPosition().y, -1.0f);
 }
 
+// The stack parent sits off the world origin, as in the game scene: the bun's height must be
+// taken from where the newest piece is in the world.
+TEST(AssemblyPile, TopBunDropsFromJustAboveTheNewestPiece) {
+  Counter k;
+  k.Order({L, P});
+  k.Press({L, P});
+  for (int frame = 0; frame < 60; ++frame) k.world->RunFrame(1.0 / 60.0);
+  ASSERT_NE(k.Stack().WorldPosition().y, 0.0f);
+  k.Picking().BreadButton();
+  const engine::Node& stack = k.Stack();
+  ASSERT_EQ(stack.ChildCount(), 4u);
+  const engine::Node& bun = *stack.Child(3);
+  EXPECT_EQ(bun.name, "Bread");
+  EXPECT_NEAR(bun.WorldPosition().y - stack.Child(2)->WorldPosition().y, game::AssemblyCreate::kBreadAbove, 1e-4f);
+}
+
 TEST(IngredientPicking, WithoutAGuestButtonsDoNothing) {
   Counter k;
   k.Order({L});
@@ -251,17 +274,19 @@ TEST(IngredientPicking, WithoutAGuestButtonsDoNothing) {
   EXPECT_EQ(k.Judgment(), EGuestJudgment::NORMAL);
 }
 
-TEST(AssemblyPile, TwentyToppingsStayStandingInTheGameScene) {
+// Twenty toppings and the bun stand in the shipped game scene, and the player sees all of it:
+// on the tray, in front of the counter, under the header and beside the order bubble.
+TEST(AssemblyPile, TwentyToppingsStayStandingInSightInTheGameScene) {
   Kitchen k;
-  k.Load(test_support::GameSceneWithLineClosed());
+  const Json scene = test_support::GameSceneWithLineClosed();
+  k.Load(scene);
   k.On<game::GuestManager>("GuestManager")._nowGuest = true;
   k.Assembly().ParentObjectCreate();
-  const EIngredientNumber mix[] = {EIngredientNumber::PATTY,  EIngredientNumber::CHEESE,     EIngredientNumber::LETTUCE,
-                                   EIngredientNumber::TOMATO, EIngredientNumber::EGG,        EIngredientNumber::BACON,
-                                   EIngredientNumber::ONION,  EIngredientNumber::CUCUMBERPNG, EIngredientNumber::KETCHUP,
-                                   EIngredientNumber::MUSTARD};
+  // The last stage's ingredients, its orders being the tallest.
+  const EIngredientNumber mix[] = {EIngredientNumber::LETTUCE, EIngredientNumber::BACON, EIngredientNumber::BBQ_SAUCE,
+                                   EIngredientNumber::EGG,     EIngredientNumber::PATTY, EIngredientNumber::TOMATO};
   for (int i = 0; i < 20; ++i) {
-    (k.Picking().*game::IngredientManager::PlainOperation(static_cast<int>(mix[i % 10])))();
+    (k.Picking().*game::IngredientManager::PlainOperation(static_cast<int>(mix[i % 6])))();
     k.world->RunFrame(0.1);  // a quick player, five presses a second
   }
   k.Picking().BreadButton();
@@ -270,13 +295,37 @@ TEST(AssemblyPile, TwentyToppingsStayStandingInTheGameScene) {
   const engine::Node& stack = k.Stack();
   ASSERT_EQ(stack.ChildCount(), 22u);
   const engine::Vec2 bottom = stack.Child(0)->WorldPosition();
-  EXPECT_GT(bottom.y, -2.2f);  // resting on the tray, not fallen through
+  EXPECT_GT(bottom.y, k.world->FindPath("BackGround/Tray")->WorldPosition().y) << "resting on the tray, not fallen through";
   float below = bottom.y;
   for (std::size_t i = 1; i < stack.ChildCount(); ++i) {
     const engine::Vec2 p = stack.Child(i)->WorldPosition();
     EXPECT_NEAR(p.x, bottom.x, 0.3f) << stack.Child(i)->name << " at " << i;
     EXPECT_GT(p.y, below) << stack.Child(i)->name << " at " << i;
     below = p.y;
+  }
+
+  // The frame is the camera's; on the 9:16 screen the header's 1920 reference units span it.
+  const float halfHeight = k.world->Find("Main Camera")->GetComponent<engine::Camera>()->OrthographicSize();
+  const Json* money = test_support::FindNodeDoc(const_cast<Json&>(scene)["nodes"], "UI Canvas/PlayerMoney");
+  ASSERT_NE(money, nullptr);
+  float headerBottom = 0.0f;
+  for (const Json& c : (*money)["components"])
+    if (c["type"] == "RectTransform")
+      headerBottom = halfHeight * (1.0f - 2.0f * (-c["anchoredPosition"][1].get<float>() + c["sizeDelta"][1].get<float>() / 2) / 1920.0f);
+  auto picture = [](const engine::Node& n) { return n.Child(0)->GetComponent<engine::SpriteRenderer>(); };
+  const engine::SpriteRenderer* counter = k.world->FindPath("BackGround/Counter")->GetComponent<engine::SpriteRenderer>();
+  const engine::Node& bubble = *k.world->Find("Bubble");
+  const float bubbleLeft = bubble.WorldPosition().x - bubble.GetComponent<engine::SpriteRenderer>()->Size().x / 2;
+  for (const auto& piece : stack.Children()) {
+    const engine::SpriteRenderer* sprite = picture(*piece);
+    ASSERT_NE(sprite, nullptr) << piece->name;
+    const engine::Vec2 at = piece->Child(0)->WorldPosition();
+    EXPECT_LE(at.y + sprite->Size().y / 2, headerBottom) << piece->name << " runs under the header";
+    EXPECT_GE(at.y - sprite->Size().y / 2, -halfHeight) << piece->name;
+    EXPECT_LE(at.x + sprite->Size().x / 2, bubbleLeft) << piece->name << " runs under the order bubble";
+    EXPECT_TRUE(sprite->LayerIndex() > counter->LayerIndex() ||
+                (sprite->LayerIndex() == counter->LayerIndex() && sprite->OrderInLayer() > counter->OrderInLayer()))
+        << piece->name << " is drawn behind the counter";
   }
 }
 

@@ -1,0 +1,173 @@
+// Guest after guest at the counter of the shipped game scene: the order bubble stays up for every
+// order, whatever way the guest before left, and a fever lasts its 20 seconds of stage time
+// however many served fever guests are still on their way out.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "tests/support/scene_json.h"
+
+#include "engine/input/input.h"
+#include "engine/physics/physics_world.h"
+#include "engine/resources/resources.h"
+#include "engine/runtime/engine_types.h"
+#include "engine/scene/node.h"
+#include "engine/scene/type_registry.h"
+#include "engine/scene/world.h"
+#include "game/core/game_manager.h"
+#include "game/core/stage_manager.h"
+#include "game/game_types.h"
+#include "game/guests/guest_manager.h"
+#include "game/guests/guest_script.h"
+#include "game/ingredients/ingredient_manager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using game::DataCollection::EIngredientNumber;
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr float kPatience = 12.0f;  // more than the ten seconds a guest needs to count towards a fever
+
+class CounterVisits : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::RegisterEngineTypes(registry);
+    game::RegisterGameTypes(registry);
+    world = std::make_unique<engine::World>(registry);
+    world->GetServices().resources = &resources;
+    world->GetServices().input = &input;
+    physics = std::make_unique<engine::PhysicsWorld>(*world);
+    world->GetServices().physics = physics.get();
+    world->AddSystem(physics.get());
+    world->CreateEmptyScene("StageMapScene");
+    // What a stage panel copies in before the game scene loads.
+    game::StageManager& sm = Stage();
+    sm._maxGuest = 5;
+    sm._maxTime = kPatience;
+    sm._gameAllTimeStage = 120.0f;
+    sm._toppingMin = 2;
+    sm._toppingMax = 4;
+    sm._ingredientList = {EIngredientNumber::LETTUCE, EIngredientNumber::PATTY};
+    game::GameManager::GetInstance(*world)->GSReady(true);
+    std::string error;
+    ASSERT_TRUE(world->LoadSceneFromJson(
+        "GameScene", test_support::ReadJson(fs::path(BUNSTACK_SOURCE_ASSETS) / "Scenes/GameScene.json"), "GameScene",
+        &error))
+        << error;
+    ASSERT_TRUE(RunUntil([&] { return Queue()._nowGuest; }, 120)) << "the first guest comes to the counter";
+  }
+  void TearDown() override {
+    world.reset();
+    physics->Uninstall();
+  }
+
+  game::StageManager& Stage() { return *game::StageManager::GetInstance(*world); }
+  game::GuestManager& Queue() { return *world->Find("GuestManager")->GetComponent<game::GuestManager>(); }
+  game::IngredientManager& Picking() { return *world->Find("IngredientManager")->GetComponent<game::IngredientManager>(); }
+
+  void Run(int frames) {
+    for (int i = 0; i < frames; ++i) world->RunFrame(kFrame);
+  }
+  template <class Done>
+  bool RunUntil(Done done, int maxFrames) {
+    for (int i = 0; i < maxFrames && !done(); ++i) world->RunFrame(kFrame);
+    return done();
+  }
+  void Press(EIngredientNumber topping) { (Picking().*game::IngredientManager::PlainOperation(static_cast<int>(topping)))(); }
+
+  // The toppings the order display asks for, then the bun, as a player does it.
+  void ServeTheOrder() {
+    for (int kind = 0; kind < game::IngredientManager::kToppingKinds; ++kind)
+      if (Picking()._textObj[static_cast<std::size_t>(kind)].Get())
+        for (int n = Picking()._textNumber[static_cast<std::size_t>(kind)]; n > 0; --n)
+          Press(static_cast<EIngredientNumber>(kind + 1));
+    Picking().BreadButton();
+  }
+  // The order of the guest at the counter is laid out: a count label is shown.
+  bool OrderShown() {
+    for (const engine::NodeRef& label : Picking()._textObj)
+      if (label.Get() && label.Get()->ActiveInHierarchy()) return true;
+    return false;
+  }
+  bool BubbleShown() {
+    const engine::Node* bubble = world->Find("Bubble");
+    return bubble != nullptr && bubble->ActiveInHierarchy();
+  }
+  // Waits until `guest` of the line is at the counter with its order on show, and five frames more.
+  void NextOrderOf(int guest) {
+    engine::Node* node = Queue().GetNode().Child(static_cast<std::size_t>(guest));
+    ASSERT_TRUE(RunUntil([&] { return Queue().CurrentGuest() == node && OrderShown(); }, 60 * 30)) << "guest " << guest;
+    Run(5);
+  }
+
+  engine::TypeRegistry registry;
+  std::unique_ptr<engine::World> world;
+  engine::Resources resources{{fs::path(BUNSTACK_SOURCE_ASSETS) / "Resources"}};
+  engine::Input input;
+  std::unique_ptr<engine::PhysicsWorld> physics;
+};
+
+TEST_F(CounterVisits, TheBubbleStaysUpForEveryOrder) {
+  EXPECT_TRUE(OrderShown());
+  EXPECT_TRUE(BubbleShown()) << "first order";
+
+  ServeTheOrder();
+  NextOrderOf(1);
+  EXPECT_TRUE(BubbleShown()) << "after a served guest";
+  Run(60);  // the served guest has gone
+  EXPECT_TRUE(BubbleShown()) << "after a served guest has left";
+
+  game::GuestScript& waiting = *Queue().CurrentGuest()->GetComponent<game::GuestScript>();
+  ASSERT_TRUE(RunUntil([&] { return waiting._timeOut; }, 60 * 20));
+  NextOrderOf(2);
+  EXPECT_TRUE(BubbleShown()) << "after a timed-out guest";
+
+  // Two quick guests have counted towards a fever: the third starts it.
+  Stage()._feverStageM = true;
+  Queue().FeverCount(2);
+  ServeTheOrder();
+  ASSERT_TRUE(RunUntil([&] { return Queue().Fever() && Queue()._nowGuest; }, 60)) << "a fever guest comes";
+  Run(5);
+  EXPECT_TRUE(BubbleShown()) << "for a fever guest";
+  ServeTheOrder();
+  ASSERT_TRUE(RunUntil([&] { return Queue()._nowGuest; }, 60));
+  Run(5);
+  EXPECT_TRUE(BubbleShown()) << "for the next fever guest";
+}
+
+TEST_F(CounterVisits, AFeverLastsTwentySecondsHoweverManyGuestsAreLeaving) {
+  Stage()._feverStageM = true;
+  Queue().FeverCount(2);
+  ServeTheOrder();
+  ASSERT_TRUE(Queue().Fever());
+  const double start = world->GetClock().Time();
+  engine::Node* fevers = world->Find("FeverGuest");
+  std::size_t mostLeaving = 0;
+  // Three toppings and the bun every fourth frame: far quicker than a guest shrinks away.
+  for (int frame = 0; Queue().Fever() && frame < 60 * 30; ++frame) {
+    world->RunFrame(kFrame);
+    if (!Queue().Fever()) break;
+    const double elapsed = world->GetClock().Time() - start;
+    // Never faster than the stage clock, however many guests are leaving.
+    EXPECT_GE(Queue().FeverTimes(), game::GuestManager::kFeverSeconds - elapsed - 1e-4) << "after " << elapsed << " s";
+    std::size_t shown = 0;
+    for (const auto& guest : fevers->Children()) shown += guest->ActiveSelf() ? 1 : 0;
+    if (shown > 1) mostLeaving = std::max(mostLeaving, shown - 1);
+    if (frame % 4 == 0 && Queue()._nowGuest) {
+      for (int i = 0; i < 3; ++i) Press(EIngredientNumber::LETTUCE);
+      Picking().BreadButton();
+    }
+  }
+  EXPECT_FALSE(Queue().Fever());
+  EXPECT_GE(mostLeaving, 3u) << "several served fever guests were leaving at once";
+  // The gaps between fever guests count too: at most a frame or two passes the 20 seconds.
+  const double lasted = world->GetClock().Time() - start;
+  EXPECT_GE(lasted, game::GuestManager::kFeverSeconds);
+  EXPECT_LE(lasted, game::GuestManager::kFeverSeconds + 2.5 * kFrame);
+}
+
+}  // namespace
