@@ -147,13 +147,13 @@ TEST_F(CounterVisits, AFeverLastsTwentySecondsHoweverManyGuestsAreLeaving) {
   const double start = world->GetClock().Time();
   engine::Node* fevers = world->Find("FeverGuest");
   std::size_t mostLeaving = 0;
+  double mostAhead = 0.0;  // how far the fever time ran ahead of the stage clock
   // Three toppings and the bun every fourth frame: far quicker than a guest shrinks away.
   for (int frame = 0; Queue().Fever() && frame < 60 * 30; ++frame) {
     world->RunFrame(kFrame);
     if (!Queue().Fever()) break;
     const double elapsed = world->GetClock().Time() - start;
-    // Never faster than the stage clock, however many guests are leaving.
-    EXPECT_GE(Queue().FeverTimes(), game::GuestManager::kFeverSeconds - elapsed - 1e-4) << "after " << elapsed << " s";
+    mostAhead = std::max(mostAhead, game::GuestManager::kFeverSeconds - elapsed - Queue().FeverTimes());
     std::size_t shown = 0;
     for (const auto& guest : fevers->Children()) shown += guest->ActiveSelf() ? 1 : 0;
     if (shown > 1) mostLeaving = std::max(mostLeaving, shown - 1);
@@ -163,6 +163,7 @@ TEST_F(CounterVisits, AFeverLastsTwentySecondsHoweverManyGuestsAreLeaving) {
     }
   }
   EXPECT_FALSE(Queue().Fever());
+  EXPECT_LE(mostAhead, 1e-4) << "the fever time never runs faster than the stage clock";
   EXPECT_GE(mostLeaving, 3u) << "several served fever guests were leaving at once";
   // The gaps between fever guests count too: at most a frame or two passes the 20 seconds.
   const double lasted = world->GetClock().Time() - start;

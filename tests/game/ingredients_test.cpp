@@ -314,8 +314,9 @@ TEST(AssemblyPile, TwentyToppingsStayStandingInSightInTheGameScene) {
       headerBottom = halfHeight * (1.0f - 2.0f * (-c["anchoredPosition"][1].get<float>() + c["sizeDelta"][1].get<float>() / 2) / 1920.0f);
   auto picture = [](const engine::Node& n) { return n.Child(0)->GetComponent<engine::SpriteRenderer>(); };
   const engine::SpriteRenderer* counter = k.world->FindPath("BackGround/Counter")->GetComponent<engine::SpriteRenderer>();
-  const engine::Node& bubble = *k.world->Find("Bubble");
-  const float bubbleLeft = bubble.WorldPosition().x - bubble.GetComponent<engine::SpriteRenderer>()->Size().x / 2;
+  const engine::Node* bubble = k.world->Find("Bubble");
+  ASSERT_TRUE(bubble && bubble->GetComponent<engine::SpriteRenderer>()) << "the order bubble is a picture of its own";
+  const float bubbleLeft = bubble->WorldPosition().x - bubble->GetComponent<engine::SpriteRenderer>()->Size().x / 2;
   for (const auto& piece : stack.Children()) {
     const engine::SpriteRenderer* sprite = picture(*piece);
     ASSERT_NE(sprite, nullptr) << piece->name;
