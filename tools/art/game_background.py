@@ -47,7 +47,7 @@ def bg(day):
         off = 0 if row%2==0 else 75
         for x in range(-75+off,1080,150):
             a(f'<rect x="{x+8}" y="{y+8}" width="134" height="94" rx="10" fill="#FF9B57"/>')
-    # wooden shelf the tray stands on
+    # wooden rail under the serving counter (the tray stands lower, on the barrel shelf)
     a(f'<rect x="-4" y="1040" width="1088" height="70" fill="#E8A86C" stroke="{O}" stroke-width="5"/>')
     a('<rect x="0" y="1046" width="1080" height="12" fill="#F2C08E"/>')
     # awning with a scalloped edge
