@@ -5,21 +5,15 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <memory>
 #include <string>
 
+#include "tests/support/game_world.h"
 #include "tests/support/scene_json.h"
 
-#include "engine/input/input.h"
-#include "engine/physics/physics_world.h"
-#include "engine/resources/resources.h"
-#include "engine/runtime/engine_types.h"
 #include "engine/scene/node.h"
-#include "engine/scene/type_registry.h"
 #include "engine/scene/world.h"
 #include "game/core/game_manager.h"
 #include "game/core/stage_manager.h"
-#include "game/game_types.h"
 #include "game/guests/guest_manager.h"
 #include "game/guests/guest_script.h"
 #include "game/ingredients/ingredient_manager.h"
@@ -35,14 +29,6 @@ constexpr float kPatience = 12.0f;  // more than the ten seconds a guest needs t
 class CounterVisits : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::RegisterEngineTypes(registry);
-    game::RegisterGameTypes(registry);
-    world = std::make_unique<engine::World>(registry);
-    world->GetServices().resources = &resources;
-    world->GetServices().input = &input;
-    physics = std::make_unique<engine::PhysicsWorld>(*world);
-    world->GetServices().physics = physics.get();
-    world->AddSystem(physics.get());
     world->CreateEmptyScene("StageMapScene");
     // What a stage panel copies in before the game scene loads.
     game::StageManager& sm = Stage();
@@ -60,14 +46,12 @@ class CounterVisits : public ::testing::Test {
         << error;
     ASSERT_TRUE(RunUntil([&] { return Queue()._nowGuest; }, 120)) << "the first guest comes to the counter";
   }
-  void TearDown() override {
-    world.reset();
-    physics->Uninstall();
-  }
 
   game::StageManager& Stage() { return *game::StageManager::GetInstance(*world); }
   game::GuestManager& Queue() { return *world->Find("GuestManager")->GetComponent<game::GuestManager>(); }
-  game::IngredientManager& Picking() { return *world->Find("IngredientManager")->GetComponent<game::IngredientManager>(); }
+  game::IngredientManager& Picking() {
+    return *world->Find("IngredientManager")->GetComponent<game::IngredientManager>();
+  }
 
   void Run(int frames) {
     for (int i = 0; i < frames; ++i) world->RunFrame(kFrame);
@@ -77,7 +61,9 @@ class CounterVisits : public ::testing::Test {
     for (int i = 0; i < maxFrames && !done(); ++i) world->RunFrame(kFrame);
     return done();
   }
-  void Press(EIngredientNumber topping) { (Picking().*game::IngredientManager::PlainOperation(static_cast<int>(topping)))(); }
+  void Press(EIngredientNumber topping) {
+    (Picking().*game::IngredientManager::PlainOperation(static_cast<int>(topping)))();
+  }
 
   // The toppings the order display asks for, then the bun, as a player does it.
   void ServeTheOrder() {
@@ -104,11 +90,8 @@ class CounterVisits : public ::testing::Test {
     Run(5);
   }
 
-  engine::TypeRegistry registry;
-  std::unique_ptr<engine::World> world;
-  engine::Resources resources{{fs::path(BUNSTACK_SOURCE_ASSETS) / "Resources"}};
-  engine::Input input;
-  std::unique_ptr<engine::PhysicsWorld> physics;
+  test_support::GameWorld kitchen;
+  engine::World* world = kitchen.world.get();
 };
 
 TEST_F(CounterVisits, TheBubbleStaysUpForEveryOrder) {

@@ -12,11 +12,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/game_world.h"
 #include "tests/support/scene_json.h"
 
 #include "engine/input/input.h"
-#include "engine/physics/physics_world.h"
-#include "engine/resources/resources.h"
 #include "engine/runtime/engine_types.h"
 #include "engine/scene/node.h"
 #include "engine/scene/type_registry.h"
@@ -30,37 +29,19 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using game::DataCollection::EIngredientNumber;
 using game::IngredientGimmickScript;
 using Json = nlohmann::json;
 
-const fs::path kAssets = BUNSTACK_SOURCE_ASSETS;
 constexpr double kFrame = 1.0 / 60.0;
 
-struct Kitchen {
-  engine::TypeRegistry registry;
-  std::unique_ptr<engine::World> world;
-  engine::Resources resources{{kAssets / "Resources"}};
-  engine::Input input;
-  std::unique_ptr<engine::PhysicsWorld> physics;
-
+struct Kitchen : test_support::GameWorld {
   explicit Kitchen(std::initializer_list<EIngredientNumber> ingredients) {
-    engine::RegisterEngineTypes(registry);
-    game::RegisterGameTypes(registry);
-    world = std::make_unique<engine::World>(registry);
-    world->GetServices().resources = &resources;
-    world->GetServices().input = &input;
-    physics = std::make_unique<engine::PhysicsWorld>(*world);
-    world->GetServices().physics = physics.get();
-    world->AddSystem(physics.get());
     std::string error;
     EXPECT_TRUE(world->LoadSceneFromJson("GameScene", test_support::GameSceneWithLineClosed(), "test", &error)) << error;
     game::StageManager::GetInstance(*world)->_ingredientList = ingredients;
     Run(2);
   }
-  ~Kitchen() { physics->Uninstall(); }
-
   void Run(int frames) {
     for (int i = 0; i < frames; ++i) world->RunFrame(kFrame);
   }

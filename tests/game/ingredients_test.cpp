@@ -12,21 +12,17 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/game_world.h"
 #include "tests/support/scene_json.h"
 
 #include "engine/draw/camera.h"
 #include "engine/draw/sprite_renderer.h"
 #include "engine/input/input.h"
-#include "engine/physics/physics_world.h"
-#include "engine/resources/resources.h"
-#include "engine/runtime/engine_types.h"
 #include "engine/scene/node.h"
-#include "engine/scene/type_registry.h"
 #include "engine/scene/world.h"
 #include "engine/ui/text.h"
 #include "game/core/game_manager.h"
 #include "game/core/stage_manager.h"
-#include "game/game_types.h"
 #include "game/guests/guest_manager.h"
 #include "game/guests/guest_script.h"
 #include "game/guests/hamburger_create.h"
@@ -37,33 +33,13 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using game::DataCollection::EGuestJudgment;
 using game::DataCollection::EIngredientNumber;
 using Json = nlohmann::json;
 
-const fs::path kAssets = BUNSTACK_SOURCE_ASSETS;
 
-// A world with the game's types, its resources, input and physics.
-struct Kitchen {
-  engine::TypeRegistry registry;
-  std::unique_ptr<engine::World> world;
-  engine::Resources resources{{kAssets / "Resources"}};
-  engine::Input input;
-  std::unique_ptr<engine::PhysicsWorld> physics;
-
-  Kitchen() {
-    engine::RegisterEngineTypes(registry);
-    game::RegisterGameTypes(registry);
-    world = std::make_unique<engine::World>(registry);
-    world->GetServices().resources = &resources;
-    world->GetServices().input = &input;
-    physics = std::make_unique<engine::PhysicsWorld>(*world);
-    world->GetServices().physics = physics.get();
-    world->AddSystem(physics.get());
-  }
-  ~Kitchen() { physics->Uninstall(); }
-
+// The shipped resources and physics, with a scene of the test's own.
+struct Kitchen : test_support::GameWorld {
   void Load(const Json& doc) {
     std::string error;
     ASSERT_TRUE(world->LoadSceneFromJson("GameScene", doc, "test", &error)) << error;
@@ -278,7 +254,7 @@ TEST(IngredientPicking, WithoutAGuestButtonsDoNothing) {
 // on the tray, in front of the counter, under the header and beside the order bubble.
 TEST(AssemblyPile, TwentyToppingsStayStandingInSightInTheGameScene) {
   Kitchen k;
-  const Json scene = test_support::GameSceneWithLineClosed();
+  Json scene = test_support::GameSceneWithLineClosed();
   k.Load(scene);
   k.On<game::GuestManager>("GuestManager")._nowGuest = true;
   k.Assembly().ParentObjectCreate();
@@ -295,7 +271,8 @@ TEST(AssemblyPile, TwentyToppingsStayStandingInSightInTheGameScene) {
   const engine::Node& stack = k.Stack();
   ASSERT_EQ(stack.ChildCount(), 22u);
   const engine::Vec2 bottom = stack.Child(0)->WorldPosition();
-  EXPECT_GT(bottom.y, k.world->FindPath("BackGround/Tray")->WorldPosition().y) << "resting on the tray, not fallen through";
+  const float tray = k.world->FindPath("BackGround/Tray")->WorldPosition().y;
+  EXPECT_GT(bottom.y, tray) << "resting on the tray, not fallen through";
   float below = bottom.y;
   for (std::size_t i = 1; i < stack.ChildCount(); ++i) {
     const engine::Vec2 p = stack.Child(i)->WorldPosition();
@@ -306,14 +283,17 @@ TEST(AssemblyPile, TwentyToppingsStayStandingInSightInTheGameScene) {
 
   // The frame is the camera's; on the 9:16 screen the header's 1920 reference units span it.
   const float halfHeight = k.world->Find("Main Camera")->GetComponent<engine::Camera>()->OrthographicSize();
-  const Json* money = test_support::FindNodeDoc(const_cast<Json&>(scene)["nodes"], "UI Canvas/PlayerMoney");
+  const Json* money = test_support::FindNodeDoc(scene["nodes"], "UI Canvas/PlayerMoney");
   ASSERT_NE(money, nullptr);
   float headerBottom = 0.0f;
   for (const Json& c : (*money)["components"])
-    if (c["type"] == "RectTransform")
-      headerBottom = halfHeight * (1.0f - 2.0f * (-c["anchoredPosition"][1].get<float>() + c["sizeDelta"][1].get<float>() / 2) / 1920.0f);
+    if (c["type"] == "RectTransform") {
+      // Anchored to the top: its lower edge lies this many reference units down the screen.
+      const float down = -c["anchoredPosition"][1].get<float>() + c["sizeDelta"][1].get<float>() / 2;
+      headerBottom = halfHeight * (1.0f - 2.0f * down / 1920.0f);
+    }
   auto picture = [](const engine::Node& n) { return n.Child(0)->GetComponent<engine::SpriteRenderer>(); };
-  const engine::SpriteRenderer* counter = k.world->FindPath("BackGround/Counter")->GetComponent<engine::SpriteRenderer>();
+  const auto* counter = k.world->FindPath("BackGround/Counter")->GetComponent<engine::SpriteRenderer>();
   const engine::Node* bubble = k.world->Find("Bubble");
   ASSERT_TRUE(bubble && bubble->GetComponent<engine::SpriteRenderer>()) << "the order bubble is a picture of its own";
   const float bubbleLeft = bubble->WorldPosition().x - bubble->GetComponent<engine::SpriteRenderer>()->Size().x / 2;
