@@ -17,8 +17,6 @@ namespace game {
 namespace {
 constexpr int kBottomBun = static_cast<int>(DataCollection::EIngredientNumber::BREAD_DOWN);
 constexpr int kTopBun = static_cast<int>(DataCollection::EIngredientNumber::BREAD);
-// Gap kept between a new piece and the newest one when the pile has outgrown the drop column.
-constexpr float kDropClearance = 0.02f;
 
 float HalfHeight(const engine::Node& piece) {
   const auto* box = piece.GetComponent<engine::BoxCollider2D>();
@@ -80,18 +78,16 @@ void AssemblyCreate::AssemblyChildCreate(std::string_view name, float gravity, f
   engine::Node* parent = _parentObj.Get();
   if (parent == nullptr) return;
   const engine::Node* newest = parent->ChildCount() > 0 ? parent->Child(parent->ChildCount() - 1) : nullptr;
-  // The top bun goes just above the newest piece, wherever the pile has settled. Pieces are
-  // placed in world space, so the newest one's height is read there too: the stack parent
-  // sits well off the world origin.
-  if (index == kTopBun && newest != nullptr) posY = newest->WorldPosition().y + kBreadAbove;
   engine::Node* node = MakePiece(index, name, {_posX, posY}, gravity, layer);
   if (node == nullptr) return;
   // Our pieces are thicker than the column rises per press, so a tall pile would overtake the
   // drop height; a piece is never dropped into the newest one, or the solver would shove it
-  // out sideways or below and the burger would fall apart.
+  // out sideways or below and the burger would fall apart. The top bun goes straight onto the
+  // pile, just clear of the newest piece wherever the pile has settled (measured in the world,
+  // like every drop height): the served burger flies off at once, with no time for it to fall.
   if (newest != nullptr) {
     const float clear = newest->WorldPosition().y + HalfHeight(*newest) + HalfHeight(*node) + kDropClearance;
-    if (posY < clear) node->SetWorldPosition({_posX, clear});
+    if (index == kTopBun || posY < clear) node->SetWorldPosition({_posX, clear});
   }
   auto* recipe = node->GetComponent<HamburgerRecipeScript>();
   GameManager* manager = GameManager::GetInstance(GetWorld());

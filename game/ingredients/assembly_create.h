@@ -31,7 +31,9 @@ class AssemblyCreate : public engine::Component {
       "Prefabs/Ingredient_Recipe/Assembly_Mustard",     "Prefabs/Ingredient_Recipe/Assembly_Mayonnaise",
       "Prefabs/Ingredient_Recipe/Assembly_Onion",       "Prefabs/Ingredient_Recipe/Assembly_Tomato",
       "Prefabs/Ingredient_Recipe/Assembly_Cucumberpng", "Prefabs/Ingredient_Recipe/Assembly_Bread_Down"};
-  static constexpr float kBreadAbove = 0.7f;
+  // Gap kept between a new piece and the newest one when the pile has outgrown the drop
+  // column, and under the top bun, which is always set straight onto the pile.
+  static constexpr float kDropClearance = 0.02f;
   static constexpr float kBottomBunY = -1.6f;
 
   // Resource path of the stack-parent template (an empty object), set in the scene.

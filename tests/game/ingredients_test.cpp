@@ -18,6 +18,7 @@
 #include "engine/draw/camera.h"
 #include "engine/draw/sprite_renderer.h"
 #include "engine/input/input.h"
+#include "engine/physics/collider_2d.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "engine/ui/text.h"
@@ -223,9 +224,9 @@ TEST(IngredientPicking, FirstToppingOfTheStageStartsHigher) {
   EXPECT_FLOAT_EQ(k.Stack().Child(1)->WorldPosition().y, -1.0f);
 }
 
-// The stack parent sits off the world origin, as in the game scene: the bun's height must be
-// taken from where the newest piece is in the world.
-TEST(AssemblyPile, TopBunDropsFromJustAboveTheNewestPiece) {
+// The top bun sits down on the pile at once, wherever the pile stands: the stack parent is off
+// the world origin here, so a height mixed up between the parent's space and the world's shows.
+TEST(AssemblyPile, TopBunGoesStraightOntoTheNewestPiece) {
   Counter k;
   k.Order({L, P});
   k.Press({L, P});
@@ -235,8 +236,11 @@ TEST(AssemblyPile, TopBunDropsFromJustAboveTheNewestPiece) {
   const engine::Node& stack = k.Stack();
   ASSERT_EQ(stack.ChildCount(), 4u);
   const engine::Node& bun = *stack.Child(3);
+  const engine::Node& patty = *stack.Child(2);
   EXPECT_EQ(bun.name, "Bread");
-  EXPECT_NEAR(bun.WorldPosition().y - stack.Child(2)->WorldPosition().y, game::AssemblyCreate::kBreadAbove, 1e-4f);
+  auto halfHeight = [](const engine::Node& n) { return n.GetComponent<engine::BoxCollider2D>()->Size().y / 2; };
+  EXPECT_NEAR(bun.WorldPosition().y - halfHeight(bun) - (patty.WorldPosition().y + halfHeight(patty)),
+              game::AssemblyCreate::kDropClearance, 1e-4f);
 }
 
 TEST(IngredientPicking, WithoutAGuestButtonsDoNothing) {
