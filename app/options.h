@@ -1,5 +1,6 @@
 #pragma once
-// The program's command line.
+// The program's command line, read with CLI11: "--flag value" and "--flag=value" alike, "--"
+// ends the options. Cost: microseconds, once.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -16,7 +17,8 @@ struct Options {
   bool version = false;
   std::optional<long long> frames;       // stop after this many frames
   std::optional<std::filesystem::path> screenshot;
-  std::optional<std::filesystem::path> dataDir;
+  std::optional<std::filesystem::path> dataDir;  // the saved progress
+  std::optional<std::filesystem::path> data;     // the game's own data (scenes, pictures, sounds)
   std::uint64_t seed = 1;
   bool seedGiven = false;
   std::string scene;                      // first scene; empty = the game's own first scene
@@ -27,10 +29,15 @@ struct Options {
 
 struct ParseResult {
   Options options;
-  std::string error;  // non-empty: print it with the usage and exit with status 2
+  std::string error;  // non-empty: one line to print with the hint, and exit with status 2
 };
 
 [[nodiscard]] ParseResult ParseOptions(const std::vector<std::string>& args);
+// The --help text; it starts with "Usage:".
 [[nodiscard]] std::string Usage();
+// The --version text: the version, the licence and the copyright line.
+[[nodiscard]] std::string VersionText();
+// Printed under a command-line error.
+inline constexpr const char* kHelpHint = "Try 'bunstack --help' for more information.";
 
 }  // namespace app

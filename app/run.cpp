@@ -1,10 +1,12 @@
 #include "app/run.h"
 
+#include <optional>
 #include <ostream>
 #include <utility>
 
 #include "app/autoplay/autoplay.h"
 #include "app/console.h"
+#include "app/game_data.h"
 #include "app/game_types.h"
 #include "app/options.h"
 #include "engine/core/log.h"
@@ -19,7 +21,7 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& progr
         std::ostream& out, std::ostream& err) {
   const ParseResult parsed = ParseOptions(args);
   if (!parsed.error.empty()) {
-    err << "bunstack: " << parsed.error << "\n" << Usage();
+    err << "bunstack: " << parsed.error << "\n" << kHelpHint << "\n";
     return 2;
   }
   const Options& o = parsed.options;
@@ -28,14 +30,16 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& progr
     return 0;
   }
   if (o.version) {
-    out << "bunstack " << BUNSTACK_VERSION << "\n";
+    out << VersionText() << "\n";
     return 0;
   }
 
-  // The game's own data is checked before anything reads or writes the saved progress, so a
-  // broken install never costs a player their progress.
+  // The game's own data is found and checked before anything reads or writes the saved progress,
+  // so a broken install never costs a player their progress.
+  const std::optional<engine::DataFolder> data = FindGameData(o, programDir, err);
+  if (!data) return 1;
   {
-    engine::Resources resources(engine::ResourceRoots(engine::FindAssetsFolder(programDir), programDir));
+    engine::Resources resources(data->resourceRoots);
     std::string error;
     if (!game::ValidateIngredientData(resources, error)) {
       err << "bunstack: the game's data is damaged: " << error << "\n";
@@ -45,7 +49,8 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& progr
 
   engine::EngineConfig config;
   config.headless = o.headless;
-  config.programDir = programDir;
+  config.data = *data;
+  config.windowIcon = "Images/Icon/Bunstack";
   config.dataDir = o.dataDir;
   config.seed = o.seed;
   std::unique_ptr<engine::Engine> engine;

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/game_data.h"
 #include "engine/render/text_cache.h"
 #include "engine/resources/resources.h"
 #include "engine/runtime/engine.h"
@@ -250,7 +251,7 @@ int main(int, char** argv) {
   const fs::path data = fs::temp_directory_path() / ("bunstack-bench-" + std::to_string(::getpid()));
   engine::EngineConfig config;
   config.headless = true;
-  config.programDir = programDir;
+  config.data = bench::GameData(programDir);
   config.dataDir = data;
   engine::Engine e(config, nullptr);
   if (!e.GetWorld().LoadSceneFromJson("Bench", BenchScene(), "bench scene")) return 1;

@@ -23,6 +23,7 @@
 
 #include "app/console.h"
 #include "app/game_types.h"
+#include "bench/game_data.h"
 #include "bench/seeded_progress.h"
 #include "engine/draw/drawing.h"
 #include "engine/input/input.h"
@@ -133,7 +134,7 @@ Recorded Run(const fs::path& programDir, const fs::path& dataDir) {
   bench::SeedClearedStages(dataDir, kStage - 1, 0);
   engine::EngineConfig config;
   config.headless = true;
-  config.programDir = programDir;
+  config.data = bench::GameData(programDir);
   config.dataDir = dataDir;
   engine::Engine e(config, app::RegisterProgramTypes);
   std::string error;

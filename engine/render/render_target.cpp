@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/render/svg_raster.h"
 
 namespace engine {
 namespace {
@@ -280,6 +281,18 @@ void RenderTarget::EndFrame() {
   }
   SDL_RenderPresent(renderer_);
   if (useFrameTexture_) SDL_SetRenderTarget(renderer_, frame_.Sdl());
+}
+
+void RenderTarget::SetIcon(const std::filesystem::path& picture) {
+  if (window_ == nullptr) return;
+  constexpr int kIconSide = 256;
+  std::string error;
+  const Surface icon = RasteriseSvgFile(picture, kIconSide, error);
+  if (!icon) {
+    Log::Warning("The window icon cannot be drawn (" + error + ")");
+    return;
+  }
+  SDL_SetWindowIcon(window_, icon.get());
 }
 
 bool RenderTarget::SaveScreenshot(const std::filesystem::path& file) {

@@ -88,6 +88,10 @@ class RenderTarget {
   // pointer positions into frame pixels.
   [[nodiscard]] float PixelsPerPoint() const;
 
+  // Shows the SVG `picture` as the window's icon (drawn at 256 px); nothing offscreen. A picture
+  // that cannot be drawn is one warning and the window keeps the desktop's default icon.
+  void SetIcon(const std::filesystem::path& picture);
+
   // Desktop fullscreen on and off; nothing offscreen.
   void ToggleFullscreen();
   [[nodiscard]] bool IsFullscreen() const;

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "engine/core/log.h"
+#include "engine/render/font_lookup.h"
 
 namespace engine {
 
@@ -34,12 +35,12 @@ std::size_t TextCache::LineKeyHash::operator()(const LineKey& key) const {
 }
 
 const std::filesystem::path& TextCache::DefaultFont() {
-  static const std::filesystem::path font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  static const std::filesystem::path font = FindFontFile(kFontFamily, false);
   return font;
 }
 
 const std::filesystem::path& TextCache::BoldFont() {
-  static const std::filesystem::path font = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  static const std::filesystem::path font = FindFontFile(kFontFamily, true);
   return font;
 }
 

@@ -28,7 +28,9 @@ namespace engine {
 class TextCache final : public DeviceListener {
  public:
   static constexpr std::size_t kDefaultCapacity = 256;
-  // DejaVu Sans from fonts-dejavu-core.
+  // The game's face, DejaVu Sans (Debian's fonts-dejavu-core), found through fontconfig on
+  // first use; an empty path when it is not installed (the engine refuses to start then).
+  static constexpr const char* kFontFamily = "DejaVu Sans";
   [[nodiscard]] static const std::filesystem::path& DefaultFont();
   [[nodiscard]] static const std::filesystem::path& BoldFont();
 

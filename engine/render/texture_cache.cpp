@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "engine/core/log.h"
+#include "engine/render/svg_raster.h"
 
 namespace engine {
 namespace {
@@ -27,15 +28,6 @@ std::optional<std::string> ReadWhole(const std::filesystem::path& file) {
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return std::nullopt;
   return text;
-}
-
-// width and height are passed through to nanosvg; 0 means "follow the other side".
-SDL_Surface* RasteriseSvg(const std::string& svg, int width, int height) {
-  SDL_RWops* source = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-  if (source == nullptr) return nullptr;
-  SDL_Surface* surface = IMG_LoadSizedSVG_RW(source, width, height);
-  SDL_RWclose(source);
-  return surface;
 }
 
 }  // namespace
@@ -177,13 +169,12 @@ TextureCache::Entry& TextureCache::Load(const std::filesystem::path& file) {
     return entry;
   } else {
     // No size on the root: nanosvg falls back to the drawing's bounds, so ask it.
-    SDL_Surface* surface = RasteriseSvg(entry.svg, 0, 0);
-    if (surface == nullptr) {
+    const Surface surface = RasteriseSvg(entry.svg, 0, 0);
+    if (!surface) {
       MarkBroken(entry, file, SDL_GetError());
       return entry;
     }
     entry.natural = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
-    SDL_FreeSurface(surface);
   }
   entry.kind = Kind::Vector;
   return entry;
@@ -215,21 +206,16 @@ int TextureCache::LongSideFor(const Entry& entry, int pixelWidth, int pixelHeigh
 Texture TextureCache::Rasterise(const Entry& entry, int longSide, PixelSize exact) {
   if (target_ == nullptr) return {};
   const bool wide = entry.natural.width >= entry.natural.height;
-  SDL_Surface* surface = RasteriseSvg(entry.svg, wide ? longSide : 0, wide ? 0 : longSide);
-  if (surface == nullptr) return {};
+  Surface surface = RasteriseSvg(entry.svg, wide ? longSide : 0, wide ? 0 : longSide);
+  if (!surface) return {};
   if (exact.width > 0 && exact.height > 0 && (surface->w != exact.width || surface->h != exact.height)) {
     // The same linear stretch the software renderer would do on every draw, done once. Should
     // it fail, the raster as it is still draws right, only dearer.
-    SDL_Surface* stretched = SDL_CreateRGBSurfaceWithFormat(0, exact.width, exact.height, 32, surface->format->format);
-    if (stretched != nullptr && SDL_SoftStretchLinear(surface, nullptr, stretched, nullptr) == 0) {
-      SDL_FreeSurface(surface);
-      surface = stretched;
-    } else if (stretched != nullptr) {
-      SDL_FreeSurface(stretched);
-    }
+    Surface stretched(SDL_CreateRGBSurfaceWithFormat(0, exact.width, exact.height, 32, surface->format->format));
+    if (stretched && SDL_SoftStretchLinear(surface.get(), nullptr, stretched.get(), nullptr) == 0)
+      surface = std::move(stretched);
   }
-  Texture texture = Texture::FromSurface(target_->Sdl(), surface);
-  SDL_FreeSurface(surface);
+  Texture texture = Texture::FromSurface(target_->Sdl(), surface.get());
   ++uploads_;
   return texture;
 }

@@ -1,8 +1,9 @@
 #include "engine/resources/resources.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include "engine/core/log.h"
 
 namespace engine {
 
@@ -61,6 +62,12 @@ std::optional<fs::path> Resources::Resolve(std::string_view path, ResourceKind k
     }
     if (found) break;
   }
+  if (!found && kind == ResourceKind::Sound) {
+    std::string places;
+    for (const fs::path& root : roots_) places += (places.empty() ? "" : ", ") + root.string();
+    Log::Warning("Sound \"" + std::string(path) + "\" is missing from the game's data (looked in " + places +
+                 "); it stays silent");
+  }
   resolved_[key] = found;
   return found;
 }
@@ -96,33 +103,6 @@ const nlohmann::json* Resources::LoadJson(std::string_view path, std::string* er
   auto& slot = documents_[key];
   slot = std::move(doc);
   return slot.get();
-}
-
-fs::path FindAssetsFolder(const fs::path& programDir) {
-  std::vector<fs::path> candidates;
-  if (const char* env = std::getenv("BUNSTACK_ASSETS"); env && *env) candidates.emplace_back(env);
-  if (!programDir.empty()) {
-    candidates.push_back(programDir / "Assets");
-    candidates.push_back(programDir / ".." / "Assets");
-    candidates.push_back(programDir / ".." / ".." / "Assets");
-    candidates.push_back(programDir / ".." / "share" / "bunstack" / "Assets");
-  }
-#ifdef BUNSTACK_SOURCE_ASSETS
-  candidates.emplace_back(BUNSTACK_SOURCE_ASSETS);
-#endif
-  for (const fs::path& c : candidates) {
-    std::error_code ec;
-    if (fs::is_directory(c / "Scenes", ec)) return fs::weakly_canonical(c, ec);
-  }
-  return {};
-}
-
-std::vector<fs::path> ResourceRoots(const fs::path& assets, const fs::path& programDir) {
-  std::vector<fs::path> roots;
-  if (!assets.empty()) roots.push_back(assets / "Resources");
-  // Sounds are synthesised into the build folder at build time.
-  if (!programDir.empty()) roots.push_back(programDir / "generated" / "Assets" / "Resources");
-  return roots;
 }
 
 }  // namespace engine

@@ -27,7 +27,8 @@ class Resources {
   // True for a relative path of plain name segments separated by "/".
   [[nodiscard]] static bool IsSafePath(std::string_view path);
 
-  // The file for `path` of that kind, or nothing (unknown, or refused as unsafe).
+  // The file for `path` of that kind, or nothing (unknown, or refused as unsafe). A sound that is
+  // not there is logged once, naming it: the game would otherwise go quiet without a word.
   [[nodiscard]] std::optional<std::filesystem::path> Resolve(std::string_view path, ResourceKind kind) const;
 
   // Whole text of a .txt or .json resource; nullptr when missing.
@@ -44,13 +45,5 @@ class Resources {
   std::unordered_map<std::string, std::unique_ptr<std::string>> texts_;
   std::unordered_map<std::string, std::unique_ptr<nlohmann::json>> documents_;
 };
-
-// Where the game's Assets folder is: $BUNSTACK_ASSETS, next to the program, one or two levels
-// above it (a build folder inside the source tree), or the source tree the program was built
-// from. Empty when none has a Scenes folder.
-[[nodiscard]] std::filesystem::path FindAssetsFolder(const std::filesystem::path& programDir);
-// Resource roots for an Assets folder: its Resources/ and the build's generated resources.
-[[nodiscard]] std::vector<std::filesystem::path> ResourceRoots(const std::filesystem::path& assets,
-                                                               const std::filesystem::path& programDir);
 
 }  // namespace engine

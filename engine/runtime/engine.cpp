@@ -78,10 +78,12 @@ Engine::Engine(const EngineConfig& config, const std::function<void(TypeRegistry
   Parts& p = *parts_;
   p.headless = config.headless;
 
-  p.assets = FindAssetsFolder(config.programDir);
-  if (p.assets.empty())
-    throw EngineError("cannot find the game's Assets folder next to the program or in its source tree; "
-                      "set BUNSTACK_ASSETS to the folder that holds Scenes/ and Resources/");
+  p.assets = config.data.root;
+  if (!HoldsGameData(p.assets))
+    throw EngineError("the game's data folder " + p.assets.string() + " does not hold Scenes/ and Resources/");
+  if (TextCache::DefaultFont().empty() || TextCache::BoldFont().empty())
+    throw EngineError("cannot find the font " + std::string(TextCache::kFontFamily) +
+                      " through fontconfig; install it (on Debian: apt-get install fonts-dejavu-core)");
 
   try {
     p.sdl = std::make_unique<SdlContext>(config.headless ? SdlContext::Video::Off : SdlContext::Video::On);
@@ -105,7 +107,13 @@ Engine::Engine(const EngineConfig& config, const std::function<void(TypeRegistry
     throw EngineError(std::string("cannot open the saved progress: ") + e.what());
   }
 
-  p.resources = std::make_unique<Resources>(ResourceRoots(p.assets, config.programDir));
+  p.resources = std::make_unique<Resources>(config.data.resourceRoots);
+  if (!config.headless && !config.windowIcon.empty()) {
+    if (const auto icon = p.resources->Resolve(config.windowIcon, ResourceKind::Picture))
+      p.target->SetIcon(*icon);
+    else
+      Log::Warning("The window icon \"" + config.windowIcon + "\" is missing from the game's data");
+  }
   if (config.headless)
     p.timer = std::make_unique<VirtualFrameTimer>(60.0);
   else

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/resources/data_folder.h"
+
 namespace engine {
 
 class World;
@@ -26,12 +28,13 @@ struct EngineConfig {
   int width = 540;
   int height = 960;
   std::string title = "Bunstack";
-  std::filesystem::path programDir;                // where the program lives (assets are found from it)
+  DataFolder data;                                 // the game's own data (FindDataFolder)
+  std::string windowIcon;                          // picture resource shown as the window's icon
   std::optional<std::filesystem::path> dataDir;    // default: the player's data folder
   std::uint64_t seed = 1;
 };
 
-// A problem the player must be told about before the game can run (no display, no assets, ...).
+// A problem the player must be told about before the game can run (no display, no data, no font, ...).
 class EngineError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

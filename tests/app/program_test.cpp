@@ -2,10 +2,12 @@
 // automation console, each through the real binary on a fresh data folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,12 +34,14 @@ class ProgramTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  // Runs the program with `args`, feeding `input` on standard input; standard error is dropped.
-  Result Run(const std::string& args, const std::string& input = "") {
+  // Runs the program with `args`, feeding `input` on standard input; standard error is kept for
+  // Stderr().
+  Result Run(const std::string& args, const std::string& input = "") { return RunAs(BUNSTACK_BINARY, args, input); }
+  // The same with another command in front of the arguments ("VAR=value path/to/bunstack").
+  Result RunAs(const std::string& program, const std::string& args, const std::string& input = "") {
     const fs::path in = dir / "stdin.txt";
     std::ofstream(in) << input;
-    const std::string command = std::string(BUNSTACK_BINARY) + " " + args + " < " + in.string() + " 2>" +
-                                (dir / "stderr.txt").string();
+    const std::string command = program + " " + args + " < " + in.string() + " 2>" + (dir / "stderr.txt").string();
     Result r;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return r;
@@ -72,15 +76,54 @@ class ProgramTest : public ::testing::Test {
 TEST_F(ProgramTest, FlagsAndExitStatuses) {
   Result help = Run("--help");
   EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage:", 0), 0u) << help.out;
   EXPECT_NE(help.out.find("--headless"), std::string::npos);
-  EXPECT_EQ(Run("--version").status, 0);
+  Result version = Run("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind(std::string("bunstack ") + BUNSTACK_VERSION + "\n", 0), 0u) << version.out;
+  EXPECT_NE(version.out.find("MIT"), std::string::npos) << version.out;
+  EXPECT_NE(version.out.find("Copyright (c)"), std::string::npos) << version.out;
 
-  Result unknown = Run("--no-such-flag");
-  EXPECT_EQ(unknown.status, 2);
-  EXPECT_NE(Stderr().find("unknown option \"--no-such-flag\""), std::string::npos);
-  EXPECT_NE(Stderr().find("usage:"), std::string::npos);
-  EXPECT_EQ(Run("--frames lots").status, 2);
+  // A bad command line is one line saying what is wrong, then the hint, and status 2.
+  const std::string hint = "Try 'bunstack --help' for more information.\n";
+  const struct {
+    std::string args;
+    std::string says;
+  } bad[] = {
+      {"--bogus", "unknown option \"--bogus\""},
+      {"--frames lots", "--frames: needs a whole number of frames, not \"lots\""},
+      {"--frames=-1", "--frames: needs a whole number of frames, not \"-1\""},
+      {"--seed=x", "--seed: needs a whole number"},
+      {"--stage 9-9 --autoplay", "--stage: needs 1-1..1-15, 2-1..2-12 or score, not \"9-9\""},
+      {"--bot-mistakes 1.5", "--bot-mistakes: needs a chance from 0 to 1"},
+      {"--autoplay", "--autoplay needs at least one --stage"},
+      {"-- --headless", "unexpected argument \"--headless\" after \"--\""},
+      {"--headless extra", "unexpected argument \"extra\""},
+  };
+  for (const auto& c : bad) {
+    Result r = Run(c.args);
+    EXPECT_EQ(r.status, 2) << c.args;
+    const std::string err = Stderr();
+    EXPECT_EQ(err.rfind("bunstack: " + c.says, 0), 0u) << c.args << ": " << err;
+    ASSERT_GE(err.size(), hint.size());
+    EXPECT_EQ(err.substr(err.size() - hint.size()), hint) << c.args << ": " << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << c.args << ": " << err;
+  }
   EXPECT_EQ(Run(Headless() + " --scene Nowhere --frames 1").status, 1);
+}
+
+// "--flag=value" and "--flag value" read the same, and "--" with nothing after it is harmless.
+TEST_F(ProgramTest, ValuesAfterAnEqualsSignOrAsTheNextWord) {
+  const fs::path data = dir / "data";
+  EXPECT_EQ(Run("--data-dir=" + data.string() + " --frames=10 --headless").status, 0) << Stderr();
+  EXPECT_TRUE(fs::exists(data / "settings.db"));
+  const fs::path a = dir / "a.png", b = dir / "b.png";
+  ASSERT_EQ(Run(Headless() + " --seed=7 --frames=30 --screenshot=" + a.string() + " --").status, 0) << Stderr();
+  ASSERT_EQ(Run(Headless() + " --seed 7 --frames 30 --screenshot " + b.string()).status, 0) << Stderr();
+  std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
+  const std::string pa((std::istreambuf_iterator<char>(fa)), {}), pb((std::istreambuf_iterator<char>(fb)), {});
+  EXPECT_FALSE(pa.empty());
+  EXPECT_EQ(pa, pb) << "the same seed and frames give the same picture";
 }
 
 TEST_F(ProgramTest, HeadlessRunWritesAScreenshot) {
@@ -199,13 +242,47 @@ TEST_F(ProgramTest, BackKeyAsksBeforeQuittingAndPausesAStage) {
   EXPECT_EQ(a[31]["active"], false);
 }
 
+// The game's data is found beside the program wherever it is put: an install's ../share/bunstack,
+// the build tree's Assets, or a folder named by --data or BUNSTACK_DATA (the flag first). With
+// none, one sentence names every place looked and how to point at the data.
+TEST_F(ProgramTest, DataIsFoundBesideTheProgramOrWhereItIsNamed) {
+  const fs::path prefix = dir / "prefix";
+  const fs::path program = prefix / "bin" / "bunstack";
+  fs::create_directories(program.parent_path());
+  fs::copy_file(BUNSTACK_BINARY, program);
+  const fs::path source = BUNSTACK_SOURCE_ASSETS;
+  const std::string save = " --headless --frames 2 --data-dir " + (dir / "data").string();
+
+  Result none = RunAs(program.string(), save);
+  EXPECT_EQ(none.status, 1);
+  const std::string why = Stderr();
+  for (const fs::path& place : {prefix / "share" / "bunstack", prefix / "bin" / "Assets"})
+    EXPECT_NE(why.find(place.string()), std::string::npos) << why;
+  EXPECT_NE(why.find("--data DIR or BUNSTACK_DATA=DIR"), std::string::npos) << why;
+  EXPECT_EQ(std::count(why.begin(), why.end(), '\n'), 1) << why;
+
+  const std::string env = "BUNSTACK_DATA=" + source.string() + " ";
+  EXPECT_EQ(RunAs(program.string(), "--data " + source.string() + save).status, 0) << Stderr();
+  EXPECT_EQ(RunAs(env + program.string(), save).status, 0) << Stderr();
+  EXPECT_EQ(RunAs(env + program.string(), "--data " + (dir / "nowhere").string() + save).status, 1)
+      << "--data wins over BUNSTACK_DATA";
+  EXPECT_NE(Stderr().find((dir / "nowhere").string()), std::string::npos) << Stderr();
+
+  fs::create_directories(prefix / "share");
+  fs::create_directory_symlink(source, prefix / "share" / "bunstack");
+  EXPECT_EQ(RunAs(program.string(), save).status, 0) << Stderr();
+  fs::remove(prefix / "share" / "bunstack");
+  fs::create_directory_symlink(source, prefix / "bin" / "Assets");
+  EXPECT_EQ(RunAs(program.string(), save).status, 0) << Stderr();
+}
+
 // The ingredient data is checked before the saved progress is opened: a damaged file stops the
 // game with a message naming it, and the data folder stays untouched.
 TEST_F(ProgramTest, DamagedIngredientDataStopsBeforeTheSavedProgress) {
   const fs::path assets = dir / "Assets";
   fs::copy(fs::path(BUNSTACK_SOURCE_ASSETS), assets, fs::copy_options::recursive);
   std::ofstream(assets / "Resources/JsonSaveLoad/Ingredient/IngredientData.json") << "{\"IngredientData\": [";
-  const std::string env = "BUNSTACK_ASSETS=" + assets.string() + " ";
+  const std::string env = "BUNSTACK_DATA=" + assets.string() + " ";
   const std::string command = env + std::string(BUNSTACK_BINARY) + " " + Headless() + " --frames 1 2>" +
                               (dir / "stderr.txt").string();
   const int raw = std::system(command.c_str());

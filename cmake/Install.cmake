@@ -1,0 +1,57 @@
+# Where everything goes under the install prefix (GNUInstallDirs, so a distribution may pick
+# its own folders, e.g. -DCMAKE_INSTALL_BINDIR=games), and the build tree's own data layout.
+# Every destination is relative: nothing outside the prefix is touched.
+#
+#   bin/bunstack                          the program
+#   share/bunstack/{Scenes,Resources}     the game's data, the synthesised sounds merged in
+#   share/applications/bunstack.desktop, share/metainfo/<id>.metainfo.xml
+#   share/icons/hicolor/{scalable,48x48,64x64,128x128,256x256}/apps/bunstack.{svg,png}
+#   share/man/man6/bunstack.6, share/doc/bunstack/copyright
+#
+# The program finds its data relative to itself: ../share/bunstack for an install, ./Assets for
+# the build tree, which links it to the source tree's Assets here.
+set(BUNSTACK_GENERATED ${CMAKE_BINARY_DIR}/generated)
+if(NOT CMAKE_BINARY_DIR STREQUAL CMAKE_SOURCE_DIR)
+  file(CREATE_LINK ${CMAKE_SOURCE_DIR}/Assets ${CMAKE_BINARY_DIR}/Assets SYMBOLIC)
+endif()
+
+# The man page names the version; the metainfo also the home page and the README's pictures.
+configure_file(${CMAKE_SOURCE_DIR}/packaging/bunstack.6.in ${BUNSTACK_GENERATED}/man/bunstack.6 @ONLY)
+set(BUNSTACK_MANUAL_PAGE ${BUNSTACK_GENERATED}/man/bunstack.6)
+
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/README.md)
+file(STRINGS ${CMAKE_SOURCE_DIR}/README.md readme_pictures REGEX "^!\\[[^]]*\\]\\(docs/[^)]+\\.png\\)")
+set(BUNSTACK_METAINFO_SCREENSHOTS "")
+set(screenshot_type " type=\"default\"")
+foreach(picture IN LISTS readme_pictures)
+  string(REGEX REPLACE "^!\\[([^]]*)\\]\\(docs/([^)]+)\\).*" "\\1" caption "${picture}")
+  string(REGEX REPLACE "^!\\[([^]]*)\\]\\(docs/([^)]+)\\).*" "\\2" file "${picture}")
+  string(REPLACE "&" "&amp;" caption "${caption}")
+  string(REPLACE "<" "&lt;" caption "${caption}")
+  string(REPLACE ">" "&gt;" caption "${caption}")
+  string(APPEND BUNSTACK_METAINFO_SCREENSHOTS
+    "    <screenshot${screenshot_type}>\n"
+    "      <image>${BUNSTACK_SCREENSHOT_URL}/${file}</image>\n"
+    "      <caption>${caption}</caption>\n"
+    "    </screenshot>\n")
+  set(screenshot_type "")
+endforeach()
+if(NOT readme_pictures)
+  message(FATAL_ERROR "README.md shows no picture from docs/ for the metainfo's screenshots")
+endif()
+string(REGEX REPLACE "\n$" "" BUNSTACK_METAINFO_SCREENSHOTS "${BUNSTACK_METAINFO_SCREENSHOTS}")
+set(BUNSTACK_METAINFO ${BUNSTACK_GENERATED}/metainfo/${BUNSTACK_APP_ID}.metainfo.xml)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/${BUNSTACK_APP_ID}.metainfo.xml.in ${BUNSTACK_METAINFO} @ONLY)
+
+install(TARGETS bunstack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+set(BUNSTACK_DATA_DESTINATION ${CMAKE_INSTALL_DATADIR}/bunstack)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/Assets/ DESTINATION ${BUNSTACK_DATA_DESTINATION})
+install(DIRECTORY ${BUNSTACK_GENERATED}/Assets/Resources/ DESTINATION ${BUNSTACK_DATA_DESTINATION}/Resources)
+
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/bunstack.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${BUNSTACK_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${BUNSTACK_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME bunstack.svg)
+install(DIRECTORY ${BUNSTACK_ICON_OUTPUT}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+install(FILES ${BUNSTACK_MANUAL_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
