@@ -6,7 +6,9 @@ PACKAGES=(
   cmake g++ make pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev nlohmann-json3-dev libsqlite3-dev libgtest-dev
-  fonts-dejavu-core
+  libcli11-dev libfontconfig-dev fonts-dejavu-core
+  # scripts/check-install.sh and check-deb.sh: validators, the .deb tools, PNG colour counts
+  desktop-file-utils appstream dpkg-dev file man-db imagemagick
 )
 
 missing=()
