@@ -276,6 +276,17 @@ TEST_F(ProgramTest, DataIsFoundBesideTheProgramOrWhereItIsNamed) {
   EXPECT_EQ(RunAs(program.string(), save).status, 0) << Stderr();
 }
 
+// Without DejaVu Sans the game says which package to install, before it touches the progress.
+TEST_F(ProgramTest, NoFontIsAClearError) {
+  const fs::path config = dir / "no-fonts.conf";
+  std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+  Result r = RunAs("FONTCONFIG_FILE=" + config.string() + " " + BUNSTACK_BINARY, Headless() + " --frames 1");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(Stderr().find("DejaVu Sans"), std::string::npos) << Stderr();
+  EXPECT_NE(Stderr().find("fonts-dejavu-core"), std::string::npos) << Stderr();
+  EXPECT_FALSE(fs::exists(dir / "data")) << "the saved progress was not touched";
+}
+
 // The ingredient data is checked before the saved progress is opened: a damaged file stops the
 // game with a message naming it, and the data folder stays untouched.
 TEST_F(ProgramTest, DamagedIngredientDataStopsBeforeTheSavedProgress) {

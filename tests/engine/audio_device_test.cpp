@@ -14,6 +14,7 @@
 #include "engine/audio/ogg_info.h"
 #include "engine/audio/wav_info.h"
 #include "engine/core/log.h"
+#include "engine/resources/resources.h"
 
 #ifdef BUNSTACK_SYNTH_TABLE
 #include "tools/synth/recipe.h"
@@ -186,6 +187,22 @@ TEST_F(AudioTest, UnloadableClipsWarnOnceAndGiveNull) {
     ASSERT_EQ(warnings_.size(), 1u);
     EXPECT_NE(warnings_[0].find(file.filename().string()), std::string::npos) << warnings_[0];
   }
+}
+
+// A sound missing from the game's data never goes quiet without a word: one warning names it,
+// however often it is asked for. Other kinds of resource are looked up without one.
+TEST_F(AudioTest, ASoundMissingFromTheDataIsOneWarningNamingIt) {
+  fs::create_directories(dir_ / "Sound");
+  Wav("Sound/here.wav", WavShape{});
+  engine::Resources resources({dir_});
+  EXPECT_TRUE(resources.Resolve("Sound/here", engine::ResourceKind::Sound));
+  EXPECT_FALSE(resources.Resolve("Pictures/gone", engine::ResourceKind::Picture));
+  EXPECT_TRUE(warnings_.empty());
+  EXPECT_FALSE(resources.Resolve("Sound/gone", engine::ResourceKind::Sound));
+  EXPECT_FALSE(resources.Resolve("Sound/gone", engine::ResourceKind::Sound));
+  ASSERT_EQ(warnings_.size(), 1u);
+  EXPECT_NE(warnings_[0].find("\"Sound/gone\""), std::string::npos) << warnings_[0];
+  EXPECT_NE(warnings_[0].find(dir_.string()), std::string::npos) << "names where it looked: " << warnings_[0];
 }
 
 TEST_F(AudioTest, WavLengthFromHeader) {
