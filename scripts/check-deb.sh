@@ -4,16 +4,8 @@
 #   scripts/check-deb.sh [BUILD_FOLDER]     (default: the release preset's, built first)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-repo_root="$(pwd)"
-check_name=check-deb
 source scripts/lib/installed-game.sh
-
-build="${1:-build/release}"
-if [ $# -eq 0 ]; then cmake --preset release >/dev/null; fi
-cmake --build "$build" -j "${JOBS:-$(nproc)}" >/dev/null
-
-tmp="$(mktemp -d)"
-trap 'restore_build; rm -rf "$tmp"' EXIT
+start_check check-deb "$@"
 (cd "$build" && cpack -G DEB -B "$tmp/package" >"$tmp/cpack.log" 2>&1) || { cat "$tmp/cpack.log" >&2; fail "cpack -G DEB"; }
 deb=$(find "$tmp/package" -maxdepth 1 -name 'bunstack_*.deb' | head -n 1)
 [ -n "$deb" ] || fail "cpack made no bunstack_*.deb"

@@ -4,16 +4,8 @@
 #   scripts/check-install.sh [BUILD_FOLDER]     (default: the release preset's, built first)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-repo_root="$(pwd)"
-check_name=check-install
 source scripts/lib/installed-game.sh
-
-build="${1:-build/release}"
-if [ $# -eq 0 ]; then cmake --preset release >/dev/null; fi
-cmake --build "$build" -j "${JOBS:-$(nproc)}" >/dev/null
-
-tmp="$(mktemp -d)"
-trap 'restore_build; rm -rf "$tmp"' EXIT
+start_check check-install "$@"
 prefix="$tmp/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 outside=$(grep -v -c -F "$prefix/" "$build/install_manifest.txt" || true)

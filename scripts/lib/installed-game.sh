@@ -1,9 +1,21 @@
 # Shared by check-install.sh and check-deb.sh: runs an installed copy of the game headless and
 # checks what a packager and a player would look at. Source it; every check fails the script.
+#   start_check NAME [BUILD]      build BUILD (default: the release preset, configured first),
+#                                 make $tmp, and clean up (build tree back) when the script ends
 #   note_build_outputs BUILD      remember what the build made (before it is moved away)
 #   hide_build BUILD              move the build tree out of reach until the script ends
 #   check_installed_game BIN SHARE WORK   run BIN (data in SHARE/bunstack), write into WORK
 #   check_desktop_files SHARE     desktop file, metainfo, icons and man page
+
+start_check() {
+  check_name="$1"
+  repo_root="$(pwd)"
+  build="${2:-build/release}"
+  if [ $# -lt 2 ]; then cmake --preset release >/dev/null; fi
+  cmake --build "$build" -j "${JOBS:-$(nproc)}" >/dev/null
+  tmp="$(mktemp -d)"
+  trap 'restore_build; rm -rf "$tmp"' EXIT
+}
 
 fail() {
   echo "$check_name: FAILED: $*" >&2

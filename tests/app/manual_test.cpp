@@ -2,11 +2,12 @@
 // lose a flag without the other.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/options.h"
 
@@ -14,17 +15,27 @@ namespace {
 
 using Flags = std::map<std::string, std::string>;  // flag -> its value's name ("" for none)
 
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  std::istringstream in(text);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+bool IsValueName(const std::string& word) {
+  return !word.empty() && word.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ-") == std::string::npos;
+}
+
 // "  --frames N          stop after N frames" and "  -h,--help ..." lines of --help.
 Flags HelpFlags(const std::string& help) {
   Flags flags;
-  const std::regex line(R"(^  (-\w,)?(--[a-z-]+)( [A-Z][A-Z-]*)?\s)");
   std::istringstream in(help);
-  std::string text;
-  while (std::getline(in, text)) {
-    std::smatch m;
-    if (!std::regex_search(text, m, line)) continue;
-    if (m[1].matched) flags[m[1].str().substr(0, 2)] = "";
-    flags[m[2]] = m[3].matched ? m[3].str().substr(1) : "";
+  for (std::string text; std::getline(in, text);) {
+    if (text.rfind("  -", 0) != 0) continue;
+    const std::vector<std::string> words = Words(text);
+    const std::string value = words.size() > 1 && IsValueName(words[1]) ? words[1] : "";
+    std::istringstream names(words[0]);
+    for (std::string name; std::getline(names, name, ',');) flags[name] = name.rfind("--", 0) == 0 ? value : "";
   }
   return flags;
 }
@@ -34,11 +45,8 @@ Flags HelpFlags(const std::string& help) {
 Flags ManualFlags(const std::string& page) {
   Flags flags;
   std::istringstream in(page);
-  std::string text;
   bool inOptions = false, item = false;
-  const std::regex flag(R"(\\-(\\-[a-z\\-]+|[a-z]\b))");
-  const std::regex value(R"re(^\.BI \S+ " ([A-Z][A-Z-]*)")re");
-  while (std::getline(in, text)) {
+  for (std::string text; std::getline(in, text);) {
     if (text.rfind(".SH", 0) == 0) inOptions = text == ".SH OPTIONS";
     if (!inOptions) continue;
     if (text == ".TP") {
@@ -47,12 +55,16 @@ Flags ManualFlags(const std::string& page) {
     }
     if (!item) continue;
     item = false;
-    std::smatch v;
-    const std::string valueName = std::regex_search(text, v, value) ? v[1].str() : "";
-    for (std::sregex_iterator it(text.begin(), text.end(), flag), end; it != end; ++it) {
-      std::string name = "-" + (*it)[1].str();
-      for (std::size_t at; (at = name.find("\\-")) != std::string::npos;) name.replace(at, 2, "-");
-      flags[name] = valueName;
+    for (std::size_t at; (at = text.find("\\-")) != std::string::npos;) text.replace(at, 2, "-");
+    std::string value;
+    if (text.rfind(".BI ", 0) == 0) {
+      const std::size_t open = text.find('"'), close = text.find('"', open + 1);
+      if (open != std::string::npos && close != std::string::npos) value = Words(text.substr(open + 1, close - open - 1)).at(0);
+    }
+    for (std::string word : Words(text)) {
+      word.erase(std::remove(word.begin(), word.end(), '"'), word.end());
+      word.erase(std::remove(word.begin(), word.end(), ','), word.end());
+      if (word.rfind("-", 0) == 0) flags[word] = word.rfind("--", 0) == 0 ? value : "";
     }
   }
   return flags;
