@@ -35,7 +35,10 @@ class AutoplayWindowTest : public ::testing::Test {
     fs::remove_all(dir);
     engine::EngineConfig config;
     config.headless = false;  // a window, the real clock
-    config.programDir = fs::path(BUNSTACK_BINARY).parent_path();
+    const engine::DataSearch data =
+        engine::FindDataFolder(std::nullopt, fs::path(BUNSTACK_BINARY).parent_path(), "bunstack");
+    ASSERT_TRUE(data.found) << "the build tree's data beside the program";
+    config.data = *data.found;
     config.dataDir = dir;
     program = std::make_unique<engine::Engine>(config, app::RegisterProgramTypes);
     std::string error;
