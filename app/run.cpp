@@ -10,12 +10,27 @@
 #include "app/game_types.h"
 #include "app/options.h"
 #include "engine/core/log.h"
+#include "engine/platform/message_box.h"
 #include "engine/runtime/engine.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/world.h"
 #include "game/core/json_manager.h"
 
 namespace app {
+
+namespace {
+// A failure that ends the run: on standard error, and in a window also in a message box, since
+// a player who started the game from a desktop never sees standard error.
+std::string GameCannotGoOn(const std::string& why) {
+  return "Bunstack cannot go on: " + why + ". The game's own files are damaged or missing; reinstalling it mends them.";
+}
+
+int Stop(std::ostream& err, bool windowed, const std::string& message) {
+  err << "bunstack: " << message << "\n";
+  if (windowed) engine::ShowErrorBox("Bunstack", message);
+  return 1;
+}
+}  // namespace
 
 int Run(const std::vector<std::string>& args, const std::filesystem::path& programDir, std::istream& in,
         std::ostream& out, std::ostream& err) {
@@ -42,8 +57,7 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& progr
     engine::Resources resources(data->resourceRoots);
     std::string error;
     if (!game::ValidateIngredientData(resources, error)) {
-      err << "bunstack: the game's data is damaged: " << error << "\n";
-      return 1;
+      return Stop(err, !o.headless, "the game's data is damaged: " + error);
     }
   }
 
@@ -57,8 +71,7 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& progr
   try {
     engine = std::make_unique<engine::Engine>(config, RegisterProgramTypes);
   } catch (const engine::EngineError& e) {
-    err << "bunstack: " << e.what() << "\n";
-    return 1;
+    return Stop(err, !o.headless, e.what());
   }
 
   engine::World& world = engine->GetWorld();
@@ -66,8 +79,7 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& progr
   const std::string firstScene = o.scene.empty() ? FirstSceneName() : o.scene;
   std::string error;
   if (!world.LoadSceneNow(firstScene, &error)) {
-    err << "bunstack: cannot open the scene \"" << firstScene << "\": " << error << "\n";
-    return 1;
+    return Stop(err, !o.headless, "cannot open the scene \"" + firstScene + "\": " + error);
   }
 
   if (o.console) {
@@ -81,6 +93,7 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& progr
     bot.paced = !o.headless;
     Autoplay player(*engine, std::move(bot));
     if (!player.Run(out)) {
+      if (!engine->FatalError().empty()) return Stop(err, !o.headless, GameCannotGoOn(engine->FatalError()));
       err << "bunstack: autoplay: " << player.Error() << "\n";
       return 1;
     }
@@ -88,6 +101,7 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& progr
     long long frame = 0;
     while ((!o.frames || frame < *o.frames) && engine->Frame()) ++frame;
   }
+  if (!engine->FatalError().empty()) return Stop(err, !o.headless, GameCannotGoOn(engine->FatalError()));
 
   if (o.screenshot && !engine->SaveScreenshot(*o.screenshot)) {
     err << "bunstack: could not write the screenshot " << o.screenshot->string() << "\n";

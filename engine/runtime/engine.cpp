@@ -15,6 +15,7 @@
 #include "engine/resources/resources.h"
 #include "engine/runtime/engine_types.h"
 #include "engine/scene/world.h"
+#include "engine/settings/data_dir_lock.h"
 #include "engine/settings/settings_store.h"
 
 namespace engine {
@@ -25,6 +26,7 @@ namespace fs = std::filesystem;
 struct Engine::Parts {
   bool headless = false;
   fs::path assets;
+  std::unique_ptr<DataDirLock> dataDirLock;  // held until every other part has gone
   std::unique_ptr<SdlContext> sdl;
   std::unique_ptr<RenderTarget> target;
   std::unique_ptr<TextureCache> textures;
@@ -85,6 +87,15 @@ Engine::Engine(const EngineConfig& config, const std::function<void(TypeRegistry
     throw EngineError("cannot find the font " + std::string(TextCache::kFontFamily) +
                       " through fontconfig; install it (on Debian: apt-get install fonts-dejavu-core)");
 
+  // The data folder is claimed before anything else, so a second copy of the game stops before
+  // it opens a window or touches the saved progress.
+  const fs::path dataDir = config.dataDir ? *config.dataDir : DefaultDataDir();
+  try {
+    p.dataDirLock = DataDirLock::Acquire(dataDir);
+  } catch (const DataDirError& e) {
+    throw EngineError(e.what());
+  }
+
   try {
     p.sdl = std::make_unique<SdlContext>(config.headless ? SdlContext::Video::Off : SdlContext::Video::On);
     p.target = config.headless ? RenderTarget::CreateOffscreen(config.width, config.height)
@@ -99,12 +110,10 @@ Engine::Engine(const EngineConfig& config, const std::function<void(TypeRegistry
   p.audio = AudioDevice::Create(config.headless);
 
   try {
-    const fs::path dataDir = config.dataDir ? *config.dataDir : DefaultDataDir();
-    std::error_code ec;
-    fs::create_directories(dataDir, ec);
     p.settings = SettingsStore::Open(SettingsFileIn(dataDir));
   } catch (const std::exception& e) {
-    throw EngineError(std::string("cannot open the saved progress: ") + e.what());
+    Log::Info(std::string("Opening the saved progress failed: ") + e.what());
+    throw EngineError(DescribeDataDirProblem(dataDir, 0, e.what()));
   }
 
   p.resources = std::make_unique<Resources>(config.data.resourceRoots);
@@ -162,8 +171,10 @@ bool Engine::Frame() {
   p.world->RunFrame(p.timer->NextFrameDelta());
   p.audio->Update(p.world->GetClock().UnscaledDeltaTime());
   p.input.ClearFrameEvents();
-  return open && !p.world->QuitRequested();
+  return open && !p.world->QuitRequested() && p.world->FailedSceneLoad().empty();
 }
+
+const std::string& Engine::FatalError() const { return parts_->world->FailedSceneLoad(); }
 
 bool Engine::SaveScreenshot(const fs::path& file) { return parts_->target->SaveScreenshot(file); }
 

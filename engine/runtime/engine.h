@@ -60,8 +60,10 @@ class Engine {
   [[nodiscard]] const std::filesystem::path& AssetsFolder() const;
 
   // Runs one frame: platform events, the world's frame, audio bookkeeping. Returns false once
-  // the player closed the window or the game asked to quit.
+  // the player closed the window, the game asked to quit, or the game cannot go on (FatalError).
   bool Frame();
+  // Why the game cannot go on (a scene change found no usable scene file); empty while it can.
+  [[nodiscard]] const std::string& FatalError() const;
   // Writes the last drawn frame as a PNG.
   [[nodiscard]] bool SaveScreenshot(const std::filesystem::path& file);
   void ToggleFullscreen();

@@ -338,7 +338,10 @@ void World::RunFrame(double unscaledSeconds) {
   if (!pendingLoads_.empty()) {
     auto loads = std::move(pendingLoads_);
     pendingLoads_.clear();
-    for (auto& load : loads) PerformLoad(*load);
+    for (auto& load : loads) {
+      PerformLoad(*load);
+      if (load->failed && failedSceneLoad_.empty()) failedSceneLoad_ = load->error;
+    }
   }
 
   // 4. first frame

@@ -90,6 +90,9 @@ class World {
   [[nodiscard]] bool LoadSceneFromJson(const std::string& name, const nlohmann::json& document,
                                        const std::string& fileForMessages, std::string* error = nullptr);
   [[nodiscard]] const std::string& ActiveSceneName() const;
+  // The error of the first scene change that failed (a missing or invalid scene file), empty
+  // while none has: the game is left with nothing to show, so the program ends the run on it.
+  [[nodiscard]] const std::string& FailedSceneLoad() const { return failedSceneLoad_; }
   // An empty scene to put nodes into by code.
   Node& CreateEmptyScene(const std::string& name);
 
@@ -168,6 +171,7 @@ class World {
   std::vector<std::unique_ptr<Scene>> scenes_;  // loaded scenes in load order
   std::unique_ptr<Scene> survivors_;
   std::vector<std::shared_ptr<SceneLoad>> pendingLoads_;
+  std::string failedSceneLoad_;
   std::vector<Node*> pendingDestroy_;
   // Components in tree order: those not started yet, and those with work in each step.
   std::vector<Component*> unstarted_;

@@ -1,5 +1,9 @@
 #include "engine/settings/data_dir.h"
 
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -44,5 +48,49 @@ fs::path DefaultDataDir() {
 }
 
 fs::path SettingsFileIn(const fs::path& dataDir) { return dataDir / "settings.db"; }
+
+namespace {
+// The folder itself, or the nearest folder above it that exists (what a create would write to).
+fs::path NearestExisting(const fs::path& dir, bool& blockedByFile) {
+  blockedByFile = false;
+  std::error_code ec;
+  for (fs::path at = dir; !at.empty(); at = at.parent_path()) {
+    const fs::file_status status = fs::status(at, ec);
+    if (fs::exists(status)) {
+      blockedByFile = !fs::is_directory(status);
+      return at;
+    }
+    if (at == at.parent_path()) break;
+  }
+  return {};
+}
+}  // namespace
+
+std::string DescribeDataDirProblem(const fs::path& dataDir, int error, std::string_view technical) {
+  const std::string dir = dataDir.string();
+  const std::string another = " (or start Bunstack with --data-dir and another folder)";
+  bool blockedByFile = false;
+  const fs::path existing = NearestExisting(dataDir, blockedByFile);
+  if (blockedByFile || error == ENOTDIR || error == EEXIST) {
+    const std::string file = existing.empty() ? dir : existing.string();
+    return "The data folder " + dir + " cannot be made: " + file +
+           " is a file, not a folder. Move or rename that file" + another + ", then start the game again.";
+  }
+  struct statvfs disk {};
+  const bool known = !existing.empty() && ::statvfs(existing.c_str(), &disk) == 0;
+  if (error == ENOSPC || error == EDQUOT || (known && disk.f_bavail == 0 && ::geteuid() != 0) ||
+      (known && disk.f_bfree == 0)) {
+    return "The disk that holds the data folder " + dir +
+           " is full, so Bunstack cannot keep your progress there. Free some space on it, then start the game "
+           "again.";
+  }
+  if (error == EROFS || error == EACCES || error == EPERM || (known && (disk.f_flag & ST_RDONLY) != 0) ||
+      (!existing.empty() && ::access(existing.c_str(), W_OK) != 0)) {
+    return "The data folder " + dir + " is read-only, so Bunstack cannot keep your progress there. Make it writable" +
+           another + ", then start the game again.";
+  }
+  return "Bunstack cannot keep your progress in the data folder " + dir + " (" + std::string(technical) +
+         "). Check that folder" + another + ", then start the game again.";
+}
 
 }  // namespace engine

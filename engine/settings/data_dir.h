@@ -1,6 +1,8 @@
 #pragma once
 // Where the player's own files live. Cost: one SDL call and a create_directories.
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -11,5 +13,13 @@ namespace engine {
 
 // The settings file inside a data folder: "<dir>/settings.db".
 [[nodiscard]] std::filesystem::path SettingsFileIn(const std::filesystem::path& dataDir);
+
+// A plain sentence for a data folder the game cannot keep its progress in: it names the folder,
+// says what is wrong with it (a file, not a folder; a full disk; read-only) as far as the folder
+// itself shows, and what to do. `error` is the errno of the failure when known (0 otherwise);
+// `technical` (the library's words) is added only when the folder shows nothing wrong.
+// Cost: a few stat calls.
+[[nodiscard]] std::string DescribeDataDirProblem(const std::filesystem::path& dataDir, int error,
+                                                 std::string_view technical);
 
 }  // namespace engine

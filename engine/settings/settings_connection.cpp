@@ -14,6 +14,7 @@ ConnectionResult Ready() { return {ConnectionOutcome::Ready, {}}; }
 // I/O) must not cost the player their settings.
 ConnectionResult FromError(int rc, sqlite3* db, std::string_view doing) {
   const int primary = rc & 0xff;
+  if (primary == SQLITE_FULL) return {ConnectionOutcome::Failed, std::string(doing) + ": the disk is full"};
   std::string reason(doing);
   reason += ": ";
   reason += db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -58,9 +59,12 @@ std::string OneLine(std::string_view text) {
   return out;
 }
 
-ConnectionResult QuickCheck(sqlite3* db) {
+// The full check, not quick_check: only it compares each index with its table, and a key index
+// that misses a row makes a saved value read as absent. A settings file is a few pages, so the
+// whole check costs well under a millisecond (bench/settings_open_bench).
+ConnectionResult IntegrityCheck(sqlite3* db) {
   std::string answer;
-  ConnectionResult result = PragmaText(db, "PRAGMA quick_check", "integrity check", answer);
+  ConnectionResult result = PragmaText(db, "PRAGMA integrity_check", "integrity check", answer);
   if (result.outcome != ConnectionOutcome::Ready) return result;
   if (answer != "ok") return {ConnectionOutcome::Damaged, "integrity check: " + OneLine(answer)};
   return Ready();
@@ -116,10 +120,6 @@ ConnectionResult Prepare(sqlite3* db, const char* sql, SqliteStatement& out) {
   return FromError(rc, db, "preparing statements");
 }
 
-std::string Utf8(const fs::path& file) {
-  const std::u8string text = file.u8string();
-  return std::string(reinterpret_cast<const char*>(text.data()), text.size());
-}
 }  // namespace
 
 SettingsConnection::~SettingsConnection() = default;
@@ -129,7 +129,7 @@ std::string SettingsConnection::LastError() const { return sqlite3_errmsg(db_.ge
 ConnectionResult SettingsConnection::Open(const fs::path& file, std::unique_ptr<SettingsConnection>& out) {
   std::unique_ptr<SettingsConnection> connection(new SettingsConnection());
   sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(Utf8(file).c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int rc = sqlite3_open_v2(SqlitePath(file).c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   connection->db_.reset(raw);  // SQLite hands back a handle even when opening fails
   if (rc != SQLITE_OK) return FromError(rc, raw, "opening");
   sqlite3* db = raw;
@@ -139,7 +139,7 @@ ConnectionResult SettingsConnection::Open(const fs::path& file, std::unique_ptr<
   // is kept exactly as found.
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
 
-  ConnectionResult result = QuickCheck(db);
+  ConnectionResult result = IntegrityCheck(db);
   if (result.outcome != ConnectionOutcome::Ready) return result;
 
   std::string mode;

@@ -2,7 +2,7 @@
 // The SQLite side of the settings store: one checked connection to a settings file (WAL,
 // synchronous=FULL, busy timeout, schema at the current version) and the statements the store
 // runs, prepared once. Internal to engine/settings.
-// Cost of Open: a quick_check over the whole file (a settings file is a few pages) and a handful
+// Cost of Open: an integrity_check over the whole file (a settings file is a few pages) and a handful
 // of pragmas; each statement afterwards is a cached prepare.
 #include <filesystem>
 #include <memory>

@@ -1,5 +1,6 @@
 #include "engine/settings/settings_store.h"
 
+#include <cerrno>
 #include <limits>
 #include <stdexcept>
 #include <system_error>
@@ -8,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/settings/damaged_file.h"
 #include "engine/settings/settings_connection.h"
+#include "engine/settings/settings_recovery.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -37,7 +39,7 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& file) {
   std::unique_ptr<SettingsConnection> connection;
   const ConnectionResult first = SettingsConnection::Open(file, connection);
   if (first.outcome == ConnectionOutcome::Ready) {
-    return std::unique_ptr<SettingsStore>(new SettingsStore(file, std::move(connection), std::nullopt));
+    return std::unique_ptr<SettingsStore>(new SettingsStore(file, std::move(connection), std::nullopt, 0));
   }
   if (first.outcome == ConnectionOutcome::Failed) {
     throw std::runtime_error("Cannot open the settings file " + file.string() + " (" + first.reason + ")");
@@ -54,14 +56,19 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& file) {
     throw std::runtime_error("Cannot create a fresh settings file " + file.string() + " (" + fresh.reason +
                              "); the damaged one is kept at " + kept->string());
   }
+  const int recovered = RecoverSettings(*kept, *connection);
   Log::Warning("Settings file " + file.string() + " was damaged (" + first.reason + "); kept it as " +
-               kept->string() + " and started with default settings");
-  return std::unique_ptr<SettingsStore>(new SettingsStore(file, std::move(connection), kept));
+               kept->string() + " and recovered " + std::to_string(recovered) + (recovered == 1 ? " key" : " keys") +
+               " from it");
+  return std::unique_ptr<SettingsStore>(new SettingsStore(file, std::move(connection), kept, recovered));
 }
 
 SettingsStore::SettingsStore(fs::path path, std::unique_ptr<SettingsConnection> connection,
-                             std::optional<fs::path> movedAside)
-    : path_(std::move(path)), movedAside_(std::move(movedAside)), connection_(std::move(connection)) {}
+                             std::optional<fs::path> movedAside, int recoveredKeys)
+    : path_(std::move(path)),
+      movedAside_(std::move(movedAside)),
+      recoveredKeys_(recoveredKeys),
+      connection_(std::move(connection)) {}
 
 SettingsStore::~SettingsStore() {
   if (batchDepth_ > 0) Log::Error("Settings store closed with a batch still open; its writes are dropped");
@@ -112,6 +119,29 @@ bool SettingsStore::HasKey(std::string_view key) const {
   return rc == SQLITE_ROW;
 }
 
+std::optional<SettingsStore::StoredValue> SettingsStore::Lookup(std::string_view key) const {
+  StatementUse use(connection_->Select());
+  if (use.BindText(1, key) != SQLITE_OK) return std::nullopt;
+  const int rc = use.Step();
+  if (rc != SQLITE_ROW) {
+    if (rc != SQLITE_DONE) Log::Error("Settings: could not read " + Quoted(key) + ": " + connection_->LastError());
+    return std::nullopt;
+  }
+  sqlite3_stmt* row = use.Get();
+  const auto column = [row](int i) -> std::optional<std::string> {
+    if (sqlite3_column_type(row, i) == SQLITE_NULL) return std::nullopt;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, i));
+    if (text == nullptr) return std::string();
+    return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, i)));
+  };
+  StoredValue value;
+  value.kind = sqlite3_column_int(row, 0);
+  value.intValueIsInteger = sqlite3_column_type(row, 1) == SQLITE_INTEGER;
+  value.intValue = column(1);
+  value.textValue = column(2);
+  return value;
+}
+
 // ---- Writing ----
 
 void SettingsStore::SetInt(std::string_view key, int value) { Write(WriteOp::SetInt, key, value, {}); }
@@ -157,6 +187,7 @@ void SettingsStore::Write(WriteOp op, std::string_view key, int intValue, std::s
     line += " failed";
     line += stage;
     line += ": " + connection_->LastError();  // read before a rollback replaces it
+    NoteFailure();
     if (inBatch) {
       batchFailed_ = true;
       line += "; the rest of this batch is dropped";
@@ -169,6 +200,15 @@ void SettingsStore::Write(WriteOp op, std::string_view key, int intValue, std::s
   if (!inBatch && !Run(connection_->Begin())) return fail(" (could not lock the file)");
   if (!StepOk(RunWriteStatement(op, key, intValue, text))) return fail("");
   if (!inBatch && !Run(connection_->Commit())) return fail(" (saving)");
+  if (!inBatch) lastWrite_ = {};
+}
+
+void SettingsStore::NoteFailure() {
+  const int primary = sqlite3_errcode(connection_->Db()) & 0xff;
+  const int systemError = sqlite3_system_errno(connection_->Db());
+  lastWrite_.ok = false;
+  lastWrite_.diskFull = primary == SQLITE_FULL || systemError == ENOSPC || systemError == EFBIG;
+  lastWrite_.error = connection_->LastError();
 }
 
 void SettingsStore::RollbackIfOpen() {
@@ -182,23 +222,32 @@ void SettingsStore::RollbackIfOpen() {
 SettingsStore::Batch SettingsStore::BeginBatch() {
   if (batchDepth_ == 0 && !Run(connection_->Begin())) {
     Log::Error("Settings: could not start a batch (" + connection_->LastError() + "); its writes are dropped");
+    NoteFailure();
     batchFailed_ = true;
   }
   ++batchDepth_;
   return Batch(this);
 }
 
-void SettingsStore::EndBatch(bool committed) {
+bool SettingsStore::EndBatch(bool committed) {
   if (!committed) batchAbandoned_ = true;
-  if (--batchDepth_ > 0) return;
+  if (--batchDepth_ > 0) return !batchFailed_;
+  const bool failed = batchFailed_;
   const bool keep = !batchFailed_ && !batchAbandoned_;
   batchFailed_ = false;
   batchAbandoned_ = false;
   if (keep) {
-    if (Run(connection_->Commit())) return;
+    if (Run(connection_->Commit())) {
+      lastWrite_ = {};
+      return true;
+    }
+    NoteFailure();
     Log::Error("Settings: saving a batch of writes failed: " + connection_->LastError());
+  } else if (!failed) {
+    lastWrite_ = {};  // abandoned on purpose: nothing went wrong with the disk
   }
   RollbackIfOpen();
+  return false;
 }
 
 SettingsStore::Batch::Batch(Batch&& other) noexcept : store_(std::exchange(other.store_, nullptr)) {}
@@ -215,8 +264,9 @@ SettingsStore::Batch::~Batch() {
   if (store_ != nullptr) store_->EndBatch(false);
 }
 
-void SettingsStore::Batch::Commit() {
-  if (store_ != nullptr) std::exchange(store_, nullptr)->EndBatch(true);
+bool SettingsStore::Batch::Commit() {
+  if (store_ == nullptr) return true;
+  return std::exchange(store_, nullptr)->EndBatch(true);
 }
 
 }  // namespace engine

@@ -3,7 +3,8 @@
 // player's data folder. Every write is durable when it returns (WAL, synchronous=FULL, one
 // transaction per write unless a batch is open), so a crash or power cut never loses a saved
 // setting. A second copy of the game on the same file waits its turn instead of corrupting it.
-// A damaged file is moved aside (kept) and the store starts empty.
+// A damaged file is moved aside (kept) and the store starts with whatever could still be read
+// from it.
 // Cost: a read is one cached indexed SELECT (microseconds); a write is a transaction with an
 // fsync (around a millisecond on an SSD); a batch pays one fsync for all its writes.
 // A store is used from one thread at a time; two threads should each open their own.
@@ -35,8 +36,10 @@ class SettingsStore {
     ~Batch();
 
     // Makes the batch's writes durable (for a nested batch: once the outermost commits too).
-    // A failure is logged and leaves nothing written. Calling it again does nothing.
-    void Commit();
+    // A failure is logged and leaves nothing written. Calling it again does nothing. Returns
+    // false when the writes are lost: the outermost commit failed, or (nested) a write in the
+    // transaction already failed. True from a nested batch means "nothing failed yet".
+    bool Commit();
 
    private:
     friend class SettingsStore;
@@ -44,11 +47,27 @@ class SettingsStore {
     SettingsStore* store_;
   };
 
+  // How the latest transaction to end went: a write outside a batch, or the outermost batch.
+  struct WriteOutcome {
+    bool ok = true;
+    bool diskFull = false;  // the disk (or the file-size limit) refused the write
+    std::string error;      // SQLite's words, for log lines; empty when ok
+  };
+
+  // A value as it lies in the file, for readers that make sense of hand-edited or foreign rows.
+  struct StoredValue {
+    int kind = 0;                          // as stored: 1 int, 2 text, anything else is no writer's
+    std::optional<std::string> intValue;   // the int_value column in SQLite's text form; none for NULL
+    bool intValueIsInteger = false;        // the int_value column holds an integer
+    std::optional<std::string> textValue;  // the text_value column; none for NULL
+  };
+
   // Opens or creates the settings file (and its folder). A file that is not a database, fails its
   // integrity check, or holds no usable settings table is renamed to
-  // "<name>.damaged-<YYYYMMDD-HHMMSS>" with its -wal/-shm companions, a fresh store is created, and
-  // one warning line says where the old file went. Throws std::runtime_error when the file can be
-  // neither opened nor created fresh (unwritable folder, locked by another program, ...).
+  // "<name>.damaged-<YYYYMMDD-HHMMSS>" with its -wal/-shm companions, a fresh store is created
+  // holding every row the damaged copy still yields, and one warning line says where the old
+  // file went and how many keys were recovered. Throws std::runtime_error when the file can be
+  // neither opened nor created fresh (unwritable folder, full disk, locked by another program).
   [[nodiscard]] static std::unique_ptr<SettingsStore> Open(const std::filesystem::path& file);
 
   SettingsStore(const SettingsStore&) = delete;
@@ -66,30 +85,39 @@ class SettingsStore {
   void SetString(std::string_view key, std::string_view value);
 
   [[nodiscard]] bool HasKey(std::string_view key) const;
+  // The row as stored, or nothing when the key is missing or cannot be read (logged).
+  [[nodiscard]] std::optional<StoredValue> Lookup(std::string_view key) const;
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
   // Starts a batch, or joins the open one. If the transaction cannot start (the other copy
   // holds the file too long) that is logged and the batch's writes are dropped.
   [[nodiscard]] Batch BeginBatch();
+  [[nodiscard]] bool InBatch() const { return batchDepth_ > 0; }
+  [[nodiscard]] const WriteOutcome& LastWrite() const { return lastWrite_; }
 
   [[nodiscard]] const std::filesystem::path& Path() const { return path_; }
   // Where Open() put the damaged file it found, if it found one.
   [[nodiscard]] std::optional<std::filesystem::path> MovedAsideFrom() const { return movedAside_; }
+  // How many keys were recovered from that damaged file into this store (0 when none).
+  [[nodiscard]] int RecoveredKeys() const { return recoveredKeys_; }
 
  private:
   enum class WriteOp { SetInt, SetString, Delete, DeleteAll };
 
   SettingsStore(std::filesystem::path path, std::unique_ptr<SettingsConnection> connection,
-                std::optional<std::filesystem::path> movedAside);
+                std::optional<std::filesystem::path> movedAside, int recoveredKeys);
 
   void Write(WriteOp op, std::string_view key, int intValue, std::string_view text);
   [[nodiscard]] int RunWriteStatement(WriteOp op, std::string_view key, int intValue, std::string_view text);
   void RollbackIfOpen();
-  void EndBatch(bool committed);
+  bool EndBatch(bool committed);
+  void NoteFailure();
 
   std::filesystem::path path_;
   std::optional<std::filesystem::path> movedAside_;
+  int recoveredKeys_ = 0;
+  WriteOutcome lastWrite_;
   std::unique_ptr<SettingsConnection> connection_;
   int batchDepth_ = 0;          // open Batch objects
   bool batchFailed_ = false;    // a write in the open batch failed: the rest are dropped

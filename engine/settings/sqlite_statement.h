@@ -1,7 +1,9 @@
 #pragma once
 // Small owners for SQLite handles used by the settings store, plus one use of a cached statement.
 // Internal to engine/settings; nothing outside the engine should include <sqlite3.h>.
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include <sqlite3.h>
@@ -17,6 +19,12 @@ struct SqliteFinalizer {
 };
 using SqliteDb = std::unique_ptr<sqlite3, SqliteCloser>;
 using SqliteStatement = std::unique_ptr<sqlite3_stmt, SqliteFinalizer>;
+
+// A file name as SQLite takes it: UTF-8.
+inline std::string SqlitePath(const std::filesystem::path& file) {
+  const std::u8string text = file.u8string();
+  return std::string(reinterpret_cast<const char*>(text.data()), text.size());
+}
 
 // One use of a cached statement: bind, step, and on scope exit reset it and drop its bindings.
 // The reset matters: a SELECT left mid-way keeps a read snapshot open, which stops the other

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <limits>
+#include <numeric>
+#include <optional>
 
+#include "engine/core/log.h"
 #include "engine/settings/settings_store.h"
 
 namespace game {
@@ -22,14 +27,78 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-// A decimal 32-bit integer making up the whole element, else 0.
-int ParseEntry(std::string_view element) {
+// A decimal 32-bit integer making up the whole element.
+std::optional<int> ParseEntry(std::string_view element) {
   element = Trim(element);
   int value = 0;
   auto [end, error] = std::from_chars(element.data(), element.data() + element.size(), value);
-  if (error != std::errc() || end != element.data() + element.size()) return 0;
+  if (error != std::errc() || end != element.data() + element.size()) return std::nullopt;
   return value;
 }
+
+int ClampToInt(long long value) {
+  return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// A number making up the whole text: a decimal integer (clamped to 32 bits) or a finite decimal
+// fraction, which counts as its whole part.
+std::optional<int> ParseNumber(std::string_view text) {
+  text = Trim(text);
+  const char* first = text.data();
+  const char* last = text.data() + text.size();
+  long long whole = 0;
+  if (auto [end, error] = std::from_chars(first, last, whole); end == last && !text.empty()) {
+    if (error == std::errc()) return ClampToInt(whole);
+    if (error == std::errc::result_out_of_range) return text.front() == '-' ? std::numeric_limits<int>::min()
+                                                                            : std::numeric_limits<int>::max();
+  }
+  double real = 0.0;
+  if (auto [end, error] = std::from_chars(first, last, real); error == std::errc() && end == last && !text.empty() &&
+                                                               std::isfinite(real)) {
+    if (real <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    if (real >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return static_cast<int>(std::trunc(real));
+  }
+  return std::nullopt;
+}
+
+// A stored value quoted for a log line, cut short when long.
+std::string Shown(std::string_view text) {
+  constexpr std::size_t kLongest = 40;
+  std::string out = "\"";
+  out.append(text.substr(0, kLongest));
+  if (text.size() > kLongest) out += "...";
+  out += "\"";
+  return out;
+}
+
+void Mended(std::string_view key, const std::string& what) {
+  engine::Log::Warning("Saved progress: " + std::string(key) + " " + what);
+}
+
+// Entries outside [low, high] are brought into range; returns how many were.
+int KeepInRange(std::vector<int>& list, int low, int high) {
+  int mended = 0;
+  for (int& entry : list) {
+    if (entry >= low && entry <= high) continue;
+    entry = std::clamp(entry, low, high);
+    ++mended;
+  }
+  return mended;
+}
+
+// Flags (0 or 1): anything else that is not 0 counts as set.
+int KeepFlags(std::vector<int>& list) {
+  int mended = 0;
+  for (int& entry : list) {
+    if (entry == 0 || entry == 1) continue;
+    entry = 1;
+    ++mended;
+  }
+  return mended;
+}
+
+std::string Entries(int count) { return std::to_string(count) + (count == 1 ? " entry" : " entries"); }
 
 ProgressList MakeList(std::vector<int> values) { return std::make_shared<std::vector<int>>(std::move(values)); }
 
@@ -41,7 +110,7 @@ std::vector<int> SavedProgress::ParseList(std::string_view text, int length) {
   for (std::size_t i = 0; i < out.size() && start <= text.size(); ++i) {
     const std::size_t comma = text.find(',', start);
     const std::size_t stop = comma == std::string_view::npos ? text.size() : comma;
-    out[i] = ParseEntry(text.substr(start, stop - start));
+    out[i] = ParseEntry(text.substr(start, stop - start)).value_or(0);
     if (comma == std::string_view::npos) break;
     start = comma + 1;
   }
@@ -73,21 +142,116 @@ std::vector<int> SavedProgress::ReadList(const engine::SettingsStore& store, std
   return ParseList(store.GetString(key, defaultValue), length);
 }
 
+int SavedProgress::ReadInt(const engine::SettingsStore& store, std::string_view key, int defaultValue) {
+  const std::optional<engine::SettingsStore::StoredValue> stored = store.Lookup(key);
+  if (!stored) return defaultValue;
+  constexpr int kIntKind = 1;
+  if (stored->kind == kIntKind && stored->intValueIsInteger && stored->intValue) {
+    const std::optional<int> value = ParseNumber(*stored->intValue);
+    const std::optional<int> exact = ParseEntry(*stored->intValue);
+    if (exact) return *exact;
+    if (value) Mended(key, "is " + *stored->intValue + ", beyond a 32-bit count; read it as " + std::to_string(*value));
+    return value.value_or(defaultValue);
+  }
+  // Text, a foreign kind, or an integer row whose value is not an integer: any number there is
+  // what the player had, so it is kept rather than reset.
+  for (const std::optional<std::string>& column : {stored->intValue, stored->textValue}) {
+    if (!column) continue;
+    if (const std::optional<int> value = ParseNumber(*column)) {
+      Mended(key, "was stored as " + Shown(*column) + " (kind " + std::to_string(stored->kind) + "); read it as " +
+                      std::to_string(*value));
+      return *value;
+    }
+  }
+  Mended(key, "holds no number (" + Shown(stored->textValue.value_or(stored->intValue.value_or(""))) + ", kind " +
+                  std::to_string(stored->kind) + "); using " + std::to_string(defaultValue));
+  return defaultValue;
+}
+
+namespace {
+
+// A list key read leniently: one log line when it is of the wrong kind or has entries that are
+// not whole numbers (those read as 0).
+std::vector<int> ReadListLeniently(const engine::SettingsStore& store, std::string_view key,
+                                   std::string_view defaultValue, int length) {
+  const std::optional<engine::SettingsStore::StoredValue> stored = store.Lookup(key);
+  constexpr int kTextKind = 2;
+  if (!stored) return SavedProgress::ParseList(defaultValue, length);
+  if (stored->kind != kTextKind || !stored->textValue) {
+    Mended(key, "is not a list (" + Shown(stored->intValue.value_or(stored->textValue.value_or(""))) + ", kind " +
+                    std::to_string(stored->kind) + "); using " + Shown(defaultValue));
+    return SavedProgress::ParseList(defaultValue, length);
+  }
+  const std::string& text = *stored->textValue;
+  int bad = 0;
+  std::size_t start = 0;
+  for (int i = 0; i < length && start <= text.size(); ++i) {
+    const std::size_t comma = text.find(',', start);
+    const std::size_t stop = comma == std::string::npos ? text.size() : comma;
+    if (!ParseEntry(std::string_view(text).substr(start, stop - start))) ++bad;
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  if (bad > 0) Mended(key, "has " + Entries(bad) + " that are not whole numbers, read as 0: " + Shown(text));
+  return SavedProgress::ParseList(text, length);
+}
+
+void CheckRange(std::string_view key, std::vector<int>& list, int low, int high) {
+  if (const int n = KeepInRange(list, low, high); n > 0)
+    Mended(key, "has " + Entries(n) + " outside " + std::to_string(low) + "-" + std::to_string(high) +
+                    "; brought into range");
+}
+
+void CheckFlags(std::string_view key, std::vector<int>& list) {
+  if (const int n = KeepFlags(list); n > 0) Mended(key, "has " + Entries(n) + " that are neither 0 nor 1; read as 1");
+}
+
+}  // namespace
+
 ProgressRecord SavedProgress::Load(const engine::SettingsStore& store) {
   // The order the game has always read them in.
   ProgressRecord r;
-  r.money = store.GetInt(keys::kPlayerMoney, kDefaultMoney);
-  r.diamond = store.GetInt(keys::kPlayerDiamond, 0);
-  r.tutorial = MakeList(ReadList(store, keys::kTutorialSave, kTutorialDefault, kTutorialLength));
-  r.starAllCount = store.GetInt(keys::kStarAllCount, 0);
-  r.stagePage = store.GetInt(keys::kStagePage, 0);
-  r.stage1Clear = MakeList(ReadList(store, keys::kStage1N, kStage1Default, kStage1Length));
-  r.stage2Clear = MakeList(ReadList(store, keys::kStage2N, kStage2Default, kStage2Length));
-  r.stage1Stars = MakeList(ReadList(store, keys::kStage1SC, kStage1Default, kStage1Length));
-  r.stage2Stars = MakeList(ReadList(store, keys::kStage2SC, kStage2Default, kStage2Length));
-  r.stage1Hidden = MakeList(ReadList(store, keys::kStage1Hidden, kHiddenDefault, kHiddenLength));
-  r.nowTruckSkin = store.GetInt(keys::kNowTruckType, 0);
-  r.truckInventory = MakeList(ReadList(store, keys::kTruckType, kTruckDefault, kTruckLength));
+  r.money = ReadInt(store, keys::kPlayerMoney, kDefaultMoney);
+  r.diamond = ReadInt(store, keys::kPlayerDiamond, 0);
+  r.tutorial = MakeList(ReadListLeniently(store, keys::kTutorialSave, kTutorialDefault, kTutorialLength));
+  const int storedStarTotal = ReadInt(store, keys::kStarAllCount, 0);
+  r.stagePage = ReadInt(store, keys::kStagePage, 0);
+  std::vector<int> stage1Clear = ReadListLeniently(store, keys::kStage1N, kStage1Default, kStage1Length);
+  std::vector<int> stage2Clear = ReadListLeniently(store, keys::kStage2N, kStage2Default, kStage2Length);
+  std::vector<int> stage1Stars = ReadListLeniently(store, keys::kStage1SC, kStage1Default, kStage1Length);
+  std::vector<int> stage2Stars = ReadListLeniently(store, keys::kStage2SC, kStage2Default, kStage2Length);
+  r.stage1Hidden = MakeList(ReadListLeniently(store, keys::kStage1Hidden, kHiddenDefault, kHiddenLength));
+  const int storedTruck = ReadInt(store, keys::kNowTruckType, 0);
+  std::vector<int> trucks = ReadListLeniently(store, keys::kTruckType, kTruckDefault, kTruckLength);
+
+  CheckFlags(keys::kStage1N, stage1Clear);
+  CheckFlags(keys::kStage2N, stage2Clear);
+  CheckRange(keys::kStage1SC, stage1Stars, 0, 3);
+  CheckRange(keys::kStage2SC, stage2Stars, 0, 3);
+  CheckFlags(keys::kTruckType, trucks);
+  // The default skin is everyone's from the start, whatever an empty or short list says.
+  if (trucks[0] != 1) {
+    trucks[0] = 1;
+    Mended(keys::kTruckType, "did not own the default truck 0; it is owned again");
+  }
+  r.nowTruckSkin = storedTruck;
+  if (storedTruck < 0 || storedTruck >= kTruckLength || trucks[static_cast<std::size_t>(storedTruck)] != 1) {
+    r.nowTruckSkin = 0;
+    Mended(keys::kNowTruckType, "is " + std::to_string(storedTruck) + ", not a truck that is owned; using truck 0");
+  }
+  // The star lists are the truth: the total is only ever their sum.
+  const int starSum = std::accumulate(stage1Stars.begin(), stage1Stars.end(), 0) +
+                      std::accumulate(stage2Stars.begin(), stage2Stars.end(), 0);
+  r.starAllCount = starSum;
+  if (storedStarTotal != starSum)
+    Mended(keys::kStarAllCount, "is " + std::to_string(storedStarTotal) + " but the star lists add up to " +
+                                    std::to_string(starSum) + "; using " + std::to_string(starSum));
+
+  r.stage1Clear = MakeList(std::move(stage1Clear));
+  r.stage2Clear = MakeList(std::move(stage2Clear));
+  r.stage1Stars = MakeList(std::move(stage1Stars));
+  r.stage2Stars = MakeList(std::move(stage2Stars));
+  r.truckInventory = MakeList(std::move(trucks));
   return r;
 }
 
@@ -127,5 +291,22 @@ void SavedProgress::WriteTruckInventory(engine::SettingsStore& store, const std:
 void SavedProgress::WriteNowTruck(engine::SettingsStore& store, int skin) { store.SetInt(keys::kNowTruckType, skin); }
 
 void SavedProgress::DeleteAll(engine::SettingsStore& store) { store.DeleteAll(); }
+
+bool SavedProgress::WriteAll(engine::SettingsStore& store, const ProgressRecord& r, int bestScore) {
+  const auto listOr = [](const ProgressList& list) { return list ? *list : std::vector<int>(); };
+  auto batch = store.BeginBatch();
+  WriteMoneyAndStars(store, r.money, r.starAllCount);
+  WriteTutorial(store, listOr(r.tutorial));
+  WriteStageClearList(store, 1, listOr(r.stage1Clear));
+  WriteStageClearList(store, 2, listOr(r.stage2Clear));
+  WriteStageStarList(store, 1, listOr(r.stage1Stars));
+  WriteStageStarList(store, 2, listOr(r.stage2Stars));
+  std::vector<int> trucks = listOr(r.truckInventory);
+  if (trucks.empty()) trucks.push_back(1);
+  WriteTruckInventory(store, trucks);
+  WriteNowTruck(store, r.nowTruckSkin);
+  WriteBestScore(store, bestScore);
+  return batch.Commit();
+}
 
 }  // namespace game

@@ -5,7 +5,12 @@
 //
 // Reading is lenient: a list shorter than its array (an older, 10-entry stage list), an element
 // that is not a decimal integer, or any other hand-edited value reads as 0 where it is missing
-// or bad; nothing here throws. Writers always write the full length.
+// or bad; nothing here throws. Load writes one log line for each key whose value it had to mend,
+// and mends only what cannot be meant: a number stored as text (or as a value of a kind no
+// writer produces) is read as that number; a star count outside 0-3 is brought into range; the
+// default truck is always owned; a chosen truck that is not owned falls back to it; and the
+// star total is the sum of the star lists, which are the truth. Writers always write the full
+// length.
 //
 // A settlement changes several keys at once; wrap its writes in one store batch so a crash
 // leaves all of them as before or all as after:
@@ -15,6 +20,9 @@
 //   SavedProgress::WriteMoneyAndStars(store, money, totalStars);
 //   batch.Commit();
 // Writers called while a batch is open join it (the store nests batches).
+//
+// Every save point of the game writes the whole progress (WriteAll), not only the keys it
+// changed, so one write that lands mends every earlier one the disk refused.
 //
 // Who writes what:
 //   stage manager   STAGE<n>N, STAGE<n>SC, PLAYERMONEY + STARALLCOUNT (one settlement batch)
@@ -112,6 +120,15 @@ class SavedProgress {
   static void WriteNowTruck(engine::SettingsStore& store, int skin);
   // Deletes every key (the game's "delete my data").
   static void DeleteAll(engine::SettingsStore& store);
+
+  // Every key the game writes, from `record` (money, star total, tutorial, the four stage
+  // lists, the truck inventory and the chosen truck) and `bestScore`, in one batch of its own
+  // (or the open one). Returns what the batch's Commit returns.
+  static bool WriteAll(engine::SettingsStore& store, const ProgressRecord& record, int bestScore);
+
+  // An integer key read leniently (see the top of this file); `defaultValue` when absent or
+  // when it holds no number, with a log line naming the key whenever the value was mended.
+  [[nodiscard]] static int ReadInt(const engine::SettingsStore& store, std::string_view key, int defaultValue);
 };
 
 }  // namespace game

@@ -89,10 +89,13 @@ void StageManager::StageUnlock() {
   engine::World& world = GetWorld();
   PlayerScript* player = Player();
   // One settlement, one write: stars, clears, money and total land together or not at all.
+  engine::SettingsStore* store = world.GetServices().settings;
   std::optional<engine::SettingsStore::Batch> batch;
-  if (engine::SettingsStore* store = world.GetServices().settings) batch.emplace(store->BeginBatch());
+  if (store) batch.emplace(store->BeginBatch());
 
+  bool settled = false;
   if (_infinityMode) {
+    settled = true;
     SetChildrenActive(GameManager::GetInstance(world)->ReturnParticleObject(), 3);
     if (player) player->StageClearMoneyCalculation(3);
     _stageClear = true;
@@ -105,13 +108,18 @@ void StageManager::StageUnlock() {
     ShowFailure();
   } else if (player && _eStageCollection == EStageCollection::STAGE_2) {
     if (player->_stageMap_1_Clear_Normal && player->_stageMap_1_Clear_Normal_StarCount)
-      Clear(2, *player->_stageMap_1_Clear_Normal, *player->_stageMap_1_Clear_Normal_StarCount, _nowStage_2);
+      settled = Clear(2, *player->_stageMap_1_Clear_Normal, *player->_stageMap_1_Clear_Normal_StarCount, _nowStage_2);
   } else if (player && _eStageCollection == EStageCollection::STAGE_1) {
     if (player->_stageMap_0_Clear_Normal && player->_stageMap_0_Clear_Normal_StarCount)
-      Clear(1, *player->_stageMap_0_Clear_Normal, *player->_stageMap_0_Clear_Normal_StarCount, _nowStage);
+      settled = Clear(1, *player->_stageMap_0_Clear_Normal, *player->_stageMap_0_Clear_Normal_StarCount, _nowStage);
   }
 
-  if (batch) batch->Commit();
+  if (!batch) return;
+  // A settled stage saves the whole progress with it, so this write also mends any earlier one
+  // the disk refused.
+  if (player && settled) player->WriteProgress(*store);
+  const bool landed = batch->Commit();
+  if (player && settled && !store->InBatch()) player->SaveFinished(*store, landed);
 }
 
 void StageManager::ShowFailure() {
@@ -125,11 +133,11 @@ void StageManager::ShowFailure() {
   if (engine::Node* money = result->FindChild("Money")) money->SetActive(false);
 }
 
-void StageManager::Clear(int currentClearStage, std::vector<int>& playerStageClearN, std::vector<int>& playerStarCount,
+bool StageManager::Clear(int currentClearStage, std::vector<int>& playerStageClearN, std::vector<int>& playerStarCount,
                          int nowStage) {
   if (nowStage < 0 || static_cast<std::size_t>(nowStage) >= playerStageClearN.size() ||
       static_cast<std::size_t>(nowStage) >= playerStarCount.size())
-    return;
+    return false;
   const auto at = static_cast<std::size_t>(nowStage);
   engine::World& world = GetWorld();
   PlayerScript* player = Player();
@@ -166,6 +174,7 @@ void StageManager::Clear(int currentClearStage, std::vector<int>& playerStageCle
   _stageClear = true;
   _nowEvaluationScore = 0;
   PlayerMoneyBackendServerSave();
+  return true;
 }
 
 engine::Sequence StageManager::StartShowStar(engine::NodeRef obj, int number) {

@@ -54,10 +54,11 @@ class StageManager : public Singleton<StageManager> {
 
   // --- operations ------------------------------------------------------------------------
   // Settles the ended stage (once, when the result screen opens). Every settings write of one
-  // settlement lands in a single batch.
+  // settlement lands in a single batch, and a settled stage writes the whole progress with it.
   void StageUnlock();
-  // Rates a cleared normal stage of collection currentClearStage (1 or 2) at nowStage.
-  void Clear(int currentClearStage, std::vector<int>& playerStageClearN, std::vector<int>& playerStarCount,
+  // Rates a cleared normal stage of collection currentClearStage (1 or 2) at nowStage. False
+  // when nowStage is outside the lists (nothing rated).
+  bool Clear(int currentClearStage, std::vector<int>& playerStageClearN, std::vector<int>& playerStarCount,
              int nowStage);
   void StageStarCountBackendServerSave(int severalStages, const std::vector<int>& playerStageMapClearNormalStarCount);
   void StageClearBackendServerSave(int severalStages, const std::vector<int>& playerStageMapClearNormal);

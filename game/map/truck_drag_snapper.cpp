@@ -198,7 +198,7 @@ void TruckDragSnapper::BuyButton() {
   engine::SettingsStore* store = GetWorld().GetServices().settings;
   const std::string price = PriceText(_page);
   if (price.empty()) {
-    if (store) SavedProgress::WriteMoney(*store, player->_myMoney);
+    player->SaveProgress();
     return;
   }
   const int cost = kPrices[static_cast<std::size_t>(_page)];
@@ -219,7 +219,10 @@ void TruckDragSnapper::BuyButton() {
   }
   if (store) {
     SavedProgress::WriteMoney(*store, player->_myMoney);
-    batch->Commit();
+    // Every save point writes the whole progress, mending any earlier write the disk refused.
+    player->WriteProgress(*store);
+    const bool landed = batch->Commit();
+    if (!store->InBatch()) player->SaveFinished(*store, landed);
   }
 }
 
@@ -233,8 +236,7 @@ void TruckDragSnapper::SelectButton() {
 
 void TruckDragSnapper::PlayerTruckSelectBackendServerSave() {
   PlayerScript* player = _player ? _player.Get() : PlayerScript::Find(GetWorld());
-  engine::SettingsStore* store = GetWorld().GetServices().settings;
-  if (player && store) SavedProgress::WriteNowTruck(*store, player->_playerTruckSkin);
+  if (player) player->SaveProgress();
 }
 
 void TruckDragSnapper::PlayerTruckBackendServerSave() {

@@ -1,15 +1,19 @@
 #include "game/progress/player_script.h"
 
+#include <algorithm>
 #include <string>
 
+#include "engine/core/log.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "engine/settings/settings_store.h"
 #include "engine/ui/text.h"
 #include "game/core/game_manager.h"
 #include "game/core/saved_progress.h"
 #include "game/core/stage_manager.h"
 #include "game/progress/stage_catalogue.h"
 #include "game/progress/stage_map.h"
+#include "game/shell/progress_notice.h"
 #include "game/shell/sound_manager.h"
 
 namespace game {
@@ -109,6 +113,7 @@ void PlayerScript::OnFirstFrame() {
   PlayerTruckInit(_playerTruckSkin);
   InitStageUpdate();
   _tutorial = Shared(gm._playerTutorialSave, SavedProgress::kTutorialLength);
+  if (const engine::SettingsStore* store = world.GetServices().settings) _bestScore = SavedProgress::ReadBestScore(*store);
   SoundManager& sound = *SoundManager::GetInstance(world);
   sound.BackgroundMute(gm._playerSoundMuteSave);
   sound.EffectMute(gm._playerSoundMuteSave);
@@ -150,7 +155,11 @@ void PlayerScript::StageClearMoneyCalculation(int stageStarNumber) {
   if (StageManager::GetInstance(world)->GSInfinityMode()) {
     if (engine::SettingsStore* store = world.GetServices().settings) {
       // Only a greater score replaces the best; it joins the settlement's batch when one is open.
-      if (SavedProgress::ReadBestScore(*store) < total) SavedProgress::WriteBestScore(*store, total);
+      _bestScore = std::max(_bestScore, SavedProgress::ReadBestScore(*store));
+      if (_bestScore < total) {
+        _bestScore = total;
+        SavedProgress::WriteBestScore(*store, total);
+      }
     }
   }
   _myMoney += total;
@@ -309,9 +318,62 @@ void PlayerScript::PlayerTruckChange(int truck, int page) {
   _playerTruckSkin = page;
 }
 
-void PlayerScript::TutorialUpdateSave() {
+void PlayerScript::TutorialUpdateSave() { SaveProgress(); }
+
+// --- saving -------------------------------------------------------------------------------
+
+void PlayerScript::WriteProgress(engine::SettingsStore& store) const {
+  ProgressRecord record;
+  record.money = _myMoney;
+  record.starAllCount = _starAllCount;
+  record.nowTruckSkin = _playerTruckSkin;
+  record.tutorial = _tutorial;
+  record.stage1Clear = _stageMap_0_Clear_Normal;
+  record.stage2Clear = _stageMap_1_Clear_Normal;
+  record.stage1Stars = _stageMap_0_Clear_Normal_StarCount;
+  record.stage2Stars = _stageMap_1_Clear_Normal_StarCount;
+  record.truckInventory = _playerTruckInven;
+  (void)SavedProgress::WriteAll(store, record, _bestScore);
+}
+
+void PlayerScript::SaveFinished(const engine::SettingsStore& store, bool landed) {
+  engine::World& world = GetWorld();
+  if (landed) {
+    if (_progressUnsaved) engine::Log::Info("Saved progress: saved again after an earlier failure");
+    _progressUnsaved = false;
+    ProgressNotice::Hide(world, NoticeKind::SaveFailed);
+    return;
+  }
+  _progressUnsaved = true;
+  ProgressNotice::Show(world, NoticeKind::SaveFailed,
+                       store.LastWrite().diskFull ? "Progress could not be saved: the disk is full"
+                                                  : "Progress could not be saved: the save file cannot be written");
+}
+
+void PlayerScript::SaveProgress() {
+  if (index != 0) return;
   engine::SettingsStore* store = GetWorld().GetServices().settings;
-  if (store && _tutorial) SavedProgress::WriteTutorial(*store, *_tutorial);
+  if (!store) return;
+  auto batch = store->BeginBatch();
+  WriteProgress(*store);
+  const bool landed = batch.Commit();
+  // Joined an open batch: whoever opened it knows how it ends.
+  if (!store->InBatch()) SaveFinished(*store, landed);
+}
+
+void PlayerScript::OnDestroy() {
+  // The world is going away: no banner now, only the write and a log line.
+  if (index != 0 || !_progressUnsaved) return;
+  engine::SettingsStore* store = GetWorld().GetServices().settings;
+  if (!store) return;
+  auto batch = store->BeginBatch();
+  WriteProgress(*store);
+  if (batch.Commit()) {
+    _progressUnsaved = false;
+    engine::Log::Info("Saved progress: saved on quitting after an earlier failure");
+  } else {
+    engine::Log::Error("Saved progress: the last changes could not be saved before quitting");
+  }
 }
 
 }  // namespace game

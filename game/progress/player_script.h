@@ -15,6 +15,7 @@
 
 namespace engine {
 class Node;
+class SettingsStore;
 class Text;
 class World;
 }  // namespace engine
@@ -69,6 +70,12 @@ class PlayerScript : public engine::Component {
   engine::ComponentRef<TutorialScript> _tutorialScript;
   bool _startTutorial = false;
   int _nextTutorial = 0;
+  // The best score-mode result, as saved (read on the first frame, raised by a better result),
+  // so every save writes it with the rest.
+  int _bestScore = 0;
+  // A save point's write did not land: the progress in memory is newer than the file. Each
+  // later save point writes everything again, and so does quitting.
+  bool _progressUnsaved = false;
 
   // --- properties -----------------------------------------------------------------------
   [[nodiscard]] int PlayerMoney() const { return _myMoney; }
@@ -91,6 +98,19 @@ class PlayerScript : public engine::Component {
   // --- lifecycle ------------------------------------------------------------------------
   void OnCreate() override;
   void OnFirstFrame() override;
+  // Quitting with unsaved progress: one more try to save it.
+  void OnDestroy() override;
+
+  // --- saving ---------------------------------------------------------------------------
+  // Writes the whole progress (every key the game writes, from memory) into `store`, in one
+  // batch or joining the open one.
+  void WriteProgress(engine::SettingsStore& store) const;
+  // Takes note of how a save point went (`landed`: its outermost batch committed): a failure
+  // marks the progress unsaved and shows "Progress could not be saved: ..." on screen; a save
+  // that lands clears both.
+  void SaveFinished(const engine::SettingsStore& store, bool landed);
+  // A save point of its own: WriteProgress in a batch, then SaveFinished. Nothing without a store.
+  void SaveProgress();
 
   // --- wallet ---------------------------------------------------------------------------
   // Adds the order's sale (doubled for an accepted burger) to the stage money.

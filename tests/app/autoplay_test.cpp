@@ -207,7 +207,7 @@ TEST_F(AutoplayTest, APlayersPathThroughMapGaragePauseLeaveAndAd) {
                             "setting TRUCKTYPE\nsetting PLAYERMONEY\n");
   ASSERT_EQ(poor.size(), 13u);
   EXPECT_EQ(poor[7]["text"], "10,000");
-  EXPECT_TRUE(poor[10]["string"].is_null()) << "nothing bought";
+  EXPECT_EQ(poor[10]["string"], "1,0,0,0,0") << "nothing bought";
   EXPECT_EQ(poor[11]["int"], poorWallet);
 
   played.clear();

@@ -17,7 +17,11 @@
 #include <thread>
 #include <vector>
 
+#include <sqlite3.h>
+#include <sys/mount.h>
+
 #include "engine/core/log.h"
+#include "engine/settings/data_dir_lock.h"
 
 namespace engine {
 namespace {
@@ -208,14 +212,16 @@ TEST_F(SettingsStoreTest, BatchLandsOnlyWhenCommitted) {
   EXPECT_TRUE(errors_.empty());
 }
 
-// Damaged files: each is moved aside untouched, the store starts empty, one warning says so.
-TEST_F(SettingsStoreTest, DamagedFileIsKeptAsideAndStoreStartsEmpty) {
+// Damaged files: each is moved aside untouched, the store starts with what could still be read,
+// and one warning says where the old file went and how many keys came back.
+TEST_F(SettingsStoreTest, DamagedFileIsKeptAsideAndWhatItStillYieldsIsRecovered) {
+  constexpr int kKeys = 400;
   const auto textFile = [](const fs::path& file) { WriteBytes(file, "volume=80\nname=Bun\n"); };
   const auto garbledDatabase = [](const fs::path& file) {
     {
       auto store = SettingsStore::Open(file);
       auto batch = store->BeginBatch();
-      for (int i = 0; i < 400; ++i) store->SetString("key" + std::to_string(i), std::string(200, 'v'));
+      for (int i = 0; i < kKeys; ++i) store->SetString("key" + std::to_string(i), std::string(200, 'v'));
       batch.Commit();
     }
     std::string bytes = ReadBytes(file);
@@ -228,7 +234,8 @@ TEST_F(SettingsStoreTest, DamagedFileIsKeptAsideAndStoreStartsEmpty) {
   const struct {
     const char* name;
     std::function<void(const fs::path&)> make;
-  } cases[] = {{"text file", textFile}, {"database with garbled middle pages", garbledDatabase}};
+    bool somethingReadable;
+  } cases[] = {{"text file", textFile, false}, {"database with garbled middle pages", garbledDatabase, true}};
 
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -246,9 +253,27 @@ TEST_F(SettingsStoreTest, DamagedFileIsKeptAsideAndStoreStartsEmpty) {
     EXPECT_EQ(ReadBytes(kept), original);
     ASSERT_EQ(warnings_.size(), 1u);
     EXPECT_NE(warnings_[0].find(kept.string()), std::string::npos) << warnings_[0];
+    EXPECT_NE(warnings_[0].find("recovered " + std::to_string(store->RecoveredKeys()) + " key"), std::string::npos)
+        << warnings_[0];
     EXPECT_EQ(warnings_[0].find('\n'), std::string::npos) << warnings_[0];
 
-    EXPECT_FALSE(store->HasKey("key1"));
+    // Rows on the garbled pages are gone; rows before and after them are back, values intact.
+    int present = 0;
+    for (int i = 0; i < kKeys; ++i) {
+      const std::string key = "key" + std::to_string(i);
+      if (!store->HasKey(key)) continue;
+      ++present;
+      EXPECT_EQ(store->GetString(key), std::string(200, 'v')) << key;
+    }
+    EXPECT_EQ(present, store->RecoveredKeys());
+    if (c.somethingReadable) {
+      EXPECT_GT(present, 0);
+      EXPECT_LT(present, kKeys);
+      EXPECT_TRUE(store->HasKey("key0"));
+      EXPECT_TRUE(store->HasKey("key" + std::to_string(kKeys - 1))) << "read from the end past the damage";
+    } else {
+      EXPECT_EQ(present, 0);
+    }
     store->SetInt("fresh", 1);
     store.reset();
     auto reopened = OpenStore();
@@ -257,6 +282,67 @@ TEST_F(SettingsStoreTest, DamagedFileIsKeptAsideAndStoreStartsEmpty) {
     EXPECT_EQ(ReadBytes(kept), original);
   }
   EXPECT_EQ(warnings_.size(), 1u);
+}
+
+// The answer of a one-row pragma on a settings file, opened by hand.
+std::string Pragma(const fs::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  std::string answer;
+  sqlite3_exec(
+      db, sql,
+      [](void* out, int, char** values, char**) {
+        *static_cast<std::string*>(out) = values[0] ? values[0] : "";
+        return 1;  // the first row is enough
+      },
+      &answer, nullptr);
+  sqlite3_close(db);
+  return answer;
+}
+
+// A file whose key index lost a row: every page is well formed, so quick_check passes, but a
+// lookup by key finds nothing ("0 stars" where the player had 80). Made by renaming the entry
+// in the index page by one letter, which keeps the index in order.
+void BreakKeyIndexEntry(const fs::path& file, const std::string& key) {
+  const std::string root = Pragma(file, "SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_settings_1'");
+  const std::size_t pageSize = std::stoul(Pragma(file, "PRAGMA page_size"));
+  ASSERT_FALSE(root.empty());
+  std::string bytes = ReadBytes(file);
+  const std::size_t start = (std::stoul(root) - 1) * pageSize;
+  const std::size_t at = bytes.find(key, start);
+  ASSERT_NE(at, std::string::npos);
+  ASSERT_LT(at, start + pageSize) << "the entry lies in the index page";
+  bytes[at + key.size() - 1] = static_cast<char>(bytes[at + key.size() - 1] + 1);
+  WriteBytes(file, bytes);
+}
+
+TEST_F(SettingsStoreTest, AKeyIndexMissingARowFailsTheOpenCheckAndEveryRowIsRecovered) {
+  {
+    auto store = OpenStore();
+    store->SetInt("PLAYERMONEY", 5200);
+    store->SetInt("STARALLCOUNT", 80);
+    store->SetString("STAGE1SC", "3,3,3");
+    store->SetString("TRUCKTYPE", "1,1,0,0,0");
+  }
+  ASSERT_FALSE(fs::exists(File().string() + "-wal")) << "closing folds the log into the file";
+  BreakKeyIndexEntry(File(), "STARALLCOUNT");
+  ASSERT_EQ(Pragma(File(), "PRAGMA quick_check"), "ok");
+  ASSERT_NE(Pragma(File(), "PRAGMA integrity_check"), "ok");
+  ASSERT_EQ(Pragma(File(), "SELECT int_value FROM settings WHERE key = 'STARALLCOUNT'"), "") << "the fault shows";
+  const std::string original = ReadBytes(File());
+
+  auto store = OpenStore();
+  ASSERT_TRUE(store->MovedAsideFrom());
+  EXPECT_EQ(ReadBytes(*store->MovedAsideFrom()), original);
+  EXPECT_EQ(store->RecoveredKeys(), 4);
+  EXPECT_EQ(store->GetInt("STARALLCOUNT"), 80);
+  EXPECT_EQ(store->GetInt("PLAYERMONEY"), 5200);
+  EXPECT_EQ(store->GetString("STAGE1SC"), "3,3,3");
+  EXPECT_EQ(store->GetString("TRUCKTYPE"), "1,1,0,0,0");
+  ASSERT_EQ(warnings_.size(), 1u);
+  EXPECT_NE(warnings_[0].find("recovered 4 keys"), std::string::npos) << warnings_[0];
+  store.reset();
+  EXPECT_EQ(Pragma(File(), "PRAGMA integrity_check"), "ok");
 }
 
 TEST_F(SettingsStoreTest, SecondDamagedCopyInTheSameSecondGetsItsOwnName) {

@@ -383,7 +383,7 @@ TEST_F(SettlementTest, FirstClearInTheSecondCollectionWritesFullLengthLists) {
   Sm().StageUnlock();
   EXPECT_EQ(Store().GetString("STAGE2N"), "0,0,1,0,0,0,0,0,0,0,0,0");
   EXPECT_EQ(Store().GetString("STAGE2SC"), "0,0,2,0,0,0,0,0,0,0,0,0");
-  EXPECT_FALSE(Store().HasKey("STAGE1N"));
+  EXPECT_EQ(Store().GetString("STAGE1N"), SavedProgress::FormatList({}, 15)) << "the whole progress is saved";
   EXPECT_EQ(Store().GetInt("STARALLCOUNT"), 2);
 
   // The last stage of a collection can be rated and saved too.
@@ -422,7 +422,7 @@ TEST_F(SettlementTest, FailureShowsTheFailPictureHidesTheMoneyAndSavesNothing) {
   EXPECT_FALSE(Store().HasKey("STAGE1N"));
 }
 
-TEST_F(SettlementTest, ScoreModeAlwaysPaysThreeStarsAndTouchesNoList) {
+TEST_F(SettlementTest, ScoreModeAlwaysPaysThreeStarsAndChangesNoList) {
   Sm().GSEStageCollection(EStageCollection::SROCEMODE);
   Sm().GSInfinityMode(true);
   Sm()._nowReautation = 0;  // score mode ignores reputation
@@ -433,8 +433,8 @@ TEST_F(SettlementTest, ScoreModeAlwaysPaysThreeStarsAndTouchesNoList) {
   EXPECT_EQ(player_->_myMoney, 1120);
   EXPECT_EQ(Store().GetInt("PLAYERMONEY"), 1120);
   EXPECT_EQ(Store().GetInt("BESTSCORE"), 120);
-  EXPECT_FALSE(Store().HasKey("STAGE1N"));
-  EXPECT_FALSE(Store().HasKey("STAGE1SC"));
+  EXPECT_EQ(Store().GetString("STAGE1N"), SavedProgress::FormatList({}, 15));
+  EXPECT_EQ(Store().GetString("STAGE1SC"), SavedProgress::FormatList({}, 15));
 }
 
 TEST_F(SettlementTest, ASettlementLandsWhole) {
@@ -601,7 +601,7 @@ TEST_F(CoreTest, EveryKeyRoundTripsThroughItsWriterAndGameLoad) {
   SavedProgress::WriteStageStarList(Store(), 1, stars1);
   SavedProgress::WriteStageClearList(Store(), 2, clear2);
   SavedProgress::WriteStageStarList(Store(), 2, stars2);
-  SavedProgress::WriteMoneyAndStars(Store(), -25, 31);
+  SavedProgress::WriteMoneyAndStars(Store(), -25, 5);
   SavedProgress::WriteTutorial(Store(), {1});
   SavedProgress::WriteTruckInventory(Store(), {1, 0, 1, 0, 1});
   SavedProgress::WriteNowTruck(Store(), 4);
@@ -623,7 +623,7 @@ TEST_F(CoreTest, EveryKeyRoundTripsThroughItsWriterAndGameLoad) {
   EXPECT_EQ(*Gm()._playerStageMap_1_Clear_NormalSave, clear2);
   EXPECT_EQ(*Gm()._playerStageMap_1_Clear_Normal_StarCountSave, stars2);
   EXPECT_EQ(Gm()._playerMoneySave, -25);
-  EXPECT_EQ(Gm()._playerStarAllCountSave, 31);
+  EXPECT_EQ(Gm()._playerStarAllCountSave, 5);
   EXPECT_EQ(*Gm()._playerTutorialSave, std::vector<int>{1});
   EXPECT_EQ(*Gm()._playerTruckSkinSave, (std::vector<int>{1, 0, 1, 0, 1}));
   EXPECT_EQ(Gm()._playerNowTruckSkinSave, 4);

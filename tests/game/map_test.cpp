@@ -254,7 +254,8 @@ TEST_F(MapTest, BuyingTakesThePriceOnlyWhenTheWalletHoldsIt) {
     EXPECT_EQ(Player()._myMoney, c.moneyAfter);
     EXPECT_EQ(Store().GetInt("PLAYERMONEY", -1), c.moneyAfter);
     EXPECT_EQ((*Player()._playerTruckInven)[1], c.bought ? 1 : 0);
-    EXPECT_EQ(Store().HasKey("TRUCKTYPE"), c.bought);
+    // Every buy attempt saves the whole progress.
+    EXPECT_EQ(Store().GetString("TRUCKTYPE"), c.bought ? "1,1,0,0,0" : "1,0,0,0,0");
     EXPECT_EQ(Menu("Buy"), !c.bought);
     EXPECT_EQ(Menu("Money/BuyTruck"), c.bought);
     EXPECT_EQ(Menu("Select"), c.bought);
@@ -281,7 +282,7 @@ TEST_F(MapTest, BuyOnAnOwnedSkinDoesNothingAndSelectSwapsTheMapTruck) {
   EXPECT_FALSE(Menu("Select"));
   EXPECT_TRUE(Shown("PlayerTruck/Truck_1"));
   EXPECT_FALSE(Shown("PlayerTruck/Truck_0"));
-  EXPECT_FALSE(Store().HasKey("NOWTRUCKTYPE"));
+  EXPECT_EQ(Store().GetInt("NOWTRUCKTYPE", -1), 0) << "the choice is saved when the menu closes";
   garage.PlayerTruckSelectBackendServerSave();
   EXPECT_EQ(Store().GetInt("NOWTRUCKTYPE", -1), 1);
 }
