@@ -185,7 +185,8 @@ std::vector<int> ReadListLeniently(const engine::SettingsStore& store, std::stri
   const std::string& text = *stored->textValue;
   int bad = 0;
   std::size_t start = 0;
-  for (int i = 0; i < length && start <= text.size(); ++i) {
+  // An empty list is a short one (every entry missing), not a list of bad entries.
+  for (int i = 0; i < length && start <= text.size() && !text.empty(); ++i) {
     const std::size_t comma = text.find(',', start);
     const std::size_t stop = comma == std::string::npos ? text.size() : comma;
     if (!ParseEntry(std::string_view(text).substr(start, stop - start))) ++bad;

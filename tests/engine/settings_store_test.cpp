@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -460,6 +462,91 @@ TEST_F(SettingsStoreTest, DefaultDataDirIsCreatedUnderTheDataHome) {
   EXPECT_TRUE(fs::is_directory(data)) << data;
   EXPECT_EQ(data.string().rfind(dir_.string(), 0), 0u) << data;
   EXPECT_EQ(SettingsFileIn(data), data / "settings.db");
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A real full disk: a small tmpfs filled to the last block. Needs the right to mount (root);
+// elsewhere the injected-failure tests of the game cover the same path.
+class FullDiskTest : public SettingsStoreTest {
+ protected:
+  void SetUp() override {
+    SettingsStoreTest::SetUp();
+    if (::mount("tmpfs", dir_.c_str(), "tmpfs", 0, "size=256k") != 0) {
+      GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno)
+                   << "); the full-disk case runs where the tests may mount one (as root)";
+    }
+    mounted_ = true;
+  }
+  void TearDown() override {
+    if (mounted_) ::umount2(dir_.c_str(), MNT_DETACH);
+    SettingsStoreTest::TearDown();
+  }
+  // Fills what is left of the disk; returns the filler file.
+  fs::path Fill() const {
+    const fs::path filler = dir_ / "filler";
+    std::ofstream out(filler, std::ios::binary);
+    const std::string block(4096, 'f');
+    while (out.write(block.data(), static_cast<std::streamsize>(block.size())) && out.flush()) {
+    }
+    return filler;
+  }
+  bool mounted_ = false;
+};
+
+TEST_F(FullDiskTest, AWriteTheFullDiskRefusesSaysSoAndTheNextOneLandsOnceThereIsRoom) {
+  auto store = OpenStore();
+  store->SetInt("money", 100);
+  ASSERT_TRUE(store->LastWrite().ok);
+  const fs::path filler = Fill();
+
+  const std::string bigger(64 * 1024, 'x');  // more than the log file holds already
+  auto batch = store->BeginBatch();
+  store->SetInt("money", 250);
+  store->SetString("lists", bigger);
+  EXPECT_FALSE(batch.Commit());
+  EXPECT_FALSE(store->LastWrite().ok);
+  EXPECT_TRUE(store->LastWrite().diskFull) << store->LastWrite().error;
+  EXPECT_EQ(store->GetInt("money"), 100);
+  EXPECT_FALSE(errors_.empty());
+
+  fs::remove(filler);
+  auto retry = store->BeginBatch();
+  store->SetInt("money", 250);
+  store->SetString("lists", bigger);
+  EXPECT_TRUE(retry.Commit());
+  EXPECT_TRUE(store->LastWrite().ok);
+  store.reset();
+  auto reopened = OpenStore();
+  EXPECT_EQ(reopened->GetInt("money"), 250);
+  EXPECT_EQ(reopened->GetString("lists"), bigger);
+}
+
+// One running game per data folder: a second lock on the same folder is refused with the
+// sentence the player sees, and the folder is free again once the first lock goes.
+TEST_F(SettingsStoreTest, TheDataFolderLockAdmitsOneHolderAtATime) {
+  auto first = DataDirLock::Acquire(dir_);
+  try {
+    auto second = DataDirLock::Acquire(dir_);
+    ADD_FAILURE() << "a second lock was granted";
+  } catch (const DataDirError& e) {
+    EXPECT_EQ(std::string(e.what()), "Bunstack is already running with the data folder " + dir_.string());
+  }
+  first.reset();
+  EXPECT_NO_THROW(auto again = DataDirLock::Acquire(dir_));
+
+  WriteBytes(dir_ / "file", "x");
+  try {
+    auto blocked = DataDirLock::Acquire(dir_ / "file" / "data");
+    ADD_FAILURE() << "locked a folder inside a file";
+  } catch (const DataDirError& e) {
+    EXPECT_NE(std::string(e.what()).find((dir_ / "file").string() + " is a file, not a folder"), std::string::npos)
+        << e.what();
+  }
 }
 
 }  // namespace

@@ -14,6 +14,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sqlite3.h>
+
+#include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/resources/resources.h"
 #include "engine/runtime/engine_types.h"
@@ -30,7 +33,9 @@
 #include "game/core/stage_manager.h"
 #include "game/progress/player_script.h"
 #include "game/progress/progress_types.h"
+#include "game/shell/progress_notice.h"
 #include "game/shell/shell_types.h"
+#include "tests/support/failing_disk.h"
 
 namespace {
 
@@ -468,6 +473,69 @@ TEST_F(SettlementTest, ASettlementLandsWhole) {
   EXPECT_EQ(Store().GetInt("STARALLCOUNT"), player_->_starAllCount);
 }
 
+// A disk that refuses every write while `full` is set (see tests/support/failing_disk.h).
+class FullDiskSettlementTest : public SettlementTest {
+ protected:
+  void SetUp() override {
+    disk_ = &testsupport::FailingDisk::Install();  // before the store opens, so it writes through it
+    disk_->full = false;
+    SettlementTest::SetUp();
+  }
+  void TearDown() override {
+    disk_->full = false;
+    SettlementTest::TearDown();
+  }
+  // Clears stage `index` of the first collection with three stars.
+  void Settle(int index) {
+    Sm().GSEStageCollection(EStageCollection::STAGE_1);
+    Sm()._nowStage = index;
+    Sm().GSNowEvaluationScore(kMax + 1);
+    player_->_stageMoney = 100;
+    Sm().StageUnlock();
+  }
+  std::string Notice() const { return std::string(game::ProgressNotice::Shown(*world_, game::NoticeKind::SaveFailed)); }
+  int SavedStarSum() {
+    int sum = 0;
+    for (int n : SavedProgress::ReadList(Store(), "STAGE1SC", "", 15)) sum += n;
+    return sum;
+  }
+
+  testsupport::FailingDisk* disk_ = nullptr;
+};
+
+TEST_F(FullDiskSettlementTest, RefusedSavesStayMarkedAndOnScreenUntilOneLandsAndMendsThemAll) {
+  disk_->full = true;
+  Settle(0);
+  Settle(1);
+  EXPECT_TRUE(player_->_progressUnsaved);
+  EXPECT_EQ(Notice(), "Progress could not be saved: the disk is full");
+  EXPECT_EQ(player_->_starAllCount, 6) << "the progress in memory goes on";
+  EXPECT_FALSE(Store().HasKey("STARALLCOUNT"));
+  EXPECT_FALSE(Store().HasKey("STAGE1SC"));
+
+  // A replay of stage 0 changes no list, yet its save brings the refused ones with it.
+  disk_->full = false;
+  Settle(0);
+  EXPECT_FALSE(player_->_progressUnsaved);
+  EXPECT_EQ(Notice(), "");
+  EXPECT_EQ(SavedProgress::ReadList(Store(), "STAGE1SC", "", 15), (std::vector<int>{3, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(SavedProgress::ReadList(Store(), "STAGE1N", "", 3), (std::vector<int>{1, 1, 0}));
+  EXPECT_EQ(Store().GetInt("STARALLCOUNT"), 6);
+  EXPECT_EQ(SavedStarSum(), 6);
+  EXPECT_EQ(Store().GetInt("PLAYERMONEY"), player_->_myMoney);
+
+  // Refused again, then the disk has room when the game quits: quitting saves it.
+  disk_->full = true;
+  Settle(2);
+  EXPECT_EQ(Notice(), "Progress could not be saved: the disk is full");
+  disk_->full = false;
+  const int money = player_->_myMoney;
+  world_.reset();
+  EXPECT_EQ(SavedProgress::ReadList(Store(), "STAGE1SC", "", 3), (std::vector<int>{3, 3, 3}));
+  EXPECT_EQ(Store().GetInt("STARALLCOUNT"), 9);
+  EXPECT_EQ(Store().GetInt("PLAYERMONEY"), money);
+}
+
 // A stage map with two short collections, its header and the truck.
 Json MapScene() {
   auto entries = [](int count) {
@@ -673,6 +741,77 @@ TEST_F(CoreTest, HandEditedValuesReadLeniently) {
   // The next write puts the list back at its full length.
   SavedProgress::WriteStageClearList(Store(), 1, *Gm()._playerStageMap_0_Clear_NormalSave);
   EXPECT_EQ(Store().GetString("STAGE1N"), "1,1,1,1,1,1,1,1,1,1,0,0,0,0,0");
+}
+
+// Each value the load had to mend gets one log line naming its key; a number is never thrown
+// away where one can be read, and the star lists decide the star total.
+TEST_F(CoreTest, HandEditedValuesAreMendedWithOneLogLineEach) {
+  world_->CreateEmptyScene("Test");
+  std::vector<std::string> lines;
+  engine::Log::SetSink([&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+  const auto load = [&] {
+    lines.clear();
+    Gm().GameLoad();
+  };
+  const auto linesNaming = [&](std::string_view key) {
+    int n = 0;
+    for (const std::string& line : lines) n += line.find("Saved progress: " + std::string(key) + " ") != std::string::npos ? 1 : 0;
+    return n;
+  };
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open((dir_ / "settings.db").c_str(), &raw), SQLITE_OK);
+  const auto exec = [&](const std::string& sql) { ASSERT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql; };
+
+  const struct {
+    const char* what;
+    std::string sql;  // how the row lies in the file
+    int money;
+  } monies[] = {
+      {"text", "REPLACE INTO settings VALUES('PLAYERMONEY', 2, NULL, '5200')", 5200},
+      {"text with spaces", "REPLACE INTO settings VALUES('PLAYERMONEY', 2, NULL, ' 5200 ')", 5200},
+      {"a fraction", "REPLACE INTO settings VALUES('PLAYERMONEY', 1, 5200.75, NULL)", 5200},
+      {"a foreign kind", "REPLACE INTO settings VALUES('PLAYERMONEY', 7, 5200, NULL)", 5200},
+      {"beyond 32 bits", "REPLACE INTO settings VALUES('PLAYERMONEY', 1, 99999999999, NULL)", 2147483647},
+      {"no number at all", "REPLACE INTO settings VALUES('PLAYERMONEY', 2, NULL, 'lots')", 100},
+  };
+  for (const auto& m : monies) {
+    exec(m.sql);
+    load();
+    EXPECT_EQ(Gm()._playerMoneySave, m.money) << m.what;
+    EXPECT_EQ(linesNaming("PLAYERMONEY"), 1) << m.what;
+  }
+  exec("DELETE FROM settings");
+
+  // Lists: entries that are not numbers, stars out of range, a total that disagrees, trucks.
+  exec("REPLACE INTO settings VALUES('STAGE1N', 2, NULL, '1,1,x,0')");
+  exec("REPLACE INTO settings VALUES('STAGE1SC', 2, NULL, '3,9,-2')");
+  exec("REPLACE INTO settings VALUES('STARALLCOUNT', 1, 18, NULL)");
+  exec("REPLACE INTO settings VALUES('TRUCKTYPE', 2, NULL, '')");
+  exec("REPLACE INTO settings VALUES('NOWTRUCKTYPE', 1, 3, NULL)");
+  load();
+  EXPECT_EQ((*Gm()._playerStageMap_0_Clear_NormalSave)[2], 0);
+  EXPECT_EQ(std::vector<int>(Gm()._playerStageMap_0_Clear_Normal_StarCountSave->begin(),
+                             Gm()._playerStageMap_0_Clear_Normal_StarCountSave->begin() + 3),
+            (std::vector<int>{3, 3, 0}));
+  EXPECT_EQ(Gm()._playerStarAllCountSave, 6) << "the lists are the truth";
+  EXPECT_EQ(*Gm()._playerTruckSkinSave, (std::vector<int>{1, 0, 0, 0, 0})) << "an empty list still owns truck 0";
+  EXPECT_EQ(Gm()._playerNowTruckSkinSave, 0) << "truck 3 is not owned";
+  for (const char* key : {"STAGE1N", "STAGE1SC", "STARALLCOUNT", "TRUCKTYPE", "NOWTRUCKTYPE"})
+    EXPECT_EQ(linesNaming(key), 1) << key;
+  EXPECT_EQ(linesNaming("PLAYERMONEY"), 0) << "an absent key is no bad value";
+
+  // A well-formed file loads without a word.
+  exec("DELETE FROM settings");
+  sqlite3_close(raw);
+  SavedProgress::WriteStageStarList(Store(), 1, {3, 2});
+  SavedProgress::WriteMoneyAndStars(Store(), 700, 5);
+  SavedProgress::WriteTruckInventory(Store(), {1, 1});
+  SavedProgress::WriteNowTruck(Store(), 1);
+  load();
+  EXPECT_TRUE(lines.empty()) << lines.front();
+  EXPECT_EQ(Gm()._playerMoneySave, 700);
+  EXPECT_EQ(Gm()._playerNowTruckSkinSave, 1);
+  engine::Log::SetSink(nullptr);
 }
 
 TEST_F(CoreTest, ABatchDroppedBeforeCommitLeavesEveryOldValue) {
