@@ -11,6 +11,7 @@
 #include "game/services/google_play_manager.h"
 #include "game/shell/back_key.h"
 #include "game/shell/fade_in_out_manager.h"
+#include "game/shell/progress_notice.h"
 #include "game/shell/resource_manager.h"
 #include "game/shell/sound_manager.h"
 
@@ -67,6 +68,20 @@ void GameManager::OnFirstFrame() {
   _oneStageMapScene = false;
   _oneGameScene = false;
   SoundManager::GetInstance(GetWorld())->BackgroundVolume(kStartBackgroundVolume);
+  if (_scene == EChangeScene::LODING) ShowDamagedFileNotice();
+}
+
+void GameManager::ShowDamagedFileNotice() {
+  // Only the run that found the damage has a kept file to tell of, so the title says it once.
+  const engine::SettingsStore* store = GetWorld().GetServices().settings;
+  if (!store || !store->MovedAsideFrom()) return;
+  const std::string kept = store->MovedAsideFrom()->filename().string();
+  const int recovered = store->RecoveredKeys();
+  const std::string what =
+      recovered > 0 ? "Your saved progress was damaged; " + std::to_string(recovered) +
+                          (recovered == 1 ? " saved value was" : " saved values were") + " recovered."
+                    : "Your saved progress was damaged and could not be read; the game starts afresh.";
+  ProgressNotice::Show(GetWorld(), NoticeKind::DamagedFile, what + " The damaged file is kept as " + kept);
 }
 
 void GameManager::OnFixedStep() {

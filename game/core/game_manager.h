@@ -89,6 +89,8 @@ class GameManager : public Singleton<GameManager> {
   friend void RegisterCoreTypes(engine::TypeRegistry& registry);
 
   void StageMapFirstEntry();
+  // On the title of a run whose settings file was found damaged: says so, naming the kept file.
+  void ShowDamagedFileNotice();
   // "StageCanvas/Scroll View/List/<page>/Normal".
   engine::Node* FindStageList(const char* page) const;
   void ArriveAtStageMap();

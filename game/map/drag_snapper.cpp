@@ -1,5 +1,9 @@
 #include "game/map/drag_snapper.h"
 
+#include <algorithm>
+#include <string>
+
+#include "engine/core/log.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "engine/ui/rect_transform.h"
@@ -49,7 +53,16 @@ void DragSnapper::OnFirstFrame() {
   _page = _player ? _player->_stagePage : 0;
   _minPage = 0;
   engine::Node* strip = world.FindPath("StageCanvas/Scroll View/List");
-  _maxPage = strip ? static_cast<int>(strip->ChildCount()) - 1 : 0;
+  _maxPage = strip ? std::max(static_cast<int>(strip->ChildCount()) - 1, 0) : 0;
+  // A hand-edited "STAGEPAGE" off the map opens the nearest page there is, not an empty one
+  // with no way back.
+  if (const int nearest = std::clamp(_page, _minPage, _maxPage); nearest != _page) {
+    engine::Log::Warning("Saved progress: STAGEPAGE " + std::to_string(_page) + " is not a page of the map (" +
+                         std::to_string(_minPage) + "-" + std::to_string(_maxPage) + "); opening page " +
+                         std::to_string(nearest));
+    _page = nearest;
+    if (_player) _player->_stagePage = _page;
+  }
 
   // The remembered page opens at once: no glide on the way back from a stage.
   if (engine::Node* moving = Strip()) {

@@ -13,13 +13,13 @@ namespace {
 
 struct NoticeLook {
   const char* name;
-  float top;  // reference units below the top edge, so both banners can show at once
+  float top;  // reference units below the top edge
   bool keepAcrossLoads;
 };
 
 NoticeLook LookOf(NoticeKind kind) {
   return kind == NoticeKind::SaveFailed ? NoticeLook{"SaveProblemNotice", 20.0f, true}
-                                        : NoticeLook{"DamagedFileNotice", 190.0f, false};
+                                        : NoticeLook{"DamagedFileNotice", 20.0f, false};
 }
 
 // A dark strip with light text (the art's outline colour and paper), drawn above the fade.

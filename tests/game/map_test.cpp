@@ -162,6 +162,33 @@ TEST_F(MapTest, ArrowsHideAtTheEndsAndPressesThereDoNothing) {
   }
 }
 
+// A hand-edited page number off the map opens the nearest page, arrows and all, exactly as
+// that page's own number would.
+TEST_F(MapTest, ASavedPageOffTheMapOpensTheNearestPage) {
+  const auto openAt = [&](int saved) {
+    Fresh();
+    game::GameManager::GetInstance(rig->world)->_playerStagePageSave = saved;
+    Load();
+    return StripX();
+  };
+  const struct {
+    int saved;
+    int nearest;
+    bool leftShown, rightShown;
+  } cases[] = {{99, 2, true, false}, {-7, 0, false, true}, {3, 2, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.saved);
+    const float expectedX = openAt(c.nearest);
+    EXPECT_FLOAT_EQ(openAt(c.saved), expectedX);
+    EXPECT_EQ(Map()._page, c.nearest);
+    EXPECT_EQ(Player()._stagePage, c.nearest);
+    EXPECT_EQ(Shown("StageCanvas/Left"), c.leftShown);
+    EXPECT_EQ(Shown("StageCanvas/Right"), c.rightShown);
+    c.nearest == 0 ? Map().Right() : Map().Left();
+    EXPECT_NE(Map()._page, c.nearest) << "the arrow works";
+  }
+}
+
 TEST_F(MapTest, TwoQuickRightPressesGlideToTheSecondPageAndItOpensThereAgain) {
   Load();
   const float start = StripX();

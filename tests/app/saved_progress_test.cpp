@@ -1,0 +1,203 @@
+// The saved progress as a player meets it through the real program: one running game per data
+// folder, plain sentences for a data folder that cannot be used, a damaged file told of on the
+// title, and a game whose own scene files are missing stopping with a message.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+std::string ReadText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// What a folder holds: each file's size and change time, to tell whether anything touched it.
+std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> Snapshot(const fs::path& dir) {
+  std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> out;
+  for (const auto& entry : fs::directory_iterator(dir))
+    out[entry.path().filename().string()] = {entry.file_size(), entry.last_write_time()};
+  return out;
+}
+
+int ExitStatus(int raw) { return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1; }
+
+class SavedProgressProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("bunstack-saves-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    data = dir / "data";
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // Runs `command` through the shell with standard error kept; returns the exit status.
+  int Shell(const std::string& command) {
+    return ExitStatus(std::system((command + " 2>" + (dir / "stderr.txt").string()).c_str()));
+  }
+  std::string Game(const std::string& args) const { return std::string(BUNSTACK_BINARY) + " " + args; }
+  std::string Stderr() const { return ReadText(dir / "stderr.txt"); }
+
+  // The console's answers to `commands`, one JSON object a line.
+  std::vector<Json> Console(const std::string& commands, int expectedStatus = 0) {
+    std::ofstream(dir / "commands.txt") << commands;
+    const int status = Shell(Game("--headless --console --data-dir " + data.string()) + " < " +
+                             (dir / "commands.txt").string() + " > " + (dir / "answers.txt").string());
+    EXPECT_EQ(status, expectedStatus) << Stderr();
+    std::vector<Json> answers;
+    std::istringstream lines(ReadText(dir / "answers.txt"));
+    for (std::string line; std::getline(lines, line);) answers.push_back(Json::parse(line));
+    return answers;
+  }
+
+  // Whether `unshare -m` may give a command a private mount table (needs root).
+  static bool CanMount() {
+    static const bool can = ExitStatus(std::system("unshare -m sh -c 'mount -t tmpfs tmpfs /mnt' 2>/dev/null")) == 0;
+    return can;
+  }
+
+  fs::path dir;
+  fs::path data;
+};
+
+// True once another process holds the folder's lock.
+bool LockIsHeld(const fs::path& dataDir) {
+  const int fd = ::open((dataDir / "bunstack.lock").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+  ::close(fd);
+  return held;
+}
+
+TEST_F(SavedProgressProgramTest, ASecondCopyOnTheSameDataFolderStopsBeforeTouchingIt) {
+  // Copy A: a console run that waits for its next command, holding the folder.
+  const std::string first = Game("--headless --console --data-dir " + data.string()) + " > " +
+                            (dir / "a-out.txt").string() + " 2> " + (dir / "a-err.txt").string();
+  FILE* a = ::popen(first.c_str(), "w");
+  ASSERT_NE(a, nullptr);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!LockIsHeld(data) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(LockIsHeld(data)) << ReadText(dir / "a-err.txt");
+  std::fputs("frames 5\n", a);
+  std::fflush(a);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const auto before = Snapshot(data);
+
+  // Copy B: refused, with the folder untouched.
+  EXPECT_EQ(Shell(Game("--headless --frames 30 --data-dir " + data.string())), 1);
+  EXPECT_NE(Stderr().find("Bunstack is already running with the data folder " + data.string()), std::string::npos)
+      << Stderr();
+  EXPECT_EQ(Snapshot(data), before);
+
+  std::fputs("setting PLAYERMONEY\nquit\n", a);
+  EXPECT_EQ(ExitStatus(::pclose(a)), 0) << ReadText(dir / "a-err.txt");
+  EXPECT_NE(ReadText(dir / "a-out.txt").find("\"key\":\"PLAYERMONEY\""), std::string::npos);
+
+  // Once A has gone the folder is free again, even though its lock file stays.
+  EXPECT_EQ(Shell(Game("--headless --frames 5 --data-dir " + data.string())), 0) << Stderr();
+}
+
+// Each unusable data folder gets a sentence that names it and says what to do, and the game
+// ends with status 1.
+TEST_F(SavedProgressProgramTest, AnUnusableDataFolderIsExplainedInAPlainSentence) {
+  std::ofstream(data) << "not a folder";
+  EXPECT_EQ(Shell(Game("--headless --frames 5 --data-dir " + data.string())), 1);
+  EXPECT_NE(Stderr().find("The data folder " + data.string() + " cannot be made: " + data.string() +
+                          " is a file, not a folder. Move or rename that file"),
+            std::string::npos)
+      << Stderr();
+  EXPECT_NE(Stderr().find("start the game again"), std::string::npos) << Stderr();
+  fs::remove(data);
+
+  if (!CanMount()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root): the read-only and full-disk cases are skipped";
+  fs::create_directories(data);
+  const struct {
+    const char* name;
+    const char* mount;    // options of the tmpfs mounted on the data folder
+    const char* prepare;  // run inside it before the game starts
+    std::string sentence;
+  } cases[] = {
+      {"read-only", "ro,size=64k", "true",
+       "The data folder " + data.string() + " is read-only, so Bunstack cannot keep your progress there. Make it writable"},
+      {"full disk", "size=64k", "cat /dev/zero > $D/filler 2>/dev/null; true",
+       "The disk that holds the data folder " + data.string() + " is full, so Bunstack cannot keep your progress there. "
+       "Free some space on it"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string inside = std::string("D=") + data.string() + "; mount -t tmpfs -o " + c.mount + " tmpfs $D && " +
+                               c.prepare + " && exec " + Game("--headless --frames 5 --data-dir $D");
+    EXPECT_EQ(Shell("unshare -m sh -c '" + inside + "'"), 1);
+    EXPECT_NE(Stderr().find(c.sentence), std::string::npos) << Stderr();
+    EXPECT_EQ(Stderr().find("disk I/O error"), std::string::npos) << "no library words in the sentence: " << Stderr();
+  }
+}
+
+// The title says once that a damaged file was kept aside, with the kept file's name; the map
+// and the next start say nothing of it.
+TEST_F(SavedProgressProgramTest, TheTitleTellsOfAKeptDamagedFileOnce) {
+  fs::create_directories(data);
+  std::ofstream(data / "settings.db") << "PLAYERMONEY=5200\n";
+  const std::string notice = "get DamagedFileNotice/Strip/Text\n";
+  const auto first = Console("frames 2\n" + notice + "tap TitleCanvas/StartButton\nframes 240\nscene\n" + notice + "quit\n");
+  ASSERT_EQ(first.size(), 7u);
+  std::string kept;
+  for (const auto& entry : fs::directory_iterator(data)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("settings.db.damaged-", 0) == 0 && name.find("-wal") == std::string::npos &&
+        name.find("-shm") == std::string::npos)
+      kept = name;
+  }
+  ASSERT_FALSE(kept.empty());
+  EXPECT_EQ(first[1]["active"], true);
+  EXPECT_NE(first[1]["text"].get<std::string>().find("The damaged file is kept as " + kept), std::string::npos)
+      << first[1].dump();
+  EXPECT_EQ(first[4]["scene"], "StageMapScene");
+  EXPECT_TRUE(first[5].contains("error")) << "gone with the title: " << first[5].dump();
+
+  const auto second = Console("frames 2\n" + notice + "quit\n");
+  ASSERT_EQ(second.size(), 3u);
+  EXPECT_TRUE(second[1].contains("error")) << second[1].dump();
+}
+
+// A scene file missing from the install: START used to do nothing; now the game stops with a
+// message naming the file and exit status 1.
+TEST_F(SavedProgressProgramTest, AMissingSceneFileStopsTheGameWithAMessage) {
+  const fs::path assets = dir / "Assets";
+  fs::copy(fs::path(BUNSTACK_SOURCE_ASSETS), assets, fs::copy_options::recursive);
+  fs::remove(assets / "Scenes/StageMapScene.json");
+  std::ofstream(dir / "commands.txt") << "tap TitleCanvas/StartButton\nframes 240\nquit\n";
+  const int status = Shell("BUNSTACK_ASSETS=" + assets.string() + " " +
+                           Game("--headless --console --data-dir " + data.string()) + " < " +
+                           (dir / "commands.txt").string() + " > " + (dir / "answers.txt").string());
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(Stderr().find("Bunstack cannot go on: no scene file " + (assets / "Scenes/StageMapScene.json").string()),
+            std::string::npos)
+      << Stderr();
+  EXPECT_NE(ReadText(dir / "answers.txt").find("\"running\":false"), std::string::npos);
+}
+
+}  // namespace
