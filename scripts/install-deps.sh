@@ -9,6 +9,8 @@ PACKAGES=(
   libcli11-dev libfontconfig-dev fonts-dejavu-core
   # scripts/check-install.sh and check-deb.sh: validators, the .deb tools, PNG colour counts
   desktop-file-utils appstream dpkg-dev file man-db imagemagick
+  # scripts/durability-test: reads the saved progress after each kill
+  sqlite3
 )
 
 missing=()
