@@ -201,3 +201,31 @@ TEST_F(SavedProgressProgramTest, AMissingSceneFileStopsTheGameWithAMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+// In a window the same sentence also waits in a message box until the player closes it. Runs
+// under a virtual X display (xvfb-run); the box sits in the middle of the screen, so the pointer
+// goes there and Return presses its button.
+TEST_F(SavedProgressProgramTest, AWindowedStartShowsTheMessageInABoxUntilItIsClosed) {
+  if (ExitStatus(std::system("command -v xvfb-run >/dev/null && command -v xdotool >/dev/null")) != 0)
+    GTEST_SKIP() << "needs xvfb-run and xdotool (apt-get install xvfb xdotool)";
+  std::ofstream(data) << "not a folder";
+  const fs::path script = dir / "box.sh";
+  std::ofstream(script) << "env -u SDL_VIDEODRIVER " << Game("--data-dir " + data.string()) << " 2>/dev/null &\n"
+                        << "pid=$!\n"
+                           "sleep 2\n"
+                           "kill -0 $pid 2>/dev/null && echo waiting\n"
+                           "xdotool mousemove 400 300 && sleep 0.3 && xdotool key Return\n"
+                           "for i in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done\n"
+                           "kill -0 $pid 2>/dev/null && { echo 'still open'; kill $pid; }\n"
+                           "wait $pid; echo \"status $?\"\n";
+  const int status = Shell("xvfb-run -a -s '-screen 0 800x600x24' sh " + script.string() + " > " +
+                           (dir / "box.txt").string());
+  ASSERT_EQ(status, 0) << Stderr();
+  const std::string report = ReadText(dir / "box.txt");
+  EXPECT_NE(report.find("waiting"), std::string::npos) << "the game waits on its box: " << report;
+  EXPECT_NE(report.find("status 1"), std::string::npos) << report;
+}
+
+}  // namespace
