@@ -13,20 +13,23 @@ namespace {
 
 struct NoticeLook {
   const char* name;
-  float top;  // reference units below the top edge
+  float top;     // reference units below the top edge
+  float height;  // reference units
   bool keepAcrossLoads;
 };
 
 NoticeLook LookOf(NoticeKind kind) {
-  return kind == NoticeKind::SaveFailed ? NoticeLook{"SaveProblemNotice", 20.0f, true}
-                                        : NoticeLook{"DamagedFileNotice", 20.0f, false};
+  // The save problem sits just under the map's header, which keeps showing the wallet.
+  return kind == NoticeKind::SaveFailed ? NoticeLook{"SaveProblemNotice", 190.0f, 110.0f, true}
+                                        : NoticeLook{"DamagedFileNotice", 20.0f, 160.0f, false};
 }
 
-// A dark strip with light text (the art's outline colour and paper), drawn above the fade.
+// A dark strip with light text (the art's outline colour and paper), drawn by the fade's own camera
+// above the fade, so it stays readable while the screen goes dark between scenes.
 nlohmann::json Banner(const NoticeLook& look) {
   nlohmann::json banner = nlohmann::json::parse(R"({
     "components": [{"type": "Canvas", "referenceResolution": [1080, 1920], "match": 0.5,
-                    "sortingLayer": "UI", "sortingOrder": 200}],
+                    "sortingLayer": "UI", "sortingOrder": 200, "camera": "Fade Camera"}],
     "children": [{"name": "Strip",
       "components": [
         {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
@@ -40,6 +43,7 @@ nlohmann::json Banner(const NoticeLook& look) {
            "alignment": "center"}]}]}]})");
   banner["name"] = look.name;
   banner["children"][0]["components"][0]["anchoredPosition"] = {0.0f, -look.top};
+  banner["children"][0]["components"][0]["sizeDelta"] = {-40.0f, look.height};
   return banner;
 }
 
