@@ -183,21 +183,34 @@ TEST_F(SavedProgressProgramTest, TheTitleTellsOfAKeptDamagedFileOnce) {
   EXPECT_TRUE(second[1].contains("error")) << second[1].dump();
 }
 
-// A scene file missing from the install: START used to do nothing; now the game stops with a
-// message naming the file and exit status 1.
-TEST_F(SavedProgressProgramTest, AMissingSceneFileStopsTheGameWithAMessage) {
+// A scene file missing from the install, or one that is not a scene: START used to do nothing;
+// now the game stops with a message naming the file and exit status 1.
+TEST_F(SavedProgressProgramTest, AMissingOrInvalidSceneFileStopsTheGameWithAMessage) {
   const fs::path assets = dir / "Assets";
   fs::copy(fs::path(BUNSTACK_SOURCE_ASSETS), assets, fs::copy_options::recursive);
-  fs::remove(assets / "Scenes/StageMapScene.json");
-  std::ofstream(dir / "commands.txt") << "tap TitleCanvas/StartButton\nframes 240\nquit\n";
-  const int status = Shell("BUNSTACK_ASSETS=" + assets.string() + " " +
-                           Game("--headless --console --data-dir " + data.string()) + " < " +
-                           (dir / "commands.txt").string() + " > " + (dir / "answers.txt").string());
-  EXPECT_EQ(status, 1);
-  EXPECT_NE(Stderr().find("Bunstack cannot go on: no scene file " + (assets / "Scenes/StageMapScene.json").string()),
-            std::string::npos)
-      << Stderr();
-  EXPECT_NE(ReadText(dir / "answers.txt").find("\"running\":false"), std::string::npos);
+  const fs::path scene = assets / "Scenes/StageMapScene.json";
+  const struct {
+    const char* name;
+    const char* content;  // nullptr: no file
+    std::string says;
+  } cases[] = {{"missing", nullptr, "no scene file " + scene.string()},
+               {"not JSON", "{\"nodes\": [", scene.string() + " is not valid JSON"},
+               {"not a scene", "{\"nodes\": 3}", "StageMapScene"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(scene);
+    if (c.content) std::ofstream(scene) << c.content;
+    fs::remove_all(data);
+    std::ofstream(dir / "commands.txt") << "tap TitleCanvas/StartButton\nframes 240\nquit\n";
+    const int status = Shell("BUNSTACK_ASSETS=" + assets.string() + " " +
+                             Game("--headless --console --data-dir " + data.string()) + " < " +
+                             (dir / "commands.txt").string() + " > " + (dir / "answers.txt").string());
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(Stderr().find("bunstack: Bunstack cannot go on: "), std::string::npos) << Stderr();
+    EXPECT_NE(Stderr().find(c.says), std::string::npos) << Stderr();
+    EXPECT_NE(Stderr().find("reinstalling it mends them"), std::string::npos) << Stderr();
+    EXPECT_NE(ReadText(dir / "answers.txt").find("\"running\":false"), std::string::npos);
+  }
 }
 
 }  // namespace
