@@ -3,6 +3,8 @@
 // lenient reads and all-or-nothing settlement.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -69,8 +71,10 @@ struct FakeStageClock : engine::Component {
 class CoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("bunstack_core_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    // The process id keeps two builds' runs of the same test (release and asan, or two checkouts)
+    // out of each other's folder.
+    dir_ = fs::temp_directory_path() / ("bunstack_core_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(resourceDir());
     engine::RegisterEngineTypes(registry_);
