@@ -202,7 +202,7 @@ TEST_F(SavedProgressProgramTest, AMissingOrInvalidSceneFileStopsTheGameWithAMess
     if (c.content) std::ofstream(scene) << c.content;
     fs::remove_all(data);
     std::ofstream(dir / "commands.txt") << "tap TitleCanvas/StartButton\nframes 240\nquit\n";
-    const int status = Shell("BUNSTACK_ASSETS=" + assets.string() + " " +
+    const int status = Shell("BUNSTACK_DATA=" + assets.string() + " " +
                              Game("--headless --console --data-dir " + data.string()) + " < " +
                              (dir / "commands.txt").string() + " > " + (dir / "answers.txt").string());
     EXPECT_EQ(status, 1);
