@@ -110,8 +110,8 @@ void PlayerScript::OnFirstFrame() {
   InitStageUpdate();
   _tutorial = Shared(gm._playerTutorialSave, SavedProgress::kTutorialLength);
   SoundManager& sound = *SoundManager::GetInstance(world);
+  // The effects keep their own mute; only the music's is part of the record.
   sound.BackgroundMute(gm._playerSoundMuteSave);
-  sound.EffectMute(gm._playerSoundMuteSave);
   SetText(TextAt(world, "StageCanvas/PlayerMoney/Text"), MoneyText(_myMoney));
   SetText(TextAt(world, "StageCanvas/AllStar/Text"), std::to_string(_starAllCount));
 }

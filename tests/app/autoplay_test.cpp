@@ -170,6 +170,23 @@ TEST_F(AutoplayTest, GimmickStagesArePlayedThroughTheirTricks) {
   }
 }
 
+// Relaxed mode only lets guests wait longer: a bot that never lets one wait plays the same
+// stage, earns the same stars and money, in the same frames.
+TEST_F(AutoplayTest, RelaxedModeChangesNothingButPatience) {
+  std::vector<Json> normal;
+  ASSERT_EQ(Run("--autoplay --stage 1-1 --stage 1-2 --seed 3", normal), 0) << Stderr();
+  fs::remove_all(dir / "data");
+  fs::create_directories(dir / "data");
+  {
+    auto store = engine::SettingsStore::Open(engine::SettingsFileIn(dir / "data"));
+    store->SetInt("RELAXED", 1);
+  }
+  std::vector<Json> relaxed;
+  ASSERT_EQ(Run("--autoplay --stage 1-1 --stage 1-2 --seed 3", relaxed), 0) << Stderr();
+  ASSERT_EQ(normal.size(), 2u);
+  EXPECT_EQ(relaxed, normal);
+}
+
 }  // namespace
 
 // A player's path through the console: the map pages both ways with its arrows hidden at the
