@@ -79,6 +79,7 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& progr
     bot.mistakes = o.botMistakes;
     bot.seed = o.seed;
     bot.paced = !o.headless;
+    bot.stayOnLastResult = o.screenshot.has_value();
     Autoplay player(*engine, std::move(bot));
     if (!player.Run(out)) {
       err << "bunstack: autoplay: " << player.Error() << "\n";
