@@ -9,6 +9,7 @@
 #include "app/game_data.h"
 #include "app/game_types.h"
 #include "app/options.h"
+#include "app/window_keeper.h"
 #include "engine/core/log.h"
 #include "engine/runtime/engine.h"
 #include "engine/resources/resources.h"
@@ -61,6 +62,7 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& progr
     return 1;
   }
 
+  RestoreWindow(*engine);
   engine::World& world = engine->GetWorld();
   world.SetDrawingEnabled(!o.noDraw);
   const std::string firstScene = o.scene.empty() ? FirstSceneName() : o.scene;
@@ -90,6 +92,7 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& progr
     while ((!o.frames || frame < *o.frames) && engine->Frame()) ++frame;
   }
 
+  KeepWindow(*engine);
   if (o.screenshot && !engine->SaveScreenshot(*o.screenshot)) {
     err << "bunstack: could not write the screenshot " << o.screenshot->string() << "\n";
     return 1;
