@@ -12,6 +12,7 @@
 #include "game/progress/player_script.h"
 #include "game/shell/fade_in_out_manager.h"
 #include "game/shell/kept_settings.h"
+#include "game/shell/panel_covers.h"
 #include "game/shell/sound_manager.h"
 
 namespace game {
@@ -104,6 +105,7 @@ bool OptionManager::CanPause() const {
 }
 
 void OptionManager::OnFrame() {
+  GuardHeaderButtons(GetWorld());
   const engine::Input* input = GetWorld().GetServices().input;
   if (input && input->FocusWentLost() && CanPause()) GameSceneMenuOpen();
 }

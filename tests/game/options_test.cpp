@@ -79,7 +79,8 @@ Json MapScene() {
                                                                Obj("CloseButton", Json::array(),
                                                                    Press("OptionManager.TruckMenuClose"))}),
                                                   Json::array(), false)}));
-  return Json{{"nodes", Json::array({Obj("Option Canvas", Json::array({Obj("StageOption"), menu, trucks})),
+  Json stages = Obj("StageOption", Json::array({Obj("Blur", Json::array(), Json::array(), false)}));
+  return Json{{"nodes", Json::array({Obj("Option Canvas", Json::array({stages, menu, trucks})),
                                      Obj("Player", Json::array(), Json::array({{{"type", "PlayerScript"}}}))})}};
 }
 
@@ -245,6 +246,33 @@ TEST_F(OptionsTest, SettingsAreKeptAcrossRunsAndShownInTheOptions) {
     EXPECT_EQ(store->GetInt("EFFECTVOLUME"), 30);
     Restart();
   }
+}
+
+// Panels never stack: the gear and the truck are drawn above the earlier menus' covers, so
+// while a cover is open they must not open another panel over it.
+TEST_F(OptionsTest, HeaderButtonsDoNothingThroughAnOpenCover) {
+  Load("StageMapScene", MapScene());
+  const std::string gear = std::string(kMenu) + "/OptionButton";
+  const std::string truck = "Option Canvas/TruckMenu/TruckButton";
+  const auto press = [&](const std::string& path) { return world->FindPath(path)->GetComponent<engine::Button>()->Click(); };
+
+  world->FindPath("Option Canvas/StageOption/Blur")->SetActive(true);  // a stage panel is open
+  Step();
+  EXPECT_FALSE(press(gear));
+  EXPECT_FALSE(press(truck));
+  EXPECT_FALSE(Shown(std::string(kMenu) + "/OptionBackground"));
+  EXPECT_FALSE(Shown("Option Canvas/TruckMenu/TruckBackground"));
+  world->FindPath("Option Canvas/StageOption/Blur")->SetActive(false);
+  Step();
+
+  EXPECT_TRUE(press(gear));
+  Step();
+  EXPECT_FALSE(press(truck)) << "the garage does not open over the options";
+  EXPECT_FALSE(Shown("Option Canvas/TruckMenu/TruckBackground"));
+  Click(std::string(kMenu) + "/OptionBackground/CloseButton");
+  Step();
+  EXPECT_TRUE(press(truck));
+  EXPECT_TRUE(Shown("Option Canvas/TruckMenu/TruckBackground"));
 }
 
 TEST_F(OptionsTest, EffectVolumeSetsEveryEffectChannel) {
