@@ -122,9 +122,8 @@ class ResultFlowTest : public ::testing::Test {
     return world->ActiveSceneName() == "GameScene" && Gm()._scene == game::DataCollection::EChangeScene::GAME;
   }
 
-  // Title, map, stage 1-1's panel, START; then the stage ends with three happy guests and a
-  // top score, and the result panel settles it.
-  void PlayFirstStageToItsResult() {
+  // A fresh run from the title to stage 1-1 in play, through the map and the stage's panel.
+  void StartFirstStage() {
     StartRun();
     Step(2);
     Press("TitleCanvas/StartButton");
@@ -133,6 +132,10 @@ class ResultFlowTest : public ::testing::Test {
     Press("StageCanvas/Scroll View/List/StageMap_0/Normal/StageN1/ButtonClear");
     Press("Option Canvas/StageOption/Normal/Panel_1/OpenButton");
     ASSERT_TRUE(StepUntil([&] { return InStage(); }));
+  }
+  // Stage 1-1 ends with three happy guests and a top score, and the result panel settles it.
+  void PlayFirstStageToItsResult() {
+    StartFirstStage();
     Step(60);
     Stage()._nowReautation = 3;
     Stage().GSNowEvaluationScore(100);
@@ -196,14 +199,7 @@ TEST_F(ResultFlowTest, RetryAndNextLeaveTheStoreAsOkDoes) {
 }
 
 TEST_F(ResultFlowTest, AFailedStageSaysSoAndOffersNoNext) {
-  StartRun();
-  Step(2);
-  Press("TitleCanvas/StartButton");
-  ASSERT_TRUE(StepUntil([&] { return OnMap(); }));
-  Step(2);
-  Press("StageCanvas/Scroll View/List/StageMap_0/Normal/StageN1/ButtonClear");
-  Press("Option Canvas/StageOption/Normal/Panel_1/OpenButton");
-  ASSERT_TRUE(StepUntil([&] { return InStage(); }));
+  StartFirstStage();
   Gm()._gameOver = true;  // nobody served
   ASSERT_TRUE(StepUntil([&] { return Shown("Option Canvas/Background/ContinueButton"); }));
   Step(120);
