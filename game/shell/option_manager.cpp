@@ -104,8 +104,11 @@ bool OptionManager::CanPause() const {
   return !gm._gameOver && !gm._fadeAction && !Paused();
 }
 
+// After every frame's work, so a panel opened or closed this frame (a button, the back key)
+// already counts for the next press.
+void OptionManager::OnLateFrame() { GuardHeaderButtons(GetWorld()); }
+
 void OptionManager::OnFrame() {
-  GuardHeaderButtons(GetWorld());
   const engine::Input* input = GetWorld().GetServices().input;
   if (input && input->FocusWentLost() && CanPause()) GameSceneMenuOpen();
 }

@@ -36,9 +36,10 @@ class OptionManager : public engine::Component {
   engine::NodeRef _effectCheckmarkObj;                       // "EffectMuteButton/Checkmark"
   engine::NodeRef _relaxedCheckmarkObj;                      // "RelaxedButton/Checkmark"
 
-  // Keeps the header buttons off while a panel's cover is open (panel_covers.h); pauses the
-  // stage when the window loses focus (game scene only).
+  // Pauses the stage when the window loses focus (game scene only).
   void OnFrame() override;
+  // Keeps the header buttons off while a panel's cover is open (panel_covers.h).
+  void OnLateFrame() override;
   // A slider moved and the scene ends before its panel closed: keep the value anyway.
   void OnDestroy() override;
 
