@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,9 +12,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/audio_device.h"
-#include "engine/input/input.h"
-#include "engine/resources/resources.h"
-#include "engine/runtime/engine_types.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "engine/settings/settings_store.h"
@@ -24,9 +20,10 @@
 #include "game/core/game_manager.h"
 #include "game/core/saved_progress.h"
 #include "game/core/stage_manager.h"
-#include "game/game_types.h"
 #include "game/progress/result_rules.h"
 #include "game/shell/kept_settings.h"
+#include "tests/support/game_world.h"
+#include "tests/support/scene_json.h"
 
 namespace {
 
@@ -54,43 +51,35 @@ TEST(NewBestTest, MoreStarsThanBeforeOrAHigherBestScore) {
 }
 
 constexpr double kFrame = 1.0 / 60.0;
-const std::string kAssets = BUNSTACK_SOURCE_ASSETS;
 
-// A whole run on the shipped scenes, started on the title, without drawing.
+// A whole run on the shipped scenes, started on the title, without drawing; each run starts on
+// a fresh store.
 class ResultFlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = fs::temp_directory_path() /
           ("bunstack_result_flow_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    engine::RegisterEngineTypes(registry);
-    game::RegisterGameTypes(registry);
     audio = engine::AudioDevice::Create(true);
-    resources = std::make_unique<engine::Resources>(std::vector<fs::path>{fs::path(kAssets) / "Resources"});
   }
   void TearDown() override {
-    world.reset();
+    game.reset();
     store.reset();
     fs::remove_all(dir);
   }
 
   void StartRun() {
-    world.reset();
+    game.reset();
     store.reset();
     fs::remove_all(dir);
     store = engine::SettingsStore::Open(dir / "settings.db");
-    world = std::make_unique<engine::World>(registry);
-    auto& services = world->GetServices();
-    services.settings = store.get();
-    services.audio = audio.get();
-    services.resources = resources.get();
-    services.input = &input;
-    world->SetSceneSource({[](std::string_view name, Json& doc, std::string& file, std::string& error) {
-      file = kAssets + "/Scenes/" + std::string(name) + ".json";
-      std::ifstream in(file);
-      doc = Json::parse(in, nullptr, false);
-      if (doc.is_discarded()) error = "cannot read " + file;
-      return !doc.is_discarded();
+    game = std::make_unique<test_support::GameWorld>();
+    world = game->world.get();
+    world->GetServices().settings = store.get();
+    world->GetServices().audio = audio.get();
+    world->SetSceneSource({[](std::string_view name, Json& doc, std::string& file, std::string&) {
+      file = std::string(BUNSTACK_SOURCE_ASSETS) + "/Scenes/" + std::string(name) + ".json";
+      doc = test_support::ReadJson(file);
+      return true;
     }});
     std::string error;
     ASSERT_TRUE(world->LoadSceneNow("TitleScene", &error)) << error;
@@ -98,7 +87,7 @@ class ResultFlowTest : public ::testing::Test {
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) {
       world->RunFrame(kFrame);
-      input.ClearFrameEvents();
+      game->input.ClearFrameEvents();
     }
   }
   // Steps until `done`, at most `frames` frames.
@@ -159,12 +148,10 @@ class ResultFlowTest : public ::testing::Test {
   }
 
   fs::path dir;
-  engine::TypeRegistry registry;
-  engine::Input input;
   std::unique_ptr<engine::SettingsStore> store;
   std::unique_ptr<engine::AudioDevice> audio;
-  std::unique_ptr<engine::Resources> resources;
-  std::unique_ptr<engine::World> world;
+  std::unique_ptr<test_support::GameWorld> game;
+  engine::World* world = nullptr;
 };
 
 TEST_F(ResultFlowTest, RetryAndNextLeaveTheStoreAsOkDoes) {
