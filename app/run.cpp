@@ -9,6 +9,7 @@
 #include "app/game_data.h"
 #include "app/game_types.h"
 #include "app/options.h"
+#include "app/window_keeper.h"
 #include "engine/core/log.h"
 #include "engine/platform/message_box.h"
 #include "engine/runtime/engine.h"
@@ -74,6 +75,7 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& progr
     return Stop(err, !o.headless, e.what());
   }
 
+  RestoreWindow(*engine);
   engine::World& world = engine->GetWorld();
   world.SetDrawingEnabled(!o.noDraw);
   const std::string firstScene = o.scene.empty() ? FirstSceneName() : o.scene;
@@ -91,6 +93,7 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& progr
     bot.mistakes = o.botMistakes;
     bot.seed = o.seed;
     bot.paced = !o.headless;
+    bot.stayOnLastResult = o.screenshot.has_value();
     Autoplay player(*engine, std::move(bot));
     if (!player.Run(out)) {
       if (!engine->FatalError().empty()) return Stop(err, !o.headless, GameCannotGoOn(engine->FatalError()));
@@ -103,6 +106,7 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& progr
   }
   if (!engine->FatalError().empty()) return Stop(err, !o.headless, GameCannotGoOn(engine->FatalError()));
 
+  KeepWindow(*engine);
   if (o.screenshot && !engine->SaveScreenshot(*o.screenshot)) {
     err << "bunstack: could not write the screenshot " << o.screenshot->string() << "\n";
     return 1;

@@ -403,7 +403,7 @@ bool Autoplay::PlayUntilResult(StageReport& report, long long until) {
   return true;
 }
 
-bool Autoplay::PlayStage(const StageTarget& target, StageReport& report) {
+bool Autoplay::PlayStage(const StageTarget& target, StageReport& report, bool last) {
   engine::World& world = World();
   report = StageReport{};
   report.stage = target.name;
@@ -443,6 +443,10 @@ bool Autoplay::PlayStage(const StageTarget& target, StageReport& report) {
   if (const game::PlayerScript* player = game::PlayerScript::Find(world)) report.wallet = player->_myMoney;
 
   if (!WaitFor([&] { return Shown(world, kContinue); }, kSceneChangeFrames, "the continue button")) return false;
+  if (last && config_.stayOnLastResult) {
+    report.frames = frames_ - start;
+    return true;
+  }
   if (!Tap(*world.FindPath(kContinue), kContinue)) return false;
   if (!SettleOnMap()) return false;
   report.frames = frames_ - start;
@@ -461,7 +465,7 @@ bool Autoplay::Run(std::ostream& out) {
   std::string unreachable;
   for (const StageTarget& target : config_.stages) {
     StageReport report;
-    if (!PlayStage(target, report)) return false;
+    if (!PlayStage(target, report, &target == &config_.stages.back())) return false;
     out << report.ToJson().dump() << "\n" << std::flush;
     if (!report.unreachable.empty()) unreachable += (unreachable.empty() ? "" : ", ") + target.name;
   }

@@ -39,6 +39,9 @@ struct AutoplayConfig {
   double mistakes = 0.0;
   std::uint64_t seed = 1;  // the bot's own random numbers; the game keeps its own
   bool paced = false;      // about four presses a second of real time, for someone watching
+  // Leave the last stage's result panel on screen (its stars out) instead of pressing OK, so a
+  // screenshot taken at the end shows it.
+  bool stayOnLastResult = false;
 };
 
 class Autoplay {
@@ -80,7 +83,7 @@ class Autoplay {
   bool SettleOnMap();
   // Turns the map's pages with its arrows until `node` shows; false only when the game ended.
   bool TurnPagesTo(engine::Node& node);
-  bool PlayStage(const StageTarget& target, StageReport& report);
+  bool PlayStage(const StageTarget& target, StageReport& report, bool last);
   bool PlayUntilResult(StageReport& report, long long until);
   // One decision at the counter: a topping, a mistake or the bun. False when nothing to press.
   bool PressForOrder(StageReport& report, bool& pressed);

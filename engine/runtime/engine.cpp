@@ -161,6 +161,7 @@ Resources& Engine::GetResources() { return *parts_->resources; }
 AudioDevice& Engine::Audio() { return *parts_->audio; }
 PhysicsWorld& Engine::Physics() { return *parts_->physics; }
 TypeRegistry& Engine::Registry() { return parts_->registry; }
+RenderTarget& Engine::Target() { return *parts_->target; }
 bool Engine::Headless() const { return parts_->headless; }
 const fs::path& Engine::AssetsFolder() const { return parts_->assets; }
 

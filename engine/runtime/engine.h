@@ -22,6 +22,7 @@ class Resources;
 class AudioDevice;
 class TypeRegistry;
 class PhysicsWorld;
+class RenderTarget;
 
 struct EngineConfig {
   bool headless = false;  // no window, no sound device, the virtual 60 fps clock
@@ -56,6 +57,8 @@ class Engine {
   AudioDevice& Audio();
   PhysicsWorld& Physics();
   TypeRegistry& Registry();
+  // The window (or, headless, the offscreen frame) the game draws into.
+  RenderTarget& Target();
   [[nodiscard]] bool Headless() const;
   [[nodiscard]] const std::filesystem::path& AssetsFolder() const;
 

@@ -65,6 +65,7 @@ class Component {
     bool destroyed = false;
   };
   State& Lifecycle() { return state_; }
+  [[nodiscard]] bool Created() const { return state_.created; }
   // Which per-step callbacks this component's type overrides (kCallsFixedStep, ...), so the
   // world walks only components that have work in each pass. Set when the component is made
   // through AddComponent or the type registry; anything else is walked in every pass.

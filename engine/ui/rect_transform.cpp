@@ -62,6 +62,9 @@ std::array<Vec2, 4> RectTransform::WorldCorners() const {
 }
 
 Vec2 RectTransform::AnchoredPosition() const {
+  // A rectangle whose node has never been active is not placed yet: its local position says
+  // nothing, the loaded value is the truth.
+  if (!Created()) return anchoredPosition_;
   return GetNode().LocalPosition() - AnchorReference(Parent(), anchorMin_, anchorMax_, pivot_);
 }
 

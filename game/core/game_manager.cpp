@@ -11,6 +11,7 @@
 #include "game/services/google_play_manager.h"
 #include "game/shell/back_key.h"
 #include "game/shell/fade_in_out_manager.h"
+#include "game/shell/kept_settings.h"
 #include "game/shell/progress_notice.h"
 #include "game/shell/resource_manager.h"
 #include "game/shell/sound_manager.h"
@@ -23,13 +24,13 @@ namespace {
 
 constexpr const char* kMapMusic = "Sound/BackgroundSound/Quenrodel";
 constexpr const char* kStageMusic = "Sound/BackgroundSound/VelmoranthSuperhero2";
-constexpr float kStartBackgroundVolume = 0.25f;
 
 // Loaded once when the title is left, so the first play of each is not a file read.
 constexpr const char* kPreloadedSounds[] = {
     "Sound/BackgroundSound/VelmoranthSuperhero2", "Sound/BackgroundSound/Quenrodel",
     "Sound/EffectSound/menu_select",              "Sound/EffectSound/menu_select_1",
     "Sound/EffectSound/bell",                     "Sound/BackgroundSound/FeverSound",
+    "Sound/EffectSound/no",                       "Sound/EffectSound/star",
 };
 constexpr const char* kPreloadedSprites[] = {"Images/UI/StageFail"};
 
@@ -67,7 +68,9 @@ void GameManager::OnFirstFrame() {
   _oneLodingStageMapScene = false;
   _oneStageMapScene = false;
   _oneGameScene = false;
-  SoundManager::GetInstance(GetWorld())->BackgroundVolume(kStartBackgroundVolume);
+  // The player's sound settings and Relaxed mode as they were left (defaults on a first run).
+  const engine::SettingsStore* store = GetWorld().GetServices().settings;
+  (store ? KeptSettings::Read(*store) : KeptSettings{}).Apply(GetWorld());
   if (_scene == EChangeScene::LODING) ShowDamagedFileNotice();
 }
 

@@ -48,6 +48,8 @@ class GameManager : public Singleton<GameManager> {
   int _playerStagePageSave = 0;
   ProgressList _playerTutorialSave = std::make_shared<std::vector<int>>(SavedProgress::kTutorialLength, 0);
   bool _playerSoundMuteSave = false;
+  // Relaxed mode: guests wait twice as long; nothing else changes. Kept in the settings store.
+  bool _relaxedMode = false;
   int _playerNowTruckSkinSave = 0;
   ProgressList _playerTruckSkinSave = std::make_shared<std::vector<int>>(std::vector<int>{1, 0, 0, 0, 0});
 

@@ -9,6 +9,11 @@
 #include "game/core/game_manager.h"
 #include "game/core/saved_progress.h"
 #include "game/progress/player_script.h"
+#include "game/progress/result_rules.h"
+#include "game/progress/stage_catalogue.h"
+#include "game/progress/stage_hidden.h"
+#include "game/progress/stage_normal.h"
+#include "game/shell/sound_manager.h"
 #include "game/shell/resource_manager.h"
 
 namespace game {
@@ -18,6 +23,7 @@ using DataCollection::EStageCollection;
 namespace {
 
 constexpr const char* kFailImage = "Images/UI/StageFail";
+constexpr const char* kStarSound = "Sound/EffectSound/star";
 constexpr float kStarInterval = 0.5f;
 
 void SetChildrenActive(engine::Node* holder, int count) {
@@ -92,12 +98,18 @@ void StageManager::StageUnlock() {
   engine::SettingsStore* store = world.GetServices().settings;
   std::optional<engine::SettingsStore::Batch> batch;
   if (store) batch.emplace(store->BeginBatch());
+  _resultStars = 0;
+  _newBest = false;
 
   bool settled = false;
   if (_infinityMode) {
     settled = true;
     SetChildrenActive(GameManager::GetInstance(world)->ReturnParticleObject(), 3);
-    if (player) player->StageClearMoneyCalculation(3);
+    const int bestScore = store ? SavedProgress::ReadBestScore(*store) : 0;
+    if (player) {
+      _newBest = IsNewBest(ResultOutcome{true, 0, 0, 3 * (player->_stageMoney + player->_bonusMoney), bestScore});
+      player->StageClearMoneyCalculation(3);
+    }
     _stageClear = true;
     _nowEvaluationScore = 0;
     PlayerMoneyBackendServerSave();
@@ -153,6 +165,8 @@ bool StageManager::Clear(int currentClearStage, std::vector<int>& playerStageCle
   // A stage already at three stars gives its single star only for beating the clock.
   if (best == 3 && rating == 1 && !(timeLeft > 0.0f)) rating = 0;
 
+  _resultStars = rating;
+  _newBest = IsNewBest(ResultOutcome{false, rating, best, 0, 0});
   if (rating > 0) {
     StartSequence("StartShowStar", StartShowStar(stars ? stars->Ref() : engine::NodeRef(), rating));
     if (player) player->StageClearMoneyCalculation(rating);
@@ -181,6 +195,7 @@ engine::Sequence StageManager::StartShowStar(engine::NodeRef obj, int number) {
   for (int i = 0; i < number; ++i) {
     if (engine::Node* holder = obj.Get())
       if (engine::Node* star = holder->Child(static_cast<std::size_t>(i))) star->SetActive(true);
+    SoundManager::GetInstance(GetWorld())->PlayEffectSound(kStarSound, false, false);
     co_await engine::Wait{kStarInterval};
   }
   co_await engine::NextFrame{};
@@ -255,6 +270,31 @@ void StageManager::OnFixedStep() {
       RefreshMapHeader(*player);
     }
   }
+  if (_resultFollowUp != EResultFollowUp::NONE && !GameManager::GetInstance(GetWorld())->_fadeAction) RunResultFollowUp();
+}
+
+void StageManager::RunResultFollowUp() {
+  const EResultFollowUp followUp = _resultFollowUp;
+  _resultFollowUp = EResultFollowUp::NONE;
+  engine::World& world = GetWorld();
+  if (_eStageCollection == EStageCollection::SROCEMODE) {
+    // The score mode has no next stage; Retry starts it again straight from its badge.
+    engine::Node* badge = world.Find("ScoreMode");
+    auto* entry = badge ? badge->GetComponent<StageHidden>() : nullptr;
+    if (entry && followUp == EResultFollowUp::RETRY) entry->StageStart();
+    return;
+  }
+  FindStageMapObj();
+  const bool second = _eStageCollection == EStageCollection::STAGE_2;
+  engine::Node* list = second ? _stageMap_1_N.Get() : _stageMap_0_N.Get();
+  const int played = second ? _nowStage_2 : _nowStage;
+  const int at = followUp == EResultFollowUp::NEXT ? played + 1 : played;
+  if (!list || at < 0 || at >= StageCountOf(_eStageCollection)) return;
+  engine::Node* node = list->Child(static_cast<std::size_t>(at));
+  auto* entry = node ? node->GetComponent<StageNormal>() : nullptr;
+  if (!entry) return;
+  entry->MenuOpen();
+  if (followUp == EResultFollowUp::RETRY) entry->StageStart();
 }
 
 }  // namespace game

@@ -47,6 +47,14 @@ class StageManager : public Singleton<StageManager> {
   bool _feverStageM = false;
   DataCollection::EGimmick _gimmickList = DataCollection::EGimmick::POSRESET;
   DataCollection::ETutorialStage _tutorialList = DataCollection::ETutorialStage::ONESTAGE;
+  // What the last settlement showed: the stars rated (0 for a failure or the score mode) and
+  // whether it beat the best so far (more stars than before, or a higher best score).
+  int _resultStars = 0;
+  bool _newBest = false;
+  // What the result panel's button asked for once the map is back: nothing more (OK), the same
+  // stage again (Retry) or the next stage's panel (Next).
+  enum class EResultFollowUp { NONE, RETRY, NEXT };
+  EResultFollowUp _resultFollowUp = EResultFollowUp::NONE;
 
   // --- lifecycle -------------------------------------------------------------------------
   void OnCreate() override;     // creation defaults
@@ -100,6 +108,8 @@ class StageManager : public Singleton<StageManager> {
 
   PlayerScript* Player();
   void ShowFailure();
+  // Retry or Next, once the map is back and its fade-in has ended.
+  void RunResultFollowUp();
   void RefreshMapHeader(PlayerScript& player);
 
   DataCollection::EStageCollection _eStageCollection = DataCollection::EStageCollection::STAGE_1;

@@ -19,6 +19,7 @@
 #include "game/ingredients/ingredient_manager.h"
 #include "game/ingredients/ingredient_recipe.h"
 #include "game/progress/result_script.h"
+#include "game/shell/kept_settings.h"
 
 namespace game {
 
@@ -89,7 +90,8 @@ void GuestScript::OnCreate() {
 
 void GuestScript::OnEnable() {
   if (engine::Node* timer = _guestTimeObj.Get()) timer->SetActive(true);
-  _maxLimitTime = StageManager::GetInstance(GetWorld())->_maxTime;
+  _maxLimitTime = KeptSettings::Patience(StageManager::GetInstance(GetWorld())->_maxTime,
+                                         GameManager::GetInstance(GetWorld())->_relaxedMode);
   _animOne = false;
   _overToppingMaximum = kOverToppingMaximum;
   _limitTime = _maxLimitTime;

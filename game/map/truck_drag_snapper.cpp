@@ -14,12 +14,14 @@
 #include "game/map/map_node_lookup.h"
 #include "game/map/strip_glide.h"
 #include "game/progress/player_script.h"
+#include "game/shell/answer_notice.h"
 
 namespace game {
 
 namespace {
 
 constexpr const char* kMenu = "Option Canvas/TruckMenu/TruckBackground/";
+constexpr const char* kNotEnoughMoney = "Not enough money";
 
 void Show(engine::Node* node, bool shown) {
   if (node) node->SetActive(shown);
@@ -60,6 +62,7 @@ void TruckDragSnapper::OnFirstFrame() {
   if (PlayerScript* player = PlayerScript::Find(world))
     _player = engine::ComponentRef<PlayerScript>(player, player->GetNode().LifeToken());
   _moneyObj = RefOf(MenuObject(world, "Money"));
+  if (engine::Node* money = _moneyObj.Get()) _priceHome = money->LocalPosition();
   _selectObj = RefOf(MenuObject(world, "Select"));
   _buyObj = RefOf(MenuObject(world, "Buy"));
   _rightObj = RefOf(MenuObject(world, "Right"));
@@ -192,6 +195,15 @@ engine::Sequence TruckDragSnapper::Scroll() {
   }
 }
 
+void TruckDragSnapper::RefuseBuy() {
+  engine::World& world = GetWorld();
+  StopSequence(_shake);
+  _shake = StartSequence("TruckDragSnapper.Shake", AnswerNotice::Shake(_moneyObj, _priceHome));
+  AnswerNotice::PlayNo(world);
+  engine::Node* notice = MenuObject(world, "Notice");
+  if (auto* answer = notice ? notice->GetComponent<AnswerNotice>() : nullptr) answer->Show(kNotEnoughMoney);
+}
+
 void TruckDragSnapper::BuyButton() {
   PlayerScript* player = _player.Get();
   if (!player || Owns(_page)) return;
@@ -216,6 +228,8 @@ void TruckDragSnapper::BuyButton() {
       if (auto* text = label->GetComponent<engine::Text>()) text->SetText(PlayerScript::MoneyText(player->_myMoney));
     }
     PlayerTruckBackendServerSave();
+  } else {
+    RefuseBuy();
   }
   if (store) {
     SavedProgress::WriteMoney(*store, player->_myMoney);

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "engine/core/vec2.h"
 #include "engine/scene/component.h"
 #include "engine/scene/node_ref.h"
 #include "engine/sequence/sequence.h"
@@ -46,6 +47,9 @@ class TruckDragSnapper : public engine::Component {
   engine::NodeRef _rightObj;
   engine::NodeRef _leftObj;
   bool _oneUpdate = false;
+  // Where the price rests, so a shake cut short by the next one never moves it for good.
+  engine::Vec2 _priceHome{};
+  engine::SequenceId _shake{};
 
   // --- lifecycle ------------------------------------------------------------------------
   void OnFirstFrame() override;
@@ -54,7 +58,8 @@ class TruckDragSnapper : public engine::Component {
   // --- button operations ----------------------------------------------------------------
   void Right();
   void Left();
-  // Buys the shown skin when it is not owned and the wallet holds its price.
+  // Buys the shown skin when it is not owned and the wallet holds its price; with too little
+  // money the price shakes, the "no" sound plays and "Not enough money" shows.
   void BuyButton();
   // Makes the shown (owned) skin the one on the map truck.
   void SelectButton();
@@ -70,6 +75,7 @@ class TruckDragSnapper : public engine::Component {
   [[nodiscard]] static std::string PriceText(int page);
 
  private:
+  void RefuseBuy();
   void ShowPage();
   void HideAll();
   void UpdateArrows();

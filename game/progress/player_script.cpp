@@ -115,8 +115,8 @@ void PlayerScript::OnFirstFrame() {
   _tutorial = Shared(gm._playerTutorialSave, SavedProgress::kTutorialLength);
   if (const engine::SettingsStore* store = world.GetServices().settings) _bestScore = SavedProgress::ReadBestScore(*store);
   SoundManager& sound = *SoundManager::GetInstance(world);
+  // The effects keep their own mute; only the music's is part of the record.
   sound.BackgroundMute(gm._playerSoundMuteSave);
-  sound.EffectMute(gm._playerSoundMuteSave);
   SetText(TextAt(world, "StageCanvas/PlayerMoney/Text"), MoneyText(_myMoney));
   SetText(TextAt(world, "StageCanvas/AllStar/Text"), std::to_string(_starAllCount));
 }
@@ -287,14 +287,22 @@ void PlayerScript::StageUpdate(engine::Node* normalObj_0, engine::Node* normalOb
     ShowChild(page, "Image");
     ShowChild(page, "Normal");
   };
-  if (_starAllCount < kSecondCollectionStars) return;
+  // A locked page shows how far the stars have come ("12 / 28").
   engine::Node* page1 = normalObj_1 ? normalObj_1->Parent() : nullptr;
+  engine::Node* strip = page1 ? page1->Parent() : nullptr;
+  const auto showProgress = [this](engine::Node* page, int needed) {
+    engine::Node* label = page ? page->FindPath("Unlock/Progress/Text") : nullptr;
+    if (auto* text = label ? label->GetComponent<engine::Text>() : nullptr)
+      text->SetText(std::to_string(_starAllCount) + " / " + std::to_string(needed));
+  };
+  showProgress(page1, kSecondCollectionStars);
+  showProgress(strip ? strip->FindChild("StageMap_2") : nullptr, kThirdPageStars);
+  if (_starAllCount < kSecondCollectionStars) return;
   unlockPage(page1);
   ShowChild(ChildAt(normalObj_1, _stageMap_1_Count), "ButtonClear");
   ShowChild(ChildAt(normalObj_1, _stageMap_1_Count), "Pin");
   if (_starAllCount < kThirdPageStars) return;
-  engine::Node* list = page1 ? page1->Parent() : nullptr;
-  unlockPage(list ? list->FindChild("StageMap_2") : nullptr);
+  unlockPage(strip ? strip->FindChild("StageMap_2") : nullptr);
 }
 
 engine::Node* PlayerScript::TruckObj() {

@@ -8,6 +8,7 @@
 #include "engine/ui/text.h"
 #include "game/core/game_manager.h"
 #include "game/core/stage_manager.h"
+#include "game/progress/stage_catalogue.h"
 #include "game/services/advertisings_manager.h"
 #include "game/shell/fade_in_out_manager.h"
 
@@ -16,6 +17,12 @@ namespace game {
 namespace {
 
 engine::NodeRef RefOf(engine::Node* node) { return node ? node->Ref() : engine::NodeRef(); }
+
+constexpr const char* kClearTitle = "STAGE CLEAR";
+constexpr const char* kFailTitle = "FAILED";
+// The stars come out one every half second (the stage manager's reveal); the cue follows them.
+constexpr float kStarSeconds = 0.5f;
+constexpr float kNewBestPause = 0.3f;
 
 // Anchored positions of the slot markers under `slots`, in child order.
 std::vector<engine::Vec2> SlotPositions(engine::Node* slots) {
@@ -61,6 +68,29 @@ void ResultScript::OnFrame() {
   _oneUI = true;
   if (engine::Node* panel = _backgroundObj.Get()) panel->SetActive(true);
   StageManager::GetInstance(world)->StageUnlock();
+  ShowOutcome();
+}
+
+void ResultScript::ShowOutcome() {
+  engine::Node* panel = _backgroundObj.Get();
+  if (!panel) return;
+  const StageManager& stage = *StageManager::GetInstance(GetWorld());
+  const bool cleared = stage._stageClear;
+  if (engine::Node* title = panel->FindPath("Ribbon/Title"))
+    if (auto* text = title->GetComponent<engine::Text>()) text->SetText(cleared ? kClearTitle : kFailTitle);
+  // Next only where there is a next stage in the same collection to open.
+  const auto collection = stage.GSEStageCollection();
+  const int played = collection == DataCollection::EStageCollection::STAGE_2 ? stage._nowStage_2 : stage._nowStage;
+  const bool hasNext = cleared && !stage.GSInfinityMode() && played + 1 < StageCountOf(collection);
+  if (engine::Node* next = panel->FindChild("NextButton")) next->SetActive(hasNext);
+  if (stage._newBest)
+    StartSequence("ShowNewBest", ShowNewBest(kStarSeconds * static_cast<float>(stage._resultStars) + kNewBestPause));
+}
+
+engine::Sequence ResultScript::ShowNewBest(float delay) {
+  co_await engine::Wait{delay};
+  engine::Node* panel = _backgroundObj.Get();
+  if (engine::Node* cue = panel ? panel->FindChild("NewBest") : nullptr) cue->SetActive(true);
 }
 
 void ResultScript::ReputationGuest(std::string guestName) {
@@ -102,6 +132,18 @@ void ResultScript::StageSceneGo() {
   if (StageManager::GetInstance(world)->GSAdvertismentStage()) AdvertisingsManager::GetInstance(world)->AdvertismentStart();
   gm._fadeAction = true;
   FadeInOutManager::GetInstance(world)->FadeOutStart();
+}
+
+void ResultScript::RetryButton() {
+  if (GameManager::GetInstance(GetWorld())->_fadeAction) return;
+  StageManager::GetInstance(GetWorld())->_resultFollowUp = StageManager::EResultFollowUp::RETRY;
+  StageSceneGo();
+}
+
+void ResultScript::NextButton() {
+  if (GameManager::GetInstance(GetWorld())->_fadeAction) return;
+  StageManager::GetInstance(GetWorld())->_resultFollowUp = StageManager::EResultFollowUp::NEXT;
+  StageSceneGo();
 }
 
 std::string ResultScript::ChangeAdd(const std::string& str) {

@@ -15,8 +15,12 @@ class StageEntry final : public StageNormal {
   [[nodiscard]] static const StageRow& GetRow() { return StageCatalogue()[Row]; }
 
   void Init() override { InitFromRow(GetRow()); }
+  // A locked stage answers instead: it wobbles, says "no" and names the stage to clear first.
   void MenuOpen() override {
-    if (Unlocked(GetRow())) StageNormal::MenuOpen();
+    if (Unlocked(GetRow()))
+      StageNormal::MenuOpen();
+    else
+      LockedAnswer(GetRow());
   }
 };
 

@@ -72,7 +72,11 @@ void StageMap::BindPanel(engine::Node* panel, engine::Node* blur,
 
 void StageMap::ShowPanel(bool shown) {
   if (engine::Node* blur = _blurObj.Get()) blur->SetActive(shown);
-  if (engine::Node* panel = _optionObj.Get()) panel->SetActive(shown);
+  engine::Node* panel = _optionObj.Get();
+  if (!panel) return;
+  if (engine::Node* mark = panel->FindChild("RelaxedMark"))
+    mark->SetActive(shown && GameManager::GetInstance(GetWorld())->_relaxedMode);
+  panel->SetActive(shown);
 }
 
 void StageMap::FillPanelTexts() {

@@ -1,15 +1,53 @@
 #include "game/progress/stage_normal.h"
 
+#include <string>
+
 #include "engine/scene/node.h"
+#include "engine/scene/world.h"
 #include "game/progress/player_script.h"
 #include "game/progress/stage_catalogue.h"
+#include "game/shell/answer_notice.h"
 
 namespace game {
+
+namespace {
+constexpr const char* kMapNotice = "StageCanvas/Notice";
+}  // namespace
 
 void StageNormal::MenuOpen() {
   InitOnce();
   PlayMenuSelect();
+  ShowBestStars();
   ShowPanel(true);
+}
+
+void StageNormal::ShowBestStars() {
+  engine::Node* panel = _optionObj.Get();
+  engine::Node* best = panel ? panel->FindPath("StarSlots/Best") : nullptr;
+  if (!best) return;
+  const PlayerScript* player = FindPlayer();
+  const bool second = _eStageCollection == DataCollection::EStageCollection::STAGE_2;
+  const int at = second ? _nowStageNumber_2 : _nowStageNumber;
+  int stars = 0;
+  if (player) {
+    const auto& clear = second ? player->_stageMap_1_Clear_Normal : player->_stageMap_0_Clear_Normal;
+    const auto& list = second ? player->_stageMap_1_Clear_Normal_StarCount : player->_stageMap_0_Clear_Normal_StarCount;
+    const auto i = static_cast<std::size_t>(at);
+    if (clear && list && i < clear->size() && i < list->size() && (*clear)[i] == 1) stars = (*list)[i];
+  }
+  for (std::size_t i = 0; i < best->ChildCount(); ++i) best->Child(i)->SetActive(static_cast<int>(i) < stars);
+}
+
+void StageNormal::LockedAnswer(const StageRow& row) {
+  engine::World& world = GetWorld();
+  StopAllSequences();
+  StartSequence("StageNormal.Wobble", AnswerNotice::Wobble(GetNode().Ref()));
+  AnswerNotice::PlayNo(world);
+  engine::Node* notice = world.FindPath(kMapNotice);
+  auto* answer = notice ? notice->GetComponent<AnswerNotice>() : nullptr;
+  // Stage buttons carry their number within the collection, so that is the number named.
+  if (answer && row.opensWhenCleared)
+    answer->Show("Clear stage " + std::to_string(*row.opensWhenCleared + 1) + " first");
 }
 
 void StageNormal::MenuClose() { ShowPanel(false); }

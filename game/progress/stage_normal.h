@@ -26,6 +26,10 @@ class StageNormal : public StageMap {
   void InitFromRow(const StageRow& row);
   // The entry's unlock check against the player's clear list of its collection.
   [[nodiscard]] bool Unlocked(const StageRow& row);
+  // The tap on a locked entry: wobble, the "no" sound, "Clear stage N first" on the map.
+  void LockedAnswer(const StageRow& row);
+  // The panel's stars: the best this stage has earned so far.
+  void ShowBestStars();
 };
 
 }  // namespace game

@@ -21,7 +21,9 @@ void RegisterStageflowTypes(engine::TypeRegistry& registry) {
       .Field("_complainCount", &ResultScript::_complainCount)
       .Operation("ReputationGuest", &ResultScript::ReputationGuest)
       .Operation("ComplainGuest", &ResultScript::ComplainGuest)
-      .Operation("StageSceneGo", &ResultScript::StageSceneGo);
+      .Operation("StageSceneGo", &ResultScript::StageSceneGo)
+      .Operation("RetryButton", &ResultScript::RetryButton)
+      .Operation("NextButton", &ResultScript::NextButton);
   registry.Register<ReadyGoScript>("ReadyGoScript").Field("_time", &ReadyGoScript::_time);
   registry.Register<TutorialScript>("TutorialScript");
   registry.Register<TutorialDriver>("TutorialDriver");

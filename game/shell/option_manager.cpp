@@ -4,12 +4,15 @@
 #include "engine/scene/node.h"
 #include "engine/scene/type_registry.h"
 #include "engine/scene/world.h"
+#include "engine/settings/settings_store.h"
 #include "engine/ui/scrollbar.h"
 #include "game/core/data_collection.h"
 #include "game/core/game_manager.h"
 #include "game/core/stage_manager.h"
 #include "game/progress/player_script.h"
 #include "game/shell/fade_in_out_manager.h"
+#include "game/shell/kept_settings.h"
+#include "game/shell/panel_covers.h"
 #include "game/shell/sound_manager.h"
 
 namespace game {
@@ -32,6 +35,13 @@ void SetShown(const engine::NodeRef& ref, bool shown) {
   if (engine::Node* node = ref.Get()) node->SetActive(shown);
 }
 
+engine::ComponentRef<engine::Scrollbar> ScrollbarIn(engine::Node* panel, const char* name) {
+  engine::Node* bar = panel ? panel->FindChild(name) : nullptr;
+  engine::Scrollbar* scrollbar = bar ? bar->GetComponent<engine::Scrollbar>() : nullptr;
+  return scrollbar ? engine::ComponentRef<engine::Scrollbar>(scrollbar, bar->LifeToken())
+                   : engine::ComponentRef<engine::Scrollbar>();
+}
+
 }  // namespace
 
 void OptionManager::FindOptionObjects(std::size_t menuIndex, const char* panelName) {
@@ -42,26 +52,39 @@ void OptionManager::FindOptionObjects(std::size_t menuIndex, const char* panelNa
   _blurObj = RefTo(menu->Child(1));
   _optionObj = RefTo(menu->Child(2));
   engine::Node* panel = menu->FindChild(panelName);
-  engine::Node* bar = panel ? panel->FindChild("AllSoundVolumeScrollbar") : nullptr;
-  engine::Scrollbar* scrollbar = bar ? bar->GetComponent<engine::Scrollbar>() : nullptr;
-  _scrollbar = scrollbar ? engine::ComponentRef<engine::Scrollbar>(scrollbar, bar->LifeToken())
-                         : engine::ComponentRef<engine::Scrollbar>();
+  _scrollbar = ScrollbarIn(panel, "AllSoundVolumeScrollbar");
   _CheckmarkObj = RefTo(panel ? panel->FindPath("MuteButton/Checkmark") : nullptr);
+  _effectScrollbar = ScrollbarIn(panel, "EffectVolumeScrollbar");
+  _effectCheckmarkObj = RefTo(panel ? panel->FindPath("EffectMuteButton/Checkmark") : nullptr);
+  _relaxedCheckmarkObj = RefTo(panel ? panel->FindPath("RelaxedButton/Checkmark") : nullptr);
 }
 
 void OptionManager::ShowSoundState() {
-  const SoundManager& sound = *SoundManager::GetInstance(GetWorld());
+  const KeptSettings now = KeptSettings::Current(GetWorld());
   // Without notifying: the bar's own call would only write the same volume back.
-  if (engine::Scrollbar* bar = _scrollbar.Get()) bar->SetValueWithoutNotify(sound.BackgroundVolume());
-  SetShown(_CheckmarkObj, sound.BackgroundMute());
+  if (engine::Scrollbar* bar = _scrollbar.Get()) bar->SetValueWithoutNotify(now.musicVolume);
+  if (engine::Scrollbar* bar = _effectScrollbar.Get()) bar->SetValueWithoutNotify(now.effectVolume);
+  SetShown(_CheckmarkObj, now.musicMute);
+  SetShown(_effectCheckmarkObj, now.effectMute);
+  SetShown(_relaxedCheckmarkObj, now.relaxed);
 }
 
-bool OptionManager::ToggleMute() {
-  engine::Node* tick = _CheckmarkObj.Get();
-  const bool mute = !(tick && tick->ActiveSelf());
-  SoundManager::GetInstance(GetWorld())->BackgroundMute(mute);
-  if (tick) tick->SetActive(mute);
-  return mute;
+bool OptionManager::ToggleTick(const engine::NodeRef& tick) {
+  engine::Node* node = tick.Get();
+  const bool shown = !(node && node->ActiveSelf());
+  if (node) node->SetActive(shown);
+  return shown;
+}
+
+void OptionManager::KeepSettings() {
+  engine::World& world = GetWorld();
+  if (engine::SettingsStore* store = world.GetServices().settings) KeptSettings::Current(world).Write(*store);
+}
+
+void OptionManager::OnDestroy() {
+  // At the end of the run the managers may already be gone; never make new ones then.
+  engine::World& world = GetWorld();
+  if (SoundManager::Create(world) && GameManager::Create(world)) KeepSettings();
 }
 
 void OptionManager::ShowMenu(bool shown) {
@@ -81,6 +104,10 @@ bool OptionManager::CanPause() const {
   return !gm._gameOver && !gm._fadeAction && !Paused();
 }
 
+// After every frame's work, so a panel opened or closed this frame (a button, the back key)
+// already counts for the next press.
+void OptionManager::OnLateFrame() { GuardHeaderButtons(GetWorld()); }
+
 void OptionManager::OnFrame() {
   const engine::Input* input = GetWorld().GetServices().input;
   if (input && input->FocusWentLost() && CanPause()) GameSceneMenuOpen();
@@ -94,13 +121,33 @@ void OptionManager::MenuOpen() {
   ShowMenu(true);
 }
 
-void OptionManager::MenuClose() { ShowMenu(false); }
+void OptionManager::MenuClose() {
+  ShowMenu(false);
+  KeepSettings();
+}
 
 void OptionManager::SoundVolumeSetting() {
   if (engine::Scrollbar* bar = _scrollbar.Get()) SoundManager::GetInstance(GetWorld())->BackgroundVolume(bar->Value());
 }
 
-void OptionManager::MuteButton() { ToggleMute(); }
+void OptionManager::MuteButton() {
+  SoundManager::GetInstance(GetWorld())->BackgroundMute(ToggleTick(_CheckmarkObj));
+  KeepSettings();
+}
+
+void OptionManager::EffectVolumeSetting() {
+  if (engine::Scrollbar* bar = _effectScrollbar.Get()) SoundManager::GetInstance(GetWorld())->EffectVolume(bar->Value());
+}
+
+void OptionManager::EffectMuteButton() {
+  SoundManager::GetInstance(GetWorld())->EffectMute(ToggleTick(_effectCheckmarkObj));
+  KeepSettings();
+}
+
+void OptionManager::RelaxedButton() {
+  GameManager::GetInstance(GetWorld())->_relaxedMode = ToggleTick(_relaxedCheckmarkObj);
+  KeepSettings();
+}
 
 void OptionManager::TruckMenuOpen() {
   if (!_truckBlurObj || !_truckListObj) {
@@ -140,20 +187,20 @@ void OptionManager::GameSceneMenuOpen() {
 void OptionManager::GameSceneMenuClose() {
   GetWorld().GetClock().SetTimeScale(1.0f);
   ShowMenu(false);
+  KeepSettings();
 }
 
 void OptionManager::GameSoundVolumeSetting() { SoundVolumeSetting(); }
 
-void OptionManager::GameMuteButton() {
-  const bool mute = ToggleMute();
-  SoundManager::GetInstance(GetWorld())->EffectMute(mute);
-}
+// The effects have their own tick now, so the pause menu's mute is the map's: the music's.
+void OptionManager::GameMuteButton() { MuteButton(); }
 
 void OptionManager::GetOutButton() {
   engine::World& world = GetWorld();
   GameManager& gm = *GameManager::GetInstance(world);
   if (gm._fadeAction) return;
   ShowMenu(false);
+  KeepSettings();
   world.GetClock().SetTimeScale(1.0f);
   gm._fadeAction = true;
   StageManager& stage = *StageManager::GetInstance(world);

@@ -1,6 +1,9 @@
 #pragma once
 // The option buttons of both play scenes (on "Option Canvas/OptionMenu"). On the stage map: the
-// options panel (music volume, mute) and the truck menu, whose chosen truck is saved on close. In
+// options panel and the truck menu, whose chosen truck is saved on close. Both scenes' options
+// panels show and change the same settings: music volume and mute, effect volume and mute, and
+// Relaxed mode; they are kept in the settings store (a tick at once, a slider when the panel
+// closes or the scene ends, so dragging one writes nothing per frame). In
 // the game scene the options panel is the pause menu: game time stands still while it is open,
 // and it offers the way out of the stage. Losing the window's focus during a stage pauses too,
 // as does the back key.
@@ -29,15 +32,27 @@ class OptionManager : public engine::Component {
   int _nowTruck = 0;
   engine::ComponentRef<engine::Scrollbar> _scrollbar;
   engine::NodeRef _CheckmarkObj;
+  engine::ComponentRef<engine::Scrollbar> _effectScrollbar;  // "EffectVolumeScrollbar"
+  engine::NodeRef _effectCheckmarkObj;                       // "EffectMuteButton/Checkmark"
+  engine::NodeRef _relaxedCheckmarkObj;                      // "RelaxedButton/Checkmark"
 
   // Pauses the stage when the window loses focus (game scene only).
   void OnFrame() override;
+  // Keeps the header buttons off while a panel's cover is open (panel_covers.h).
+  void OnLateFrame() override;
+  // A slider moved and the scene ends before its panel closed: keep the value anyway.
+  void OnDestroy() override;
 
   // --- stage map ------------------------------------------------------------------------
   void MenuOpen();
   void MenuClose();
   void SoundVolumeSetting();
+  // The music's mute, the same state in both scenes.
   void MuteButton();
+  // Shared by both scenes' panels.
+  void EffectVolumeSetting();
+  void EffectMuteButton();
+  void RelaxedButton();
   void TruckMenuOpen();
   void TruckMenuClose();
 
@@ -59,8 +74,10 @@ class OptionManager : public engine::Component {
   void FindOptionObjects(std::size_t menuIndex, const char* panelName);
   // The volume bar and tick show what the sound manager holds.
   void ShowSoundState();
-  // Flips the tick; returns the new mute state.
-  bool ToggleMute();
+  // Flips a tick; returns whether it is now shown.
+  static bool ToggleTick(const engine::NodeRef& tick);
+  // Stores the settings that differ from the kept ones.
+  void KeepSettings();
   void ShowMenu(bool shown);
 };
 

@@ -1,6 +1,7 @@
 #include "game/shell/shell_types.h"
 
 #include "engine/scene/type_registry.h"
+#include "game/shell/answer_notice.h"
 #include "game/shell/c_scene_manager.h"
 #include "game/shell/fade_in_out.h"
 #include "game/shell/fade_in_out_manager.h"
@@ -15,6 +16,7 @@ namespace game {
 
 void RegisterShellTypes(engine::TypeRegistry& registry) {
   registry.Register<cSceneManager>("cSceneManager");
+  registry.Register<AnswerNotice>(AnswerNotice::kTypeName);
   registry.Register<LodingScript>("LodingScript").Operation("StartLoading", &LodingScript::StartLoading);
   registry.Register<LodingManager>("LodingManager");
 

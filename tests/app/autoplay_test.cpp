@@ -170,6 +170,47 @@ TEST_F(AutoplayTest, GimmickStagesArePlayedThroughTheirTricks) {
   }
 }
 
+// Relaxed mode only lets guests wait longer: a bot that never lets one wait plays the same
+// stage, earns the same stars and money, in the same frames.
+TEST_F(AutoplayTest, RelaxedModeChangesNothingButPatience) {
+  std::vector<Json> normal;
+  ASSERT_EQ(Run("--autoplay --stage 1-1 --stage 1-2 --seed 3", normal), 0) << Stderr();
+  fs::remove_all(dir / "data");
+  fs::create_directories(dir / "data");
+  {
+    auto store = engine::SettingsStore::Open(engine::SettingsFileIn(dir / "data"));
+    store->SetInt("RELAXED", 1);
+  }
+  std::vector<Json> relaxed;
+  ASSERT_EQ(Run("--autoplay --stage 1-1 --stage 1-2 --seed 3", relaxed), 0) << Stderr();
+  ASSERT_EQ(normal.size(), 2u);
+  EXPECT_EQ(relaxed, normal);
+}
+
+// The options outlive the run: both volumes, both mutes and Relaxed, set through the map's
+// options panel, are there again after a restart, in the store and on the panel.
+TEST_F(AutoplayTest, OptionsSetThroughTheConsoleAreBackAfterARestart) {
+  const std::string map = "frames 30\ntap TitleCanvas/StartButton\nframes 240\n"
+                          "tap Option Canvas/OptionMenu/OptionButton\nframes 5\n";
+  const std::string panel = "Option Canvas/OptionMenu/OptionBackground/";
+  std::vector<Json> first;
+  ASSERT_EQ(Run("--console --no-draw", first,
+                map + "touch 375 325\nframes 2\ntouch 315 445\nframes 2\n" + "tap " + panel + "MuteButton\n" +
+                    "tap " + panel + "EffectMuteButton\n" + "tap " + panel + "RelaxedButton\nquit\n"),
+            0)
+      << Stderr();
+  std::vector<Json> again;
+  ASSERT_EQ(Run("--console --no-draw", again,
+                map + "get " + panel + "MuteButton/Checkmark\nget " + panel + "EffectMuteButton/Checkmark\nget " + panel +
+                    "RelaxedButton/Checkmark\nsetting MUSICVOLUME\nsetting EFFECTVOLUME\nquit\n"),
+            0)
+      << Stderr();
+  ASSERT_EQ(again.size(), 11u);
+  for (std::size_t i = 5; i < 8; ++i) EXPECT_EQ(again[i]["active"], true) << again[i].dump();
+  EXPECT_NEAR(again[8]["int"].get<int>(), 60, 3) << "the music bar was set near 0.6";
+  EXPECT_NEAR(again[9]["int"].get<int>(), 25, 3) << "the effects bar was set near 0.25";
+}
+
 }  // namespace
 
 // A player's path through the console: the map pages both ways with its arrows hidden at the

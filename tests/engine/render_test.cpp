@@ -23,6 +23,7 @@
 #include "engine/core/log.h"
 #include "engine/render/color.h"
 #include "engine/render/render_target.h"
+#include "engine/render/window_placement.h"
 #include "engine/render/sdl_context.h"
 #include "engine/render/svg_size.h"
 #include "engine/render/text_cache.h"
@@ -531,6 +532,35 @@ TEST(RenderWindowTest, NoDisplayIsAnErrorWithSdlsMessage) {
     FAIL() << "a display opened";
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find("no-such-driver"), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The window opens inside the display's usable area: at most 90 % of its height, 9:16, centred,
+// a kept size held to those bounds.
+TEST(WindowFitTest, FitsTheUsableAreaKeeping9By16) {
+  struct Case {
+    engine::WindowRect usable;
+    std::optional<engine::WindowSize> kept;
+    engine::WindowRect expected;
+  };
+  const Case cases[] = {
+      {{0, 0, 1920, 1050}, std::nullopt, {694, 52, 532, 945}},           // a 1080p desktop with a panel
+      {{0, 30, 2560, 1410}, engine::WindowSize{540, 960}, {1010, 255, 540, 960}},  // the kept size fits
+      {{0, 0, 1920, 1050}, engine::WindowSize{900, 1600}, {694, 52, 532, 945}},    // kept too big: clamped
+      {{1920, 0, 1280, 1024}, engine::WindowSize{10, 20}, {2515, 432, 90, 160}},   // tiny: a usable minimum
+      {{0, 0, 400, 1800}, std::nullopt, {0, 544, 400, 711}},             // narrow and tall: width bound
+  };
+  for (const Case& c : cases) {
+    const engine::WindowRect got = engine::FitWindow(c.usable, c.kept);
+    EXPECT_EQ(got, c.expected) << got.x << "," << got.y << " " << got.width << "x" << got.height;
+    EXPECT_GE(got.x, c.usable.x);
+    EXPECT_GE(got.y, c.usable.y);
+    EXPECT_LE(got.x + got.width, c.usable.x + c.usable.width);
+    EXPECT_LE(got.y + got.height, c.usable.y + c.usable.height);
   }
 }
 

@@ -137,6 +137,16 @@ TEST_F(GuestsTest, PatiencePausesWhileAJudgedGuestLeavesAndInTheTutorial) {
   }
 }
 
+TEST_F(GuestsTest, RelaxedModeDoublesEachGuestsPatience) {
+  gm->_relaxedMode = true;
+  GuestScript& guest = Guest((StartLine(1), 0));
+  EXPECT_NEAR(guest.LimitTime(), 60.0f, 0.1f);
+  gm->_relaxedMode = false;
+  guest.GetNode().SetActive(false);
+  guest.GetNode().SetActive(true);  // the next guest to come picks up the setting
+  EXPECT_FLOAT_EQ(guest.LimitTime(), 30.0f);
+}
+
 TEST_F(GuestsTest, TheLastGuestEndsTheStageOnlyOnceItHasLeft) {
   // A stage's count of departed guests lags one behind, so the last guest is called while the
   // one before it is still leaving.

@@ -277,7 +277,17 @@ TEST_F(MapTest, BuyingTakesThePriceOnlyWhenTheWalletHoldsIt) {
     game::TruckDragSnapper& garage = OpenGarage();
     garage.Right();
     Player()._myMoney = c.money;
+    const engine::Vec2 priceHome = At(std::string(kMenu) + "Money").LocalPosition();
     garage.BuyButton();
+    Frame();
+    EXPECT_EQ(Menu("Notice"), !c.bought) << "too little money says so";
+    EXPECT_EQ(At(std::string(kMenu) + "Notice/Text").GetComponent<engine::Text>()->GetText(),
+              c.bought ? "" : "Not enough money");
+    EXPECT_EQ(At(std::string(kMenu) + "Money").LocalPosition() != priceHome, !c.bought) << "and shakes the price";
+    garage.BuyButton();  // a second refusal while the first still shakes
+    Run(2.0);
+    EXPECT_FALSE(Menu("Notice"));
+    EXPECT_EQ(At(std::string(kMenu) + "Money").LocalPosition(), priceHome) << "the price comes back to rest";
     EXPECT_EQ(Player()._myMoney, c.moneyAfter);
     EXPECT_EQ(Store().GetInt("PLAYERMONEY", -1), c.moneyAfter);
     EXPECT_EQ((*Player()._playerTruckInven)[1], c.bought ? 1 : 0);

@@ -48,13 +48,19 @@ Json Obj(const std::string& name, Json children = Json::array(), Json components
 Json Press(const std::string& op, const std::string& target = kMenu) {
   return Json::array({{{"type", "Button"}, {"onClick", Json::array({{{"target", target}, {"call", op}}})}}});
 }
-// The volume bar and the mute button with its hidden tick.
+Json Slider(const std::string& name, const std::string& op) {
+  return Obj(name, Json::array(),
+             Json::array({{{"type", "Scrollbar"}, {"onValueChanged", Json::array({{{"target", kMenu}, {"call", op}}})}}}));
+}
+Json Tick(const std::string& name, const std::string& op) {
+  return Obj(name, Json::array({Obj("Checkmark", Json::array(), Json::array(), false)}), Press(op));
+}
+// Music bar and mute, effect bar and mute, Relaxed: the same controls in both scenes.
 Json SoundControls(const std::string& volumeOp, const std::string& muteOp) {
-  return Json::array(
-      {Obj("AllSoundVolumeScrollbar", Json::array(),
-           Json::array({{{"type", "Scrollbar"},
-                         {"onValueChanged", Json::array({{{"target", kMenu}, {"call", volumeOp}}})}}})),
-       Obj("MuteButton", Json::array({Obj("Checkmark", Json::array(), Json::array(), false)}), Press(muteOp))});
+  return Json::array({Slider("AllSoundVolumeScrollbar", volumeOp), Tick("MuteButton", muteOp),
+                      Slider("EffectVolumeScrollbar", "OptionManager.EffectVolumeSetting"),
+                      Tick("EffectMuteButton", "OptionManager.EffectMuteButton"),
+                      Tick("RelaxedButton", "OptionManager.RelaxedButton")});
 }
 
 // The stage map's "Option Canvas" as laid out in the scene: child 1 the options, child 2 the trucks.
@@ -73,7 +79,8 @@ Json MapScene() {
                                                                Obj("CloseButton", Json::array(),
                                                                    Press("OptionManager.TruckMenuClose"))}),
                                                   Json::array(), false)}));
-  return Json{{"nodes", Json::array({Obj("Option Canvas", Json::array({Obj("StageOption"), menu, trucks})),
+  Json stages = Obj("StageOption", Json::array({Obj("Blur", Json::array(), Json::array(), false)}));
+  return Json{{"nodes", Json::array({Obj("Option Canvas", Json::array({stages, menu, trucks})),
                                      Obj("Player", Json::array(), Json::array({{{"type", "PlayerScript"}}}))})}};
 }
 
@@ -128,10 +135,17 @@ class OptionsTest : public ::testing::Test {
     input.ClearFrameEvents();
   }
   bool Shown(const std::string& path) { return world->FindPath(path)->ActiveSelf(); }
-  engine::Scrollbar& Bar(const std::string& panel) {
-    return *world->FindPath(std::string(kMenu) + "/" + panel + "/AllSoundVolumeScrollbar")->GetComponent<engine::Scrollbar>();
+  engine::Scrollbar& Bar(const std::string& panel, const char* name = "AllSoundVolumeScrollbar") {
+    return *world->FindPath(std::string(kMenu) + "/" + panel + "/" + name)->GetComponent<engine::Scrollbar>();
   }
   float TimeScale() { return world->GetClock().TimeScale(); }
+  // The old run's world ends (its scene with it) and a new one starts on the same store.
+  void Restart() {
+    const engine::Services services = world->GetServices();
+    world.reset();
+    world = std::make_unique<engine::World>(registry);
+    world->GetServices() = services;
+  }
 
   game::GameManager& Gm() { return *game::GameManager::GetInstance(*world); }
   game::StageManager& Stage() { return *game::StageManager::GetInstance(*world); }
@@ -166,31 +180,99 @@ TEST_F(OptionsTest, PanelShowsTheHeldVolumeAndMuteAlsoAfterASceneChange) {
   EXPECT_TRUE(Shown(std::string(kMenu) + "/Option/MuteButton/Checkmark"));
 }
 
-TEST_F(OptionsTest, MutePressedTwiceRestoresAndTheGameSceneMutesEffectsToo) {
-  struct Case {
-    const char* scene;
-    const char* open;
-    const char* panel;
-    bool mutesEffects;
-  };
-  for (const Case& c : {Case{"StageMapScene", "OptionButton", "OptionBackground", false},
-                        Case{"GameScene", "PauseButton", "Option", true}}) {
-    Load(c.scene, std::string(c.scene) == "GameScene" ? GameScene() : MapScene());
-    Sound().PlayEffectSound("Sound/EffectSound/bell", false, false);  // one effect channel to silence
-    game::Sounds* channel = Sound()._effectList.at(0).second.at(0);
-    Click(std::string(kMenu) + "/" + c.open);
-    const std::string mute = std::string(kMenu) + "/" + c.panel + "/MuteButton";
-    Click(mute);
-    EXPECT_TRUE(Sound().BackgroundMute()) << c.scene;
-    EXPECT_TRUE(Shown(mute + "/Checkmark")) << c.scene;
-    EXPECT_EQ(Sound().EffectMute(), c.mutesEffects) << c.scene;
-    EXPECT_EQ(channel->Mute(), c.mutesEffects) << c.scene;
-    Click(mute);
-    EXPECT_FALSE(Sound().BackgroundMute()) << c.scene;
-    EXPECT_FALSE(Shown(mute + "/Checkmark")) << c.scene;
-    EXPECT_FALSE(Sound().EffectMute()) << c.scene;
-    EXPECT_FALSE(channel->Mute()) << c.scene;
+// Music and effects each have one mute, the same one on the map and in the pause menu: muting
+// the effects in a stage shows as muted on the map, and unmuting there brings them back.
+TEST_F(OptionsTest, EachMuteIsOneStateInBothScenes) {
+  Load("GameScene", GameScene());
+  Sound().PlayEffectSound("Sound/EffectSound/bell", false, false);  // one effect channel to silence
+  game::Sounds* channel = Sound()._effectList.at(0).second.at(0);
+  Click(std::string(kMenu) + "/PauseButton");
+  Click(std::string(kMenu) + "/Option/EffectMuteButton");
+  EXPECT_TRUE(Sound().EffectMute());
+  EXPECT_TRUE(channel->Mute());
+  EXPECT_FALSE(Sound().BackgroundMute()) << "the effects' tick leaves the music alone";
+  Click(std::string(kMenu) + "/Option/MuteButton");
+  EXPECT_TRUE(Sound().BackgroundMute());
+  EXPECT_TRUE(Sound().EffectMute()) << "the music's tick leaves the effects alone";
+
+  Load("StageMapScene", MapScene());
+  Click(std::string(kMenu) + "/OptionButton");
+  const std::string panel = std::string(kMenu) + "/OptionBackground/";
+  EXPECT_TRUE(Shown(panel + "MuteButton/Checkmark"));
+  EXPECT_TRUE(Shown(panel + "EffectMuteButton/Checkmark"));
+  Click(panel + "EffectMuteButton");
+  EXPECT_FALSE(Sound().EffectMute());
+  EXPECT_FALSE(channel->Mute());
+  EXPECT_FALSE(Shown(panel + "EffectMuteButton/Checkmark"));
+  Click(panel + "MuteButton");
+  EXPECT_FALSE(Sound().BackgroundMute());
+  EXPECT_FALSE(Shown(panel + "MuteButton/Checkmark"));
+}
+
+// Every sound setting and Relaxed outlive the run: a new run on the same store starts with them
+// and shows them. A slider is kept when its panel closes, or when the scene ends with it open.
+TEST_F(OptionsTest, SettingsAreKeptAcrossRunsAndShownInTheOptions) {
+  for (bool closeThePanel : {true, false}) {
+    SCOPED_TRACE(closeThePanel ? "panel closed" : "run ended with the panel open");
+    store->DeleteAll();
+    Load("StageMapScene", MapScene());
+    Step();
+    EXPECT_FLOAT_EQ(Sound().BackgroundVolume(), 0.25f) << "a first run starts the music quiet";
+    EXPECT_FALSE(Gm()._relaxedMode);
+    Click(std::string(kMenu) + "/OptionButton");
+    Bar("OptionBackground").SetValue(0.6f);
+    Bar("OptionBackground", "EffectVolumeScrollbar").SetValue(0.3f);
+    const std::string panel = std::string(kMenu) + "/OptionBackground/";
+    Click(panel + "MuteButton");
+    Click(panel + "EffectMuteButton");
+    Click(panel + "RelaxedButton");
+    if (closeThePanel) Click(panel + "CloseButton");
+
+    Restart();
+    Load("StageMapScene", MapScene());
+    Step();
+    EXPECT_NEAR(Sound().BackgroundVolume(), 0.6f, 1e-6f);
+    EXPECT_NEAR(Sound().EffectVolume(), 0.3f, 1e-6f);
+    EXPECT_TRUE(Sound().BackgroundMute());
+    EXPECT_TRUE(Sound().EffectMute());
+    EXPECT_TRUE(Gm()._relaxedMode);
+    Click(std::string(kMenu) + "/OptionButton");
+    EXPECT_NEAR(Bar("OptionBackground").Value(), 0.6f, 1e-6f);
+    EXPECT_NEAR(Bar("OptionBackground", "EffectVolumeScrollbar").Value(), 0.3f, 1e-6f);
+    EXPECT_TRUE(Shown(panel + "MuteButton/Checkmark"));
+    EXPECT_TRUE(Shown(panel + "EffectMuteButton/Checkmark"));
+    EXPECT_TRUE(Shown(panel + "RelaxedButton/Checkmark"));
+    EXPECT_EQ(store->GetInt("MUSICVOLUME"), 60);
+    EXPECT_EQ(store->GetInt("EFFECTVOLUME"), 30);
+    Restart();
   }
+}
+
+// Panels never stack: the gear and the truck are drawn above the earlier menus' covers, so
+// while a cover is open they must not open another panel over it.
+TEST_F(OptionsTest, HeaderButtonsDoNothingThroughAnOpenCover) {
+  Load("StageMapScene", MapScene());
+  const std::string gear = std::string(kMenu) + "/OptionButton";
+  const std::string truck = "Option Canvas/TruckMenu/TruckButton";
+  const auto press = [&](const std::string& path) { return world->FindPath(path)->GetComponent<engine::Button>()->Click(); };
+
+  world->FindPath("Option Canvas/StageOption/Blur")->SetActive(true);  // a stage panel is open
+  Step();
+  EXPECT_FALSE(press(gear));
+  EXPECT_FALSE(press(truck));
+  EXPECT_FALSE(Shown(std::string(kMenu) + "/OptionBackground"));
+  EXPECT_FALSE(Shown("Option Canvas/TruckMenu/TruckBackground"));
+  world->FindPath("Option Canvas/StageOption/Blur")->SetActive(false);
+  Step();
+
+  EXPECT_TRUE(press(gear));
+  Step();
+  EXPECT_FALSE(press(truck)) << "the garage does not open over the options";
+  EXPECT_FALSE(Shown("Option Canvas/TruckMenu/TruckBackground"));
+  Click(std::string(kMenu) + "/OptionBackground/CloseButton");
+  Step();
+  EXPECT_TRUE(press(truck));
+  EXPECT_TRUE(Shown("Option Canvas/TruckMenu/TruckBackground"));
 }
 
 TEST_F(OptionsTest, EffectVolumeSetsEveryEffectChannel) {

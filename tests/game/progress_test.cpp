@@ -23,6 +23,7 @@
 #include "game/progress/score_mode.h"
 #include "game/progress/stage_catalogue.h"
 #include "game/progress/stage_entry.h"
+#include "game/shell/answer_notice.h"
 #include "game/shell/shell_types.h"
 
 namespace {
@@ -73,10 +74,12 @@ class ProgressTest : public ::testing::Test {
     With<engine::Button>(Make("CloseButton", &panel));
     Label("ReautationText", &panel);
     Label("TimeText", &panel);
+    Node& best = Make("Best", &Make("StarSlots", &panel));
+    for (int i = 0; i < 3; ++i) Make("Star_" + std::to_string(i), &best, false);
   }
   Node& Page(Node& strip, const std::string& name, int entries) {
     Node& page = Make(name, &strip);
-    Make("Unlock", &page);
+    Label("Text", &Make("Progress", &Make("Unlock", &page)));
     Make("Image", &page, false);
     Node& normal = Make("Normal", &page, false);
     for (int i = 0; i < entries; ++i) {
@@ -97,6 +100,9 @@ class ProgressTest : public ::testing::Test {
     Page(list, "StageMap_2", 0);
     Label("Text", &Make("PlayerMoney", &canvas));
     Label("Text", &Make("AllStar", &canvas));
+    Node& notice = Make("Notice", &canvas, false);
+    Label("Text", &notice);
+    With<game::AnswerNotice>(notice);
 
     Node& options = Make("Option Canvas", nullptr);
     Node& root = Make("Options", &options);
@@ -353,6 +359,43 @@ TEST_F(ProgressTest, EntriesOpenOnlyAfterTheStageBeforeThem) {
       EXPECT_FALSE(panel->ActiveSelf());
     }
   }
+}
+
+// The map answers: a locked entry wobbles and names the stage to clear, an open one shows the
+// best stars it earned, and a locked page counts the stars towards it.
+TEST_F(ProgressTest, LockedEntriesAnswerPanelsShowBestStarsAndLockedPagesTheirProgress) {
+  PlayerScript& player = StartPlayer();
+  (*player._stageMap_0_Clear_Normal)[0] = 1;
+  (*player._stageMap_0_Clear_Normal_StarCount)[0] = 2;
+  player._starAllCount = 12;
+
+  Node& lockedNode = Make("StageN3", nullptr);
+  game::StageMap& locked = Entry("StageN3", lockedNode);
+  locked.MenuOpen();
+  Node* notice = world.FindPath("StageCanvas/Notice");
+  EXPECT_TRUE(notice->ActiveSelf());
+  EXPECT_EQ(TextOf("StageCanvas/Notice/Text"), "Clear stage 2 first");
+  EXPECT_NE(lockedNode.LocalRotation(), 0.0f) << "the lock wobbles";
+  RunSeconds(2.0);
+  EXPECT_FALSE(notice->ActiveSelf()) << "the message goes after a moment";
+  EXPECT_EQ(lockedNode.LocalRotation(), 0.0f) << "and the entry stands upright again";
+
+  Node* root = world.Find("Option Canvas")->Child(0);
+  game::StageMap& first = Entry("StageN1", Make("StageN1", nullptr));
+  first.MenuOpen();
+  Node* best = root->FindChild("Normal")->Child(0)->FindPath("StarSlots/Best");
+  EXPECT_TRUE(best->Child(0)->ActiveSelf());
+  EXPECT_TRUE(best->Child(1)->ActiveSelf());
+  EXPECT_FALSE(best->Child(2)->ActiveSelf());
+  first.MenuClose();
+  game::StageMap& second = Entry("StageN2", Make("StageN2", nullptr));
+  second.MenuOpen();
+  EXPECT_FALSE(root->FindChild("Normal")->Child(1)->FindPath("StarSlots/Best")->Child(0)->ActiveSelf())
+      << "a stage not cleared yet has no best stars";
+
+  player.StageUpdate(list0, list1);
+  EXPECT_EQ(TextOf("StageCanvas/Scroll View/List/StageMap_1/Unlock/Progress/Text"), "12 / 28");
+  EXPECT_EQ(TextOf("StageCanvas/Scroll View/List/StageMap_2/Unlock/Progress/Text"), "12 / 50");
 }
 
 TEST_F(ProgressTest, StartingAStageCopiesItsParametersOnce) {

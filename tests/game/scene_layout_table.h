@@ -227,6 +227,28 @@ inline constexpr LayoutRow kSceneLayout[] = {
     {"GameScene", "GuestGimmickHandCanvas/GuestGimmickHand/Hand_Left"},
     {"GameScene", "GuestGimmickHandCanvas/GuestGimmickHand/Hand_Right"},
     {"GameScene", "GimmickEmpty"},
+    // --- answers: results, progress, locks, garage, kept settings ---
+    {"GameScene", "Option Canvas/Background/Ribbon/Title"},
+    {"GameScene", "Option Canvas/Background/NewBest"},
+    {"GameScene", "Option Canvas/Background/RetryButton"},
+    {"GameScene", "Option Canvas/Background/NextButton"},
+    {"GameScene", "Option Canvas/OptionMenu/Option/EffectVolumeScrollbar"},
+    {"GameScene", "Option Canvas/OptionMenu/Option/EffectMuteButton/Checkmark"},
+    {"GameScene", "Option Canvas/OptionMenu/Option/RelaxedButton/Checkmark"},
+    {"StageMapScene", "Option Canvas/OptionMenu/OptionBackground/EffectVolumeScrollbar"},
+    {"StageMapScene", "Option Canvas/OptionMenu/OptionBackground/EffectMuteButton/Checkmark"},
+    {"StageMapScene", "Option Canvas/OptionMenu/OptionBackground/RelaxedButton/Checkmark"},
+    {"StageMapScene", "Option Canvas/OptionMenu/OptionButton"},
+    {"StageMapScene", "Option Canvas/TruckMenu/TruckButton"},
+    {"StageMapScene", "Option Canvas/StageOption/Normal/Panel_1/StarSlots/Best/Star_2", 2},
+    {"StageMapScene", "Option Canvas/StageOption/Normal/Panel_1/RelaxedMark"},
+    {"StageMapScene", "Option Canvas/StageOption/Normal_Stage2/Panel_12/StarSlots/Best/Star_2", 2},
+    {"StageMapScene", "Option Canvas/StageOption/Normal_Stage2/Panel_12/RelaxedMark"},
+    {"StageMapScene", "Option Canvas/StageOption/ScoreStage/Panel_1/RelaxedMark"},
+    {"StageMapScene", "StageCanvas/Notice/Text", 0},
+    {"StageMapScene", "StageCanvas/Scroll View/List/StageMap_1/Unlock/Progress/Text"},
+    {"StageMapScene", "StageCanvas/Scroll View/List/StageMap_2/Unlock/Progress/Text"},
+    {"StageMapScene", "Option Canvas/TruckMenu/TruckBackground/Notice/Text", 0},
 };
 
 }  // namespace game_test

@@ -25,6 +25,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "engine/settings/settings_store.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/core_types.h"
@@ -323,6 +324,43 @@ TEST_F(StageflowTest, KindsBeyondTheSlotsAreTalliedButPlaceNoIcon) {
   EXPECT_FALSE(extra->ActiveSelf());
   EXPECT_EQ(Counter(extra), "2") << "its repeats are counted even though it is not shown";
   for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(At(Icon("Reputation", kinds[i])), SlotAt(static_cast<int>(i)));
+}
+
+// The shipped panel is hidden until the stage ends, so its slot markers have never been laid
+// out when the tallies are filled: each icon must still land on its own marker.
+TEST_F(StageflowTest, ShippedTallyGivesEveryKindItsOwnSlotAndPicture) {
+  Stage()._gameAllTimeStage = 120.0f;
+  ASSERT_TRUE(world->LoadSceneFromJson("GameScene", ShippedScene("GameScene"), "GameScene"));
+  Step();
+  auto* result = world->Find("Option Canvas")->GetComponent<game::ResultScript>();
+  ASSERT_NE(result, nullptr);
+  const std::vector<std::string> pleased = {"Rocker", "Gang", "BlackWoman"};
+  const std::vector<std::string> displeased = {"Grandmother", "GimmickGuest_0"};
+  for (const std::string& kind : pleased) result->ReputationGuest(kind);
+  for (const std::string& kind : displeased) result->ComplainGuest(kind);
+  result->GetBackgroundObj()->SetActive(true);
+  Step();
+
+  const auto check = [&](const char* row, const char* slots, const std::vector<std::string>& kinds) {
+    std::vector<std::string> pictures;
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+      SCOPED_TRACE(std::string(row) + " " + kinds[i]);
+      Node* icon = Icon(row, kinds[i]);
+      Node* slot = world->FindPath(std::string("Option Canvas/Background/Tally/") + slots + "/Slot_" + std::to_string(i));
+      ASSERT_TRUE(icon && slot);
+      EXPECT_TRUE(icon->ActiveInHierarchy());
+      EXPECT_NEAR(icon->WorldPosition().x, slot->WorldPosition().x, 1e-3f);
+      EXPECT_NEAR(icon->WorldPosition().y, slot->WorldPosition().y, 1e-3f);
+      pictures.push_back(icon->GetComponent<engine::Image>()->Sprite());
+    }
+    std::sort(pictures.begin(), pictures.end());
+    EXPECT_EQ(std::unique(pictures.begin(), pictures.end()), pictures.end()) << "each kind has its own picture";
+  };
+  check("Reputation", "ReputationSlots", pleased);
+  check("Complain", "ComplainSlots", displeased);
+  EXPECT_GT(Icon("Reputation", "Rocker")->WorldPosition().y, Icon("Complain", "Grandmother")->WorldPosition().y)
+      << "reputations on the upper row";
+  EXPECT_LT(Icon("Reputation", "Rocker")->WorldPosition().x, Icon("Reputation", "Gang")->WorldPosition().x);
 }
 
 TEST_F(StageflowTest, PanelWaitsForTheLastDepartureAndShowsOnce) {

@@ -1,0 +1,199 @@
+// The result panel's three ways back: OK, Retry and Next, through the shipped scenes from the
+// title, and the rule of "NEW BEST!".
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/audio_device.h"
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "engine/settings/settings_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "game/core/game_manager.h"
+#include "game/core/saved_progress.h"
+#include "game/core/stage_manager.h"
+#include "game/progress/result_rules.h"
+#include "game/shell/kept_settings.h"
+#include "tests/support/game_world.h"
+#include "tests/support/scene_json.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+TEST(NewBestTest, MoreStarsThanBeforeOrAHigherBestScore) {
+  struct Case {
+    game::ResultOutcome outcome;
+    bool newBest;
+  };
+  const Case cases[] = {
+      {{false, 1, 0, 0, 0}, true},           // a first clear with a star
+      {{false, 0, 0, 0, 0}, false},          // cleared without a star
+      {{false, 2, 2, 0, 0}, false},          // as many stars as before
+      {{false, 3, 2, 0, 0}, true},           // one more
+      {{false, 1, 3, 9999, 0}, false},       // money never counts on a normal stage
+      {{true, 0, 0, 5000, 4999}, true},      // score mode: higher than the kept best
+      {{true, 3, 0, 5000, 5000}, false},     // equal is not better, stars never count there
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(game::IsNewBest(c.outcome), c.newBest)
+        << c.outcome.scoreMode << " " << c.outcome.stars << "/" << c.outcome.bestStars << " " << c.outcome.score << "/"
+        << c.outcome.bestScore;
+}
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// A whole run on the shipped scenes, started on the title, without drawing; each run starts on
+// a fresh store.
+class ResultFlowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("bunstack_result_flow_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    audio = engine::AudioDevice::Create(true);
+  }
+  void TearDown() override {
+    game.reset();
+    store.reset();
+    fs::remove_all(dir);
+  }
+
+  void StartRun() {
+    game.reset();
+    store.reset();
+    fs::remove_all(dir);
+    store = engine::SettingsStore::Open(dir / "settings.db");
+    game = std::make_unique<test_support::GameWorld>();
+    world = game->world.get();
+    world->GetServices().settings = store.get();
+    world->GetServices().audio = audio.get();
+    world->SetSceneSource({[](std::string_view name, Json& doc, std::string& file, std::string&) {
+      file = std::string(BUNSTACK_SOURCE_ASSETS) + "/Scenes/" + std::string(name) + ".json";
+      doc = test_support::ReadJson(file);
+      return true;
+    }});
+    std::string error;
+    ASSERT_TRUE(world->LoadSceneNow("TitleScene", &error)) << error;
+  }
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      world->RunFrame(kFrame);
+      game->input.ClearFrameEvents();
+    }
+  }
+  // Steps until `done`, at most `frames` frames.
+  bool StepUntil(const std::function<bool()>& done, int frames = 1200) {
+    for (int i = 0; i < frames && !done(); ++i) Step();
+    return done();
+  }
+  bool Shown(const std::string& path) {
+    engine::Node* node = world->FindPath(path);
+    return node && node->ActiveInHierarchy();
+  }
+  void Press(const std::string& path) {
+    engine::Node* node = world->FindPath(path);
+    ASSERT_NE(node, nullptr) << path;
+    ASSERT_TRUE(node->GetComponent<engine::Button>()->Click()) << path;
+  }
+  game::GameManager& Gm() { return *game::GameManager::GetInstance(*world); }
+  game::StageManager& Stage() { return *game::StageManager::GetInstance(*world); }
+  bool OnMap() { return world->ActiveSceneName() == "StageMapScene" && !Gm()._fadeAction; }
+  bool InStage() {
+    return world->ActiveSceneName() == "GameScene" && Gm()._scene == game::DataCollection::EChangeScene::GAME;
+  }
+
+  // A fresh run from the title to stage 1-1 in play, through the map and the stage's panel.
+  void StartFirstStage() {
+    StartRun();
+    Step(2);
+    Press("TitleCanvas/StartButton");
+    ASSERT_TRUE(StepUntil([&] { return OnMap(); }));
+    Step(2);
+    Press("StageCanvas/Scroll View/List/StageMap_0/Normal/StageN1/ButtonClear");
+    Press("Option Canvas/StageOption/Normal/Panel_1/OpenButton");
+    ASSERT_TRUE(StepUntil([&] { return InStage(); }));
+  }
+  // Stage 1-1 ends with three happy guests and a top score, and the result panel settles it.
+  void PlayFirstStageToItsResult() {
+    StartFirstStage();
+    Step(60);
+    Stage()._nowReautation = 3;
+    Stage().GSNowEvaluationScore(100);
+    Gm()._gameOver = true;
+    ASSERT_TRUE(StepUntil([&] { return Shown("Option Canvas/Background/ContinueButton"); }));
+    Step(120);  // the stars and the money count-up
+  }
+
+  // Every key the game keeps, as text.
+  std::map<std::string, std::string> Kept() {
+    std::map<std::string, std::string> out;
+    for (std::string_view key :
+         {game::keys::kPlayerMoney, game::keys::kPlayerDiamond, game::keys::kTutorialSave, game::keys::kStarAllCount,
+          game::keys::kStagePage, game::keys::kStage1N, game::keys::kStage2N, game::keys::kStage1SC,
+          game::keys::kStage2SC, game::keys::kStage1Hidden, game::keys::kNowTruckType, game::keys::kTruckType,
+          game::keys::kBestScore, game::keys::kMusicVolume, game::keys::kMusicMute, game::keys::kEffectVolume,
+          game::keys::kEffectMute, game::keys::kRelaxed})
+      out[std::string(key)] = store->HasKey(key) ? store->GetString(key) + "|" + std::to_string(store->GetInt(key))
+                                                 : "(none)";
+    return out;
+  }
+
+  fs::path dir;
+  std::unique_ptr<engine::SettingsStore> store;
+  std::unique_ptr<engine::AudioDevice> audio;
+  std::unique_ptr<test_support::GameWorld> game;
+  engine::World* world = nullptr;
+};
+
+TEST_F(ResultFlowTest, RetryAndNextLeaveTheStoreAsOkDoes) {
+  PlayFirstStageToItsResult();
+  EXPECT_EQ(world->FindPath("Option Canvas/Background/Ribbon/Title")->GetComponent<engine::Text>()->GetText(),
+            "STAGE CLEAR");
+  EXPECT_TRUE(Shown("Option Canvas/Background/NextButton"));
+  EXPECT_TRUE(Shown("Option Canvas/Background/NewBest")) << "three stars on a stage that had none";
+  Press("Option Canvas/Background/ContinueButton");
+  ASSERT_TRUE(StepUntil([&] { return OnMap(); }));
+  Step(10);
+  const auto afterOk = Kept();
+  EXPECT_EQ(afterOk.at("STAGE1N").substr(0, 2), "1,");
+  EXPECT_FALSE(Shown("Option Canvas/StageOption/Normal/Panel_1"));
+  EXPECT_FALSE(Shown("Option Canvas/StageOption/Normal/Panel_2"));
+
+  PlayFirstStageToItsResult();
+  Press("Option Canvas/Background/RetryButton");
+  ASSERT_TRUE(StepUntil([&] { return world->ActiveSceneName() == "StageMapScene"; }));
+  ASSERT_TRUE(StepUntil([&] { return InStage(); })) << "Retry plays the stage again";
+  EXPECT_EQ(Stage()._nowStage, 0);
+  EXPECT_EQ(Stage().GSEStageCollection(), game::DataCollection::EStageCollection::STAGE_1);
+  EXPECT_EQ(Kept(), afterOk) << "the replay has earned nothing yet";
+
+  PlayFirstStageToItsResult();
+  Press("Option Canvas/Background/NextButton");
+  ASSERT_TRUE(StepUntil([&] { return OnMap(); }));
+  ASSERT_TRUE(StepUntil([&] { return Shown("Option Canvas/StageOption/Normal/Panel_2"); }, 120))
+      << "Next opens the next stage's panel";
+  EXPECT_FALSE(Shown("Option Canvas/StageOption/Normal/Panel_1"));
+  EXPECT_EQ(Kept(), afterOk);
+}
+
+TEST_F(ResultFlowTest, AFailedStageSaysSoAndOffersNoNext) {
+  StartFirstStage();
+  Gm()._gameOver = true;  // nobody served
+  ASSERT_TRUE(StepUntil([&] { return Shown("Option Canvas/Background/ContinueButton"); }));
+  Step(120);
+  EXPECT_EQ(world->FindPath("Option Canvas/Background/Ribbon/Title")->GetComponent<engine::Text>()->GetText(), "FAILED");
+  EXPECT_FALSE(Shown("Option Canvas/Background/NextButton"));
+  EXPECT_FALSE(Shown("Option Canvas/Background/NewBest"));
+  EXPECT_TRUE(Shown("Option Canvas/Background/RetryButton"));
+}
+
+}  // namespace
