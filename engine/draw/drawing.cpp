@@ -16,6 +16,7 @@
 #include "engine/ui/log_viewer.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scrollbar.h"
 
 namespace engine {
 
@@ -43,6 +44,7 @@ void Drawing::EnsureLists() {
   graphics_.clear();
   graphicMasks_.clear();
   buttons_.clear();
+  scrollbars_.clear();
   logViewers_.clear();
   treeCounter_ = 0;
   for (Node* root : world_.Roots()) Collect(*root, -1, nullptr);
@@ -82,6 +84,8 @@ void Drawing::Collect(Node& node, int canvas, const RectMask* mask) {
       cameras_.push_back(camera);
     } else if (auto* button = dynamic_cast<Button*>(part)) {
       buttons_.push_back(button);
+    } else if (auto* bar = dynamic_cast<Scrollbar*>(part)) {
+      scrollbars_.push_back(bar);
     } else if (auto* viewer = dynamic_cast<LogViewer*>(part)) {
       logViewers_.push_back(viewer);
     }
@@ -338,6 +342,68 @@ std::vector<Button*> Drawing::ShownButtons() {
   for (Button* b : buttons_)
     if (b->Interactable() && ScreenPointOf(b->GetNode())) shown.push_back(b);
   return shown;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+namespace {
+
+RectF Intersect(const RectF& a, const RectF& b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return RectF{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+}  // namespace
+
+std::optional<RectF> Drawing::VisibleRectOf(const Node& node) {
+  Canvas* canvas = Canvas::Of(node);
+  const auto* rect = node.GetComponent<RectTransform>();
+  if (canvas == nullptr || rect == nullptr) return std::nullopt;
+  canvas->Place();
+  const Camera* camera = canvas->GetCamera();
+  if (camera == nullptr || !camera->IsActiveAndEnabled()) return std::nullopt;
+  const ScreenMapping mapping = camera->Mapping();
+  const auto corners = rect->WorldCorners();
+  Vec2 lo = mapping.ToScreen(corners[0]), hi = lo;
+  for (const Vec2& c : corners) {
+    const Vec2 p = mapping.ToScreen(c);
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+  }
+  RectF shown = Intersect(RectF{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}, mapping.viewport);
+  // Only the nearest mask above counts, as in drawing.
+  for (const Node* up = node.Parent(); up != nullptr; up = up->Parent()) {
+    const auto* mask = up->GetComponent<RectMask>();
+    if (mask == nullptr || !mask->IsActiveAndEnabled()) continue;
+    if (const auto window = mask->ScreenRect(mapping)) shown = Intersect(shown, *window);
+    break;
+  }
+  if (shown.w <= 0.0f || shown.h <= 0.0f) return std::nullopt;
+  return shown;
+}
+
+std::vector<Drawing::TapTarget> Drawing::TapTargets() {
+  EnsureLists();
+  std::vector<TapTarget> reachable;
+  const auto consider = [&](DrawPart& part, Button* button, Scrollbar* bar) {
+    if (!part.IsActiveAndEnabled()) return;
+    const auto shown = VisibleRectOf(part.GetNode());
+    if (!shown) return;
+    const Vec2 middle{shown->x + 0.5f * shown->w, shown->y + 0.5f * shown->h};
+    const UiPointer::Target hit = UiPointer::Route(HitGraphic(middle));
+    if (hit.button == button && hit.scrollbar == bar) reachable.push_back(TapTarget{button, bar, *shown});
+  };
+  // HitGraphic may rebuild the lists; walk copies.
+  const std::vector<Button*> buttons = buttons_;
+  const std::vector<Scrollbar*> bars = scrollbars_;
+  for (Button* b : buttons)
+    if (b->Interactable()) consider(*b, b, nullptr);
+  for (Scrollbar* s : bars)
+    if (s->Interactable()) consider(*s, nullptr, s);
+  return reachable;
 }
 
 }  // namespace engine

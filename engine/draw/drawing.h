@@ -36,6 +36,7 @@ class Node;
 class RenderTarget;
 class RectMask;
 class Resources;
+class Scrollbar;
 class SolidTexture;
 class TextCache;
 class TextureCache;
@@ -65,6 +66,19 @@ class Drawing final : public WorldSystem {
   // Buttons that could be pressed now: active, enabled, interactable, centre inside their
   // camera's viewport. In tree order. Allocates; for tools and the console.
   [[nodiscard]] std::vector<Button*> ShownButtons();
+  // A button or scroll bar a tap could reach now, with where it shows.
+  struct TapTarget {
+    Button* button = nullptr;
+    Scrollbar* scrollbar = nullptr;
+    RectF screen;  // its node's rectangle on screen, cut to its clipping mask and viewport
+  };
+  // Every shown button and scroll bar that a tap at the middle of its visible rectangle would
+  // press: not hidden by a mask, not under a dim cover or another panel. For moving a focus
+  // between buttons without a pointer. In tree order. Allocates; one hit test per shown part.
+  [[nodiscard]] std::vector<TapTarget> TapTargets();
+  // A UI node's rectangle on screen, cut to the nearest clipping mask above it and its camera's
+  // viewport; nullopt when none of it shows (or it is not in a drawn canvas).
+  [[nodiscard]] std::optional<RectF> VisibleRectOf(const Node& node);
   // The node of the topmost raycast target (image or text) under a screen point, or nullptr.
   [[nodiscard]] Node* HitTest(Vec2 screenPx);
   [[nodiscard]] Graphic* HitGraphic(Vec2 screenPx);
@@ -138,6 +152,7 @@ class Drawing final : public WorldSystem {
   std::vector<Graphic*> graphics_;  // grouped by canvas, tree order within each
   std::vector<const RectMask*> graphicMasks_;  // the nearest mask above each graphic, or nullptr
   std::vector<Button*> buttons_;
+  std::vector<Scrollbar*> scrollbars_;
   std::vector<LogViewer*> logViewers_;
   std::vector<DrawItem> items_;
   std::vector<std::uint32_t> canvasOrder_;

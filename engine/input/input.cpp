@@ -7,6 +7,7 @@ void Input::ClearFrameEvents() {
   wentUp_ = false;
   focusLost_ = false;
   keysDown_.clear();
+  pad_.ClearFrameEvents();
 }
 
 void Input::PointerDown(Vec2 screen) {

@@ -1,11 +1,12 @@
 #pragma once
-// Pointer (mouse or first touch) and key state for the current frame. The platform layer feeds
-// it events; the automation console feeds it the same way, so a scripted tap is a real tap.
-// Cost: a few flags and a small set per frame.
+// Pointer (mouse or first touch), key and gamepad state for the current frame. The platform
+// layer feeds it events; the automation console feeds it the same way, so a scripted tap is a
+// real tap. Cost: a few flags and a small set per frame.
 #include <cstdint>
 #include <unordered_set>
 
 #include "engine/core/vec2.h"
+#include "engine/input/gamepad.h"
 
 namespace engine {
 
@@ -48,6 +49,10 @@ class Input {
   // True on the frame the window lost focus (games pause on it).
   [[nodiscard]] bool FocusWentLost() const { return focusLost_; }
 
+  // Every connected gamepad's buttons, merged.
+  [[nodiscard]] GamepadState& Pad() { return pad_; }
+  [[nodiscard]] const GamepadState& Pad() const { return pad_; }
+
  private:
   bool wentDown_ = false;
   bool held_ = false;
@@ -56,6 +61,7 @@ class Input {
   bool pointerScripted_ = false;
   Vec2 position_{};
   std::unordered_set<int> keysDown_;
+  GamepadState pad_;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "engine/input/input.h"
+#include "engine/platform/gamepads.h"
 #include "engine/render/render_target.h"
 
 namespace engine {
@@ -26,6 +27,7 @@ bool EventPump::Pump() {
   const float scale = target_.PixelsPerPoint();
   while (SDL_PollEvent(&e)) {
     if (input_.PointerScripted() && IsPointerEvent(e.type)) continue;
+    if (pads_ != nullptr && pads_->Handle(e)) continue;
     switch (e.type) {
       case SDL_QUIT: quit_ = true; break;
       case SDL_MOUSEBUTTONDOWN:

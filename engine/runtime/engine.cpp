@@ -8,6 +8,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/event_pump.h"
+#include "engine/platform/gamepads.h"
 #include "engine/render/render_target.h"
 #include "engine/render/sdl_context.h"
 #include "engine/render/text_cache.h"
@@ -40,6 +41,7 @@ struct Engine::Parts {
   std::unique_ptr<World> world;
   std::unique_ptr<PhysicsWorld> physics;
   std::unique_ptr<Drawing> drawing;
+  std::unique_ptr<Gamepads> pads;
   std::unique_ptr<EventPump> events;
 
   ~Parts() {
@@ -148,7 +150,10 @@ Engine::Engine(const EngineConfig& config, const std::function<void(TypeRegistry
   p.world->SetSceneSource({[assets](std::string_view name, nlohmann::json& doc, std::string& file, std::string& error) {
     return ReadSceneFile(assets, name, doc, file, error);
   }});
-  if (!config.headless) p.events = std::make_unique<EventPump>(p.input, *p.target);
+  if (!config.headless) {
+    (void)StartGamepads();
+    if (!p.events) p.events = std::make_unique<EventPump>(p.input, *p.target);
+  }
 }
 
 Engine::~Engine() = default;
@@ -176,6 +181,19 @@ bool Engine::Frame() {
 }
 
 const std::string& Engine::FatalError() const { return parts_->world->FailedSceneLoad(); }
+
+bool Engine::StartGamepads() {
+  Parts& p = *parts_;
+  if (p.pads) return true;
+  try {
+    p.pads = std::make_unique<Gamepads>(p.input);
+  } catch (const std::runtime_error& e) {
+    Log::Warning(std::string("No gamepads: ") + e.what());
+    return false;
+  }
+  p.events = std::make_unique<EventPump>(p.input, *p.target, p.pads.get());
+  return true;
+}
 
 bool Engine::SaveScreenshot(const fs::path& file) { return parts_->target->SaveScreenshot(file); }
 

@@ -67,6 +67,11 @@ class Engine {
   bool Frame();
   // Why the game cannot go on (a scene change found no usable scene file); empty while it can.
   [[nodiscard]] const std::string& FatalError() const;
+  // Reads gamepads from now on (plugged in and out while it runs). A window does from the
+  // start; a headless run, which reads nothing from the machine so that a run stays the same
+  // for the same seed, only once asked (the console's virtual pad). False, with a log line,
+  // when SDL cannot start its gamepad layer. Cost: a device scan, once.
+  bool StartGamepads();
   // Writes the last drawn frame as a PNG.
   [[nodiscard]] bool SaveScreenshot(const std::filesystem::path& file);
   void ToggleFullscreen();

@@ -20,7 +20,6 @@ class UiPointer {
   // Forgets a press or drag in progress (scene change).
   void Reset();
 
- private:
   struct Target {
     Button* button = nullptr;
     Scrollbar* scrollbar = nullptr;
@@ -28,6 +27,8 @@ class UiPointer {
   // The button or scroll bar a hit leads to; empty when none, or when it is not interactable
   // (which still swallows the press).
   [[nodiscard]] static Target Route(Graphic* hit);
+
+ private:
   void Down(Drawing& drawing, Vec2 at);
   void Up(Drawing& drawing, Vec2 at);
 

@@ -1,0 +1,71 @@
+#include "engine/platform/virtual_gamepad.h"
+
+#include <SDL2/SDL.h>
+
+namespace engine {
+
+namespace {
+
+constexpr Sint16 kFull = 32767;
+
+}  // namespace
+
+std::unique_ptr<VirtualGamepad> VirtualGamepad::Attach(std::string& error) {
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) {
+    error = "the gamepad layer is not running";
+    return nullptr;
+  }
+  SDL_VirtualJoystickDesc desc;
+  SDL_zero(desc);
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1;
+  desc.name = "Bunstack virtual gamepad";
+  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  if (index < 0) {
+    error = std::string("SDL cannot make a virtual gamepad: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_Joystick* joystick = SDL_JoystickOpen(index);
+  if (joystick == nullptr) {
+    error = std::string("SDL cannot open its virtual gamepad: ") + SDL_GetError();
+    SDL_JoystickDetachVirtual(index);
+    return nullptr;
+  }
+  return std::unique_ptr<VirtualGamepad>(new VirtualGamepad(SDL_JoystickInstanceID(joystick), joystick));
+}
+
+VirtualGamepad::~VirtualGamepad() {
+  SDL_JoystickClose(joystick_);
+  for (int i = 0; i < SDL_NumJoysticks(); ++i)
+    if (SDL_JoystickGetDeviceInstanceID(i) == instance_) {
+      SDL_JoystickDetachVirtual(i);
+      break;
+    }
+}
+
+void VirtualGamepad::Set(PadButton button, bool down) {
+  switch (button) {
+    case PadButton::LeftTrigger:
+      SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_TRIGGERLEFT, down ? kFull : 0);
+      return;
+    case PadButton::RightTrigger:
+      SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, down ? kFull : 0);
+      return;
+    case PadButton::StickUp:
+    case PadButton::StickDown:
+      SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTY,
+                                 !down ? 0 : button == PadButton::StickDown ? kFull : -kFull);
+      return;
+    case PadButton::StickLeft:
+    case PadButton::StickRight:
+      SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTX,
+                                 !down ? 0 : button == PadButton::StickRight ? kFull : -kFull);
+      return;
+    case PadButton::Count: return;
+    default: SDL_JoystickSetVirtualButton(joystick_, static_cast<int>(button), down ? 1 : 0); return;
+  }
+}
+
+}  // namespace engine
