@@ -7,12 +7,14 @@
 
 #include "engine/draw/drawing.h"
 #include "engine/input/input.h"
+#include "engine/platform/virtual_gamepad.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "engine/settings/settings_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/pad/pad_navigator.h"
 
 namespace app {
 
@@ -49,6 +51,10 @@ int KeyCode(const std::string& name) {
 Json PathOrNull(const engine::Node* node) { return node ? Json(node->Path()) : Json(nullptr); }
 
 }  // namespace
+
+Console::Console(engine::Engine& engine) : engine_(engine) {}
+
+Console::~Console() = default;
 
 long long Console::Run(std::istream& in, std::ostream& out) {
   std::string line;
@@ -94,6 +100,7 @@ Json Console::Execute(const std::string& line, bool& quit) {
       return Touch(x, y);
     }
     if (command == "key") return Key(arg);
+    if (command == "pad") return Pad(arg);
     if (command == "get") {
       if (arg.empty()) return Error("get needs an object path");
       return Get(arg);
@@ -121,7 +128,7 @@ Json Console::Execute(const std::string& line, bool& quit) {
     return Error(command + ": " + e.what());
   }
   return Error("unknown command \"" + trimmed + "\"; commands: frames N, tap PATH, touch X Y, key NAME, "
-               "get PATH, find NAME, buttons, setting KEY, scene, screenshot FILE, quit");
+               "pad BUTTON, get PATH, find NAME, buttons, setting KEY, scene, screenshot FILE, quit");
 }
 
 Json Console::PressAt(float x, float y) {
@@ -159,6 +166,27 @@ Json Console::Key(const std::string& name) {
   engine_.GetInput().KeyDown(code);
   Frames(1);
   return Json{{"key", name}, {"frame", framesRun_}};
+}
+
+Json Console::Pad(const std::string& name) {
+  const auto button = engine::PadButtonNamed(name);
+  if (!button) return Error("unknown pad button \"" + name + "\"; buttons: " + engine::PadButtonNames());
+  if (!pad_) {
+    if (!engine_.StartGamepads()) return Error("SDL cannot start its gamepad layer");
+    std::string error;
+    pad_ = engine::VirtualGamepad::Attach(error);
+    if (!pad_) return Error(error);
+    Frames(1);  // the pump sees it plugged in
+  }
+  pad_->Set(*button, true);
+  Frames(1);
+  pad_->Set(*button, false);
+  Frames(1);
+  const engine::Node* focus = game::PadNavigator::Of(engine_.GetWorld()).Focused();
+  return Json{{"pad", name},
+              {"pads", engine_.GetInput().Pad().Connected()},
+              {"focus", PathOrNull(focus)},
+              {"frame", framesRun_}};
 }
 
 Json Console::Get(const std::string& path) {

@@ -3,19 +3,24 @@
 // It drives the game through the same input a player gives (taps land where the object is
 // drawn and go through the same hit testing), so end-to-end tests see what a player sees.
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 namespace engine {
 class Engine;
+class VirtualGamepad;
 }
 
 namespace app {
 
 class Console {
  public:
-  explicit Console(engine::Engine& engine) : engine_(engine) {}
+  explicit Console(engine::Engine& engine);
+  ~Console();
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
 
   // Answers one command line. Sets `quit` for "quit".
   [[nodiscard]] nlohmann::json Execute(const std::string& line, bool& quit);
@@ -32,10 +37,13 @@ class Console {
   nlohmann::json Buttons();
   nlohmann::json Setting(const std::string& key);
   nlohmann::json PressAt(float x, float y);
+  // Presses a button of a virtual gamepad, plugged in on first use.
+  nlohmann::json Pad(const std::string& name);
 
   engine::Engine& engine_;
   long long framesRun_ = 0;
   bool ended_ = false;
+  std::unique_ptr<engine::VirtualGamepad> pad_;
 };
 
 }  // namespace app

@@ -7,6 +7,8 @@
 #include "engine/ui/log_viewer.h"
 #include "game/core/json_manager.h"
 #include "game/core/stage_manager.h"
+#include "game/pad/pad_layout.h"
+#include "game/pad/pad_navigator.h"
 #include "game/progress/player_script.h"
 #include "game/services/google_play_manager.h"
 #include "game/shell/back_key.h"
@@ -101,8 +103,12 @@ void GameManager::OnFixedStep() {
 }
 
 void GameManager::OnFrame() {
-  const engine::Input* input = GetWorld().GetServices().input;
-  if (input && input->KeyWentDown(engine::keys::kEscape)) PressBackKey(GetWorld());
+  engine::World& world = GetWorld();
+  const engine::Input* input = world.GetServices().input;
+  if (input == nullptr) return;
+  if (input->KeyWentDown(engine::keys::kEscape) || PadAsks(*input, PadAction::Back)) PressBackKey(world);
+  if (PadAsks(*input, PadAction::Pause)) PressPauseKey(world);
+  PadNavigator::Of(world).Update(world);
 }
 
 engine::Node* GameManager::FindStageList(const char* page) const {

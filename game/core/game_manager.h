@@ -1,7 +1,7 @@
 #pragma once
 // The game manager: which of the three scenes is active, the global play flags, the progress
 // loaded at start and the ingredient catalogue; runs each scene's entry work on the physics
-// step and hands the back key to the back-key rules. One per run (Singleton).
+// step and hands the back key to the back-key rules and the gamepad to its focus. One per run (Singleton).
 #include <vector>
 
 #include "engine/scene/node_ref.h"
@@ -57,7 +57,7 @@ class GameManager : public Singleton<GameManager> {
   void OnCreate() override;
   void OnFirstFrame() override;
   void OnFixedStep() override;  // scene-entry work
-  void OnFrame() override;      // the back key (back_key.h)
+  void OnFrame() override;      // the back key (back_key.h), the pad's Start and its focus
 
   // --- operations ------------------------------------------------------------------------
   void Quit();

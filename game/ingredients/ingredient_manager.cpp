@@ -18,6 +18,7 @@
 #include "game/ingredients/ingredient_names.h"
 #include "game/ingredients/ingredient_recipe.h"
 #include "game/ingredients/scene_lookup.h"
+#include "game/pad/pad_layout.h"
 #include "game/shell/sound_manager.h"
 
 namespace game {
@@ -122,8 +123,10 @@ void IngredientManager::OnFrame() {
     if (engine::Node* map = GetWorld().FindPath("BackGround/map"))
       if (auto* sprite = map->GetComponent<engine::SpriteRenderer>()) sprite->SetImage("Images/Background/IngameMap/bg1");
 
-  // Desktop: Space or Enter presses the bread button (through it, so a hidden one stays dead).
-  if (input->KeyWentDown(engine::keys::kSpace) || input->KeyWentDown(engine::keys::kReturn)) {
+  // Desktop: Space or Enter (or the pad's bun button) presses the bread button (through it, so a
+  // hidden one stays dead).
+  if (input->KeyWentDown(engine::keys::kSpace) || input->KeyWentDown(engine::keys::kReturn) ||
+      PadAsks(*input, PadAction::Bun)) {
     engine::Node* bread = GetWorld().FindPath(kBreadButtonPath);
     auto* button = bread != nullptr ? bread->GetComponent<engine::Button>() : nullptr;
     if (button != nullptr) {

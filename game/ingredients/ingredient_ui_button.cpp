@@ -9,6 +9,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
+#include "game/pad/pad_layout.h"
 #include "game/core/stage_manager.h"
 #include "game/ingredients/ingredient_gimmick_script.h"
 #include "game/ingredients/ingredient_ui_button_script.h"
@@ -129,10 +130,11 @@ engine::Node* IngredientUiButton::BarrelInSlot(int k) const {
 void IngredientUiButton::OnFrame() {
   const engine::Input* input = GetWorld().GetServices().input;
   if (input == nullptr) return;
-  // Desktop: keys 1 to 6 press the open barrel standing in that slot, through its button, so a
-  // closed or lidded barrel stays as dead as it is to a tap and a decoy on it is what is pressed.
+  // Desktop: keys 1 to 6 (and the pad's barrel buttons) press the open barrel standing in that
+  // slot, through its button, so a closed or lidded barrel stays as dead as it is to a tap and a
+  // decoy on it is what is pressed.
   for (int k = 0; k < kSlots; ++k) {
-    if (!input->KeyWentDown('1' + k)) continue;
+    if (!input->KeyWentDown('1' + k) && !PadAsks(*input, PadAction::Barrel, k)) continue;
     engine::Node* barrel = BarrelInSlot(k);
     engine::Node* open = barrel != nullptr ? barrel->FindChild("Open") : nullptr;
     if (open == nullptr || !open->ActiveInHierarchy()) continue;

@@ -1,6 +1,6 @@
 #pragma once
 // The row of barrel buttons: puts the stage's ingredients in list order into the six barrel
-// slots, closed barrels after them, and hands both to the gimmick tricks. Keys 1 to 6 press the barrel in that slot.
+// slots, closed barrels after them, and hands both to the gimmick tricks. Keys 1 to 6 (and the pad, pad_layout.h) press the barrel in that slot.
 #include <array>
 #include <vector>
 
@@ -29,7 +29,7 @@ class IngredientUiButton : public engine::Component {
 
   void OnCreate() override;
   void OnFirstFrame() override;
-  void OnFrame() override;  // keys 1..6
+  void OnFrame() override;  // keys 1..6, the pad's barrel buttons
 
   void IngredientRecipe();
 

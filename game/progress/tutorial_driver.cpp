@@ -7,6 +7,7 @@
 #include "engine/scene/world.h"
 #include "game/core/game_manager.h"
 #include "game/core/stage_manager.h"
+#include "game/pad/pad_layout.h"
 #include "game/progress/player_script.h"
 #include "game/progress/tutorial_script.h"
 
@@ -53,7 +54,8 @@ void DriveTutorial(engine::World& world, PlayerScript& player) {
     ++player._nextTutorial;
   }
   const engine::Input* input = world.GetServices().input;
-  if (input && input->PointerWentDown() && stage._tutorialList == DataCollection::ETutorialStage::ONESTAGE) {
+  const bool touched = input && (input->PointerWentDown() || PadAsks(*input, PadAction::Confirm));
+  if (touched && stage._tutorialList == DataCollection::ETutorialStage::ONESTAGE) {
     page();
     const int before = player._nextTutorial++;
     if (before == TutorialScript::kPages) {

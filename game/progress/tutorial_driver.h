@@ -1,5 +1,5 @@
 #pragma once
-// Pages the first stage's tutorial with the player's touches, keeping its state in the
+// Pages the first stage's tutorial with the player's touches (or the pad's A), keeping its state in the
 // persistent PlayerScript's tutorial fields. The component sits on "StageTutorialCanvas", so it
 // runs only in the game scene; the step itself is a free function that the player could also
 // call from its own frame.

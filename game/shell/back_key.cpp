@@ -45,6 +45,11 @@ engine::Button* TopmostBackButton(const engine::World& world) {
   return best;
 }
 
+OptionManager* PauseMenu(engine::World& world) {
+  engine::Node* menu = world.FindPath(kPauseMenu);
+  return menu ? menu->GetComponent<OptionManager>() : nullptr;
+}
+
 }  // namespace
 
 void PressBackKey(engine::World& world) {
@@ -64,12 +69,20 @@ void PressBackKey(engine::World& world) {
     return;
   }
   if (gm._scene == DataCollection::EChangeScene::GAME) {
-    engine::Node* menu = world.FindPath(kPauseMenu);
-    OptionManager* options = menu ? menu->GetComponent<OptionManager>() : nullptr;
-    if (options && options->CanPause()) options->GameSceneMenuOpen();
+    if (OptionManager* options = PauseMenu(world); options && options->CanPause()) options->GameSceneMenuOpen();
     return;
   }
   QuitDialog::Open(world);
+}
+
+void PressPauseKey(engine::World& world) {
+  if (GameManager::GetInstance(world)->_fadeAction) return;
+  OptionManager* options = PauseMenu(world);
+  if (options == nullptr) return;
+  if (options->CanPause())
+    options->GameSceneMenuOpen();
+  else if (options->Paused())
+    PressBackKey(world);
 }
 
 }  // namespace game

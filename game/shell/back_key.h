@@ -12,5 +12,8 @@ class World;
 namespace game {
 
 void PressBackKey(engine::World& world);
+// The gamepad's Start: pauses a running stage as its pause button does, and on the pause menu
+// goes back as the back key does (so it resumes). Anywhere else nothing.
+void PressPauseKey(engine::World& world);
 
 }  // namespace game
