@@ -74,7 +74,8 @@ class Drawing final : public WorldSystem {
   };
   // Every shown button and scroll bar that a tap at the middle of its visible rectangle would
   // press: not hidden by a mask, not under a dim cover or another panel. For moving a focus
-  // between buttons without a pointer. In tree order. Allocates; one hit test per shown part.
+  // between buttons without a pointer. Buttons in tree order, then scroll bars. Allocates; one
+  // hit test per shown part.
   [[nodiscard]] std::vector<TapTarget> TapTargets();
   // A UI node's rectangle on screen, cut to the nearest clipping mask above it and its camera's
   // viewport; nullopt when none of it shows (or it is not in a drawn canvas).

@@ -7,6 +7,8 @@ namespace engine {
 namespace {
 
 constexpr Sint16 kFull = 32767;
+// A trigger's raw axis runs over the whole range; its lowest end is "not pressed".
+constexpr Sint16 kTriggerOut = -32768;
 
 }  // namespace
 
@@ -33,6 +35,9 @@ std::unique_ptr<VirtualGamepad> VirtualGamepad::Attach(std::string& error) {
     SDL_JoystickDetachVirtual(index);
     return nullptr;
   }
+  // Its axes start in the middle, which for a trigger is half pressed.
+  SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_TRIGGERLEFT, kTriggerOut);
+  SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, kTriggerOut);
   return std::unique_ptr<VirtualGamepad>(new VirtualGamepad(SDL_JoystickInstanceID(joystick), joystick));
 }
 
@@ -48,10 +53,10 @@ VirtualGamepad::~VirtualGamepad() {
 void VirtualGamepad::Set(PadButton button, bool down) {
   switch (button) {
     case PadButton::LeftTrigger:
-      SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_TRIGGERLEFT, down ? kFull : 0);
+      SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_TRIGGERLEFT, down ? kFull : kTriggerOut);
       return;
     case PadButton::RightTrigger:
-      SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, down ? kFull : 0);
+      SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, down ? kFull : kTriggerOut);
       return;
     case PadButton::StickUp:
     case PadButton::StickDown:

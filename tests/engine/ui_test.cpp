@@ -412,3 +412,38 @@ TEST_F(UiPixelsTest, MaskClipsDrawingAndTapsToItsWindow) {
 }
 
 }  // namespace
+
+// What a focus without a pointer may land on: only what a tap could press. A button clipped
+// away by a mask, one under a cover and one that is not interactable are left out; one half
+// outside its mask counts with the half that shows; a scroll bar counts too.
+TEST(TapTargetsTest, OnlyWhatATapCouldReach) {
+  DrawWorld w(540, 960);
+  const auto button = [](const char* name, Vec2 at, bool interactable = true) {
+    return UiNode(name, Centred({200, 200}, at),
+                  Json::array({ImageOf("#FF8C42"), Json{{"type", "Button"}, {"interactable", interactable}}}));
+  };
+  const Json window = UiNode("Window", Rect({0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}), Json::array({Json{{"type", "RectMask"}}}),
+                             Json::array({button("Inside", {0, 0}), button("Outside", {540, 0}), button("Half", {270, 600})}));
+  const Json bar = UiNode("Bar", Centred({400, 60}, {270, -300}), Json::array({ImageOf("#FFFFFF"), Json{{"type", "Scrollbar"}}}));
+  const Json cover = UiNode("Cover", Centred({300, 300}, {270, -600}), Json::array({ImageOf("#3B2314B0")}));
+  ASSERT_TRUE(w.Load(Json::array({CameraNode(5, 0.5625),
+                                   CanvasNode(Json::array({window, button("Dead", {270, 600}, false), bar,
+                                                           button("Covered", {270, -600}), cover}))})));
+  w.Frame();
+  const auto names = [&w] {
+    std::vector<std::string> out;
+    for (const auto& t : w.drawing->TapTargets())
+      out.push_back((t.button ? t.button->GetNode() : t.scrollbar->GetNode()).name);
+    return out;
+  };
+  EXPECT_EQ(names(), (std::vector<std::string>{"Inside", "Half", "Bar"}));
+  const auto half = w.drawing->VisibleRectOf(w.Node("Canvas/Window/Half"));
+  ASSERT_TRUE(half.has_value());
+  EXPECT_TRUE(Near(Vec2{half->x, half->y}, {220, 130}));
+  EXPECT_TRUE(Near(Vec2{half->w, half->h}, {50, 100})) << "cut at the mask's edge";
+  EXPECT_FALSE(w.drawing->VisibleRectOf(w.Node("Canvas/Window/Outside")).has_value());
+
+  w.Node("Canvas/Cover").SetActive(false);
+  w.Frame();
+  EXPECT_EQ(names(), (std::vector<std::string>{"Inside", "Half", "Covered", "Bar"})) << "uncovered, it counts";
+}
