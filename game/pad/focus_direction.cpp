@@ -20,8 +20,8 @@ Span SpanOf(const engine::RectF& r, bool horizontal) {
 
 // A middle this close counts as level with the focused one, not further along.
 constexpr float kLevel = 1.0f;
-// A step sideways costs this much less than a step forward, squared.
-constexpr float kForwardWeight = 13.0f;
+// A step sideways costs this much more than a step forward (on squared distances).
+constexpr float kSidewaysWeight = 4.0f;
 
 }  // namespace
 
@@ -48,7 +48,7 @@ std::optional<std::size_t> NextFocus(const std::vector<engine::RectF>& rects, st
     const bool inLine = across.lo < hereAcross.hi && across.hi > hereAcross.lo;
     // Edge to edge along the move; 0 when they overlap.
     const float gap = std::max(0.0f, sign > 0 ? along.lo - hereAlong.hi : hereAlong.lo - along.hi);
-    const float score = inLine ? gap + sideways * 1e-3f : kForwardWeight * forward * forward + sideways * sideways;
+    const float score = inLine ? gap + sideways * 1e-3f : forward * forward + kSidewaysWeight * sideways * sideways;
     if (best && bestInLine && !inLine) continue;
     if (!best || (inLine && !bestInLine) || score < bestScore) {
       best = i;

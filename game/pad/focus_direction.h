@@ -2,9 +2,9 @@
 // Which button the focus moves to, from the buttons' rectangles on screen alone. Going one way,
 // only buttons whose middle lies further that way count; those that overlap the focused one
 // across the move (in line with it) come first, the nearest edge to edge, then the rest by a
-// distance that weighs a step sideways lightly against a step forward, so the focus goes to the
-// button a player would point at next rather than a far one straight ahead. No wrapping at the
-// screen's edge. Cost: one pass over the rectangles.
+// distance that counts a step sideways four times a step forward, so the focus goes the way the
+// player pushed rather than to a near button far off to the side. No wrapping at the screen's
+// edge. Cost: one pass over the rectangles.
 #include <cstddef>
 #include <optional>
 #include <vector>
