@@ -303,3 +303,46 @@ TEST_F(ProgramTest, DamagedIngredientDataStopsBeforeTheSavedProgress) {
 }
 
 }  // namespace
+
+// The console's virtual gamepad (SDL's virtual joystick, so the presses come through SDL's own
+// game controller events) plays the way in and the first stage without a pointer: A on the
+// focused START, the focus moving on the map, the stage's panel, the tutorial's pages, the top
+// row's first two barrels (LB, Y), the bun (B), and Start pausing and resuming the clock.
+TEST_F(ProgramTest, AVirtualGamepadPlaysTheFirstStage) {
+  const std::string stage1 = "StageCanvas/Scroll View/List/StageMap_0/Normal/StageN1/ButtonClear";
+  const std::string pile = "get AssemblyManager/AssemblyCollection\n";
+  const std::string clock = "get UI Canvas/AllTime/Text\n";
+  const auto a = Console("frames 30\npad a\npad a\nframes 120\nscene\n"          // 0-4
+                         "pad right\npad left\npad up\npad left\n"               // 5-8
+                         "pad down\npad left\npad a\nframes 30\npad a\n"       // 9-13
+                         "frames 240\nscene\n"                                   // 14-15
+                         "pad a\npad a\npad a\npad a\npad a\nframes 30\n"        // 16-21
+                         "get StageTutorialCanvas/StageOne\n" + pile +           // 22-23
+                         "pad lb\nframes 20\npad y\nframes 20\n" + pile +        // 24-28
+                         "pad b\nframes 20\n" + pile +                           // 29-31
+                         "pad start\n" + clock + "frames 120\n" + clock +        // 32-35
+                         "get Option Canvas/OptionMenu/Option\n"                 // 36
+                         "pad start\nframes 70\n" + clock +                      // 37-39
+                         "get Option Canvas/OptionMenu/Option\npad nope\nquit\n");  // 40-42
+  ASSERT_EQ(a.size(), 43u);
+  EXPECT_EQ(a[1]["pads"], 1) << "plugged in: " << a[1].dump();
+  EXPECT_EQ(a[1]["focus"], "TitleCanvas/StartButton") << "the first press only shows the focus";
+  ASSERT_EQ(a[4]["scene"], "StageMapScene") << "A pressed the focused START";
+  EXPECT_EQ(a[5]["focus"], "StageCanvas/Right");
+  EXPECT_EQ(a[6]["focus"], stage1);
+  EXPECT_EQ(a[7]["focus"], "StageCanvas/Right");
+  EXPECT_EQ(a[8]["focus"], stage1);
+  EXPECT_EQ(a[10]["focus"], stage1) << "nothing lies below or left of the first stage";
+  EXPECT_EQ(a[11]["focus"], "Option Canvas/StageOption/Normal/Panel_1/OpenButton") << "the panel's START";
+  ASSERT_EQ(a[15]["scene"], "GameScene");
+  EXPECT_EQ(a[22]["active"], false) << "A turned the tutorial's five pages";
+  EXPECT_EQ(a[23]["children"], Json::array({"Bread_Down"}));
+  EXPECT_EQ(a[28]["children"], Json::array({"Bread_Down", "Lettuce", "Patty"})) << "LB and Y: the first two barrels";
+  EXPECT_EQ(a[31]["children"], Json::array({"Bread_Down", "Lettuce", "Patty", "Bread"})) << "B: the bun";
+  const std::string paused = a[33]["text"];
+  EXPECT_EQ(a[35]["text"], paused) << "Start stopped the clock";
+  EXPECT_EQ(a[36]["active"], true) << "behind the pause menu";
+  EXPECT_NE(a[39]["text"], paused) << "a second Start resumes the stage";
+  EXPECT_EQ(a[40]["active"], false);
+  EXPECT_TRUE(a[41].contains("error"));
+}
