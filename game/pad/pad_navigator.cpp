@@ -1,7 +1,10 @@
 #include "game/pad/pad_navigator.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
+#include <string_view>
 
 #include "engine/draw/camera.h"
 #include "engine/draw/drawing.h"
@@ -12,6 +15,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/scrollbar.h"
+#include "game/core/game_manager.h"
 #include "game/ingredients/scene_lookup.h"
 #include "game/pad/pad_layout.h"
 
@@ -24,6 +28,9 @@ constexpr std::size_t kRemembered = 8;
 // Overlays that take a touch anywhere (the tutorial's pages): while one shows, A is theirs and
 // the focused button is not pressed with it.
 constexpr const char* kTouchAnywhere[] = {"StageTutorialCanvas/StageOne"};
+
+// Where a fresh focus goes first when it is there: the safe answer of a question.
+constexpr std::string_view kFirstFocus[] = {"NoButton"};
 
 bool TouchAnywhereShown(const engine::World& world) {
   for (const char* path : kTouchAnywhere)
@@ -88,6 +95,11 @@ std::optional<std::size_t> PadNavigator::Resolve(const std::vector<engine::RectF
       return back;
     }
   }
+  for (std::size_t i = 0; i < refs.size(); ++i)
+    if (std::find(std::begin(kFirstFocus), std::end(kFirstFocus), refs[i].Node()->name) != std::end(kFirstFocus)) {
+      focus_ = refs[i];
+      return i;
+    }
   const auto nearest = NearestFocus(rects, middle);
   focus_ = nearest ? refs[*nearest] : FocusRef{};
   return nearest;
@@ -173,7 +185,8 @@ void PadNavigator::Update(engine::World& world) {
   }
   const bool wasShown = shown_;
   if (input->Pad().AnyWentDown()) shown_ = true;
-  if (!shown_) {
+  // Nothing is pressed while a scene change is under way (as with the back key).
+  if (!shown_ || GameManager::GetInstance(world)->_fadeAction) {
     Hide();
     return;
   }
