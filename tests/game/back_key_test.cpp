@@ -3,72 +3,22 @@
 // asks "Quit?" only when nothing is open, and does nothing while a scene change is under way.
 #include <gtest/gtest.h>
 
-#include "tests/support/scene_json.h"
+#include "tests/support/shipped_scene_test.h"
 
-#include <filesystem>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/audio/audio_device.h"
 #include "engine/input/input.h"
-#include "engine/resources/resources.h"
-#include "engine/runtime/engine_types.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
-#include "engine/settings/settings_store.h"
 #include "engine/ui/button.h"
 #include "game/core/game_manager.h"
-#include "game/game_types.h"
 #include "game/shell/quit_dialog.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using Json = nlohmann::json;
-
-constexpr double kFrame = 1.0 / 60.0;
-
-class BackKeyTest : public ::testing::Test {
+class BackKeyTest : public test_support::ShippedSceneTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("bunstack_backkey_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    engine::RegisterEngineTypes(registry);
-    game::RegisterGameTypes(registry);
-    store = engine::SettingsStore::Open(dir / "settings.db");
-    audio = engine::AudioDevice::Create(true);
-    resources = std::make_unique<engine::Resources>(
-        std::vector<fs::path>{fs::path(BUNSTACK_SOURCE_ASSETS) / "Resources"});
-    world = std::make_unique<engine::World>(registry);
-    auto& services = world->GetServices();
-    services.settings = store.get();
-    services.audio = audio.get();
-    services.resources = resources.get();
-    services.input = &input;
-  }
-  void TearDown() override {
-    world.reset();
-    store.reset();
-    fs::remove_all(dir);
-  }
-
-  void Open(const std::string& scene) {
-    const Json doc = test_support::ReadJson(fs::path(BUNSTACK_SOURCE_ASSETS) / "Scenes" / (scene + ".json"));
-    std::string error;
-    ASSERT_TRUE(world->LoadSceneFromJson(scene, doc, scene, &error)) << error;
-    Step(5);  // the map's first-arrival work
-  }
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) {
-      world->RunFrame(kFrame);
-      input.ClearFrameEvents();
-    }
-  }
+  void Open(const std::string& scene) { ShippedSceneTest::Open(scene, 5); }  // the map's first-arrival work
   void Back() {
     input.KeyDown(engine::keys::kEscape);
     Step();
@@ -84,14 +34,6 @@ class BackKeyTest : public ::testing::Test {
     return node && node->ActiveInHierarchy();
   }
   bool Asking() { return game::QuitDialog::Shown(*world) != nullptr; }
-
-  fs::path dir;
-  engine::TypeRegistry registry;
-  engine::Input input;
-  std::unique_ptr<engine::SettingsStore> store;
-  std::unique_ptr<engine::AudioDevice> audio;
-  std::unique_ptr<engine::Resources> resources;
-  std::unique_ptr<engine::World> world;
 };
 
 TEST_F(BackKeyTest, TheQuestionComesOnlyWhenNothingIsOpen) {

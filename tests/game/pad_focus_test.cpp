@@ -1,42 +1,31 @@
 // The gamepad's focus: which button a push of the d-pad lands on, from the buttons' rectangles
 // alone; then on the shipped stage map, the focus keeping to what a tap could reach (a panel's
 // dim cover takes the map's buttons out of reach) and coming back to the stage that opened the
-// panel once it closes; and the pad's Back and Start taking the back key's paths.
+// panel once it closes (through the pad's Back, the back key), hiding for the pointer, and
+// repeating when held.
 #include <gtest/gtest.h>
 
-#include "tests/support/scene_json.h"
+#include "tests/support/shipped_scene_test.h"
 
-#include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/audio/audio_device.h"
-#include "engine/draw/drawing.h"
 #include "engine/input/input.h"
-#include "engine/resources/resources.h"
-#include "engine/runtime/engine_types.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
-#include "engine/settings/settings_store.h"
-#include "game/game_types.h"
 #include "game/pad/focus_direction.h"
 #include "game/pad/pad_navigator.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using Json = nlohmann::json;
 using engine::PadButton;
 using engine::RectF;
 using game::FocusDirection;
 
 TEST(FocusDirectionTest, PicksTheNeighbourThatWay) {
   // The stage's shelf: two rows of three barrels, the bun up on the right, the pause button in
-  // the top right corner; and far to the right of the top row, in line with it, a seventh.
+  // the top right corner.
   const std::vector<RectF> rects = {
       {45, 450, 90, 90},  {180, 450, 90, 90}, {315, 450, 90, 90},  // 0 1 2
       {45, 560, 90, 90},  {180, 560, 90, 90}, {315, 560, 90, 90},  // 3 4 5
@@ -72,48 +61,10 @@ TEST(FocusDirectionTest, PicksTheNeighbourThatWay) {
   EXPECT_EQ(game::NextFocus({{0, 0, 100, 100}, {0, 200, 100, 100}}, 0, FocusDirection::Right), std::nullopt);
 }
 
-class PadFocusTest : public ::testing::Test {
+class PadFocusTest : public test_support::ShippedSceneTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("bunstack_padfocus_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    engine::RegisterEngineTypes(registry);
-    game::RegisterGameTypes(registry);
-    store = engine::SettingsStore::Open(dir / "settings.db");
-    audio = engine::AudioDevice::Create(true);
-    resources = std::make_unique<engine::Resources>(
-        std::vector<fs::path>{fs::path(BUNSTACK_SOURCE_ASSETS) / "Resources"});
-    world = std::make_unique<engine::World>(registry);
-    drawing = std::make_unique<engine::Drawing>(*world, nullptr, nullptr, nullptr, resources.get());
-    world->AddSystem(drawing.get());
-    auto& services = world->GetServices();
-    services.settings = store.get();
-    services.audio = audio.get();
-    services.resources = resources.get();
-    services.input = &input;
-    services.drawing = drawing.get();
-  }
-  void TearDown() override {
-    world.reset();
-    drawing.reset();
-    store.reset();
-    fs::remove_all(dir);
-  }
-
-  void Open(const std::string& scene) {
-    const Json doc = test_support::ReadJson(fs::path(BUNSTACK_SOURCE_ASSETS) / "Scenes" / (scene + ".json"));
-    std::string error;
-    ASSERT_TRUE(world->LoadSceneFromJson(scene, doc, scene, &error)) << error;
-    Step(30);  // the map's first arrival and its fade
-  }
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) {
-      world->RunFrame(1.0 / 60.0);
-      input.ClearFrameEvents();
-    }
-  }
+  PadFocusTest() : ShippedSceneTest(/*withDrawing=*/true) {}
+  void Open(const std::string& scene) { ShippedSceneTest::Open(scene, 30); }  // the map's arrival and its fade
   // One press of a pad button, then a few frames for what it opened or closed.
   void Pad(PadButton button) {
     input.Pad().ButtonDown(button);
@@ -129,15 +80,6 @@ class PadFocusTest : public ::testing::Test {
     const engine::Node* node = world->FindPath(path);
     return node && node->ActiveInHierarchy();
   }
-
-  fs::path dir;
-  engine::TypeRegistry registry;
-  engine::Input input;
-  std::unique_ptr<engine::SettingsStore> store;
-  std::unique_ptr<engine::AudioDevice> audio;
-  std::unique_ptr<engine::Resources> resources;
-  std::unique_ptr<engine::World> world;
-  std::unique_ptr<engine::Drawing> drawing;
 };
 
 constexpr const char* kStageOne = "StageCanvas/Scroll View/List/StageMap_0/Normal/StageN1/ButtonClear";
