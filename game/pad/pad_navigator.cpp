@@ -1,8 +1,6 @@
 #include "game/pad/pad_navigator.h"
 
-#include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <numbers>
 #include <string_view>
 
@@ -29,8 +27,21 @@ constexpr std::size_t kRemembered = 8;
 // the focused button is not pressed with it.
 constexpr const char* kTouchAnywhere[] = {"StageTutorialCanvas/StageOne"};
 
-// Where a fresh focus goes first when it is there: the safe answer of a question.
-constexpr std::string_view kFirstFocus[] = {"NoButton"};
+// Where a fresh focus goes first when it is there, in this order: the safe answer of a
+// question; the map's stage that carries the pin (the one to play next).
+struct FirstFocus {
+  std::string_view button;
+  const char* shownBeside;  // a sibling that must be shown, or nullptr
+};
+constexpr FirstFocus kFirstFocus[] = {{"NoButton", nullptr}, {"ButtonClear", "Pin"}};
+
+bool IsFirstFocus(const FirstFocus& first, const engine::Node& node) {
+  if (node.name != first.button) return false;
+  if (first.shownBeside == nullptr) return true;
+  const engine::Node* parent = node.Parent();
+  const engine::Node* beside = parent ? parent->FindChild(first.shownBeside) : nullptr;
+  return beside != nullptr && beside->ActiveInHierarchy();
+}
 
 bool TouchAnywhereShown(const engine::World& world) {
   for (const char* path : kTouchAnywhere)
@@ -95,11 +106,12 @@ std::optional<std::size_t> PadNavigator::Resolve(const std::vector<engine::RectF
       return back;
     }
   }
-  for (std::size_t i = 0; i < refs.size(); ++i)
-    if (std::find(std::begin(kFirstFocus), std::end(kFirstFocus), refs[i].Node()->name) != std::end(kFirstFocus)) {
-      focus_ = refs[i];
-      return i;
-    }
+  for (const FirstFocus& first : kFirstFocus)
+    for (std::size_t i = 0; i < refs.size(); ++i)
+      if (IsFirstFocus(first, *refs[i].Node())) {
+        focus_ = refs[i];
+        return i;
+      }
   const auto nearest = NearestFocus(rects, middle);
   focus_ = nearest ? refs[*nearest] : FocusRef{};
   return nearest;

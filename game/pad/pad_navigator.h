@@ -9,8 +9,8 @@
 // It shows from the first pad press (that press only shows it) and hides when the pointer goes
 // down. When the focused button goes away or is covered (a panel opened over it), the focus goes
 // back to the last button focused before that is reachable again (so closing a panel returns to
-// the stage that opened it), else to a question's "No", else to the button nearest the lower
-// middle of the screen. It hides while a scene change is under way. Held, a
+// the stage that opened it), else to a question's "No" or the map's stage with the pin, else to
+// the button nearest the lower middle of the screen. It hides while a scene change is under way. Held, a
 // direction repeats after a short wait. It lives for the whole run (World::Global); the picture
 // is made from "Prefabs/UI/PadFocus" in each scene that needs it.
 // Cost: nothing while hidden; shown, one TapTargets per frame.

@@ -313,7 +313,7 @@ TEST_F(ProgramTest, AVirtualGamepadPlaysTheFirstStage) {
   const std::string pile = "get AssemblyManager/AssemblyCollection\n";
   const std::string clock = "get UI Canvas/AllTime/Text\n";
   const auto a = Console("frames 30\npad a\npad a\nframes 120\nscene\n"          // 0-4
-                         "pad right\npad left\npad up\npad left\n"               // 5-8
+                         "pad right\npad left\npad up\npad down\n"               // 5-8
                          "pad down\npad left\npad a\nframes 30\npad a\n"       // 9-13
                          "frames 240\nscene\n"                                   // 14-15
                          "pad a\npad a\npad a\npad a\npad a\nframes 30\n"        // 16-21
@@ -328,9 +328,10 @@ TEST_F(ProgramTest, AVirtualGamepadPlaysTheFirstStage) {
   EXPECT_EQ(a[1]["pads"], 1) << "plugged in: " << a[1].dump();
   EXPECT_EQ(a[1]["focus"], "TitleCanvas/StartButton") << "the first press only shows the focus";
   ASSERT_EQ(a[4]["scene"], "StageMapScene") << "A pressed the focused START";
-  EXPECT_EQ(a[5]["focus"], "StageCanvas/Right");
+  const std::string map = "StageCanvas/Scroll View/List/StageMap_0/Normal/";
+  EXPECT_EQ(a[5]["focus"], map + "StageN2/Base");
   EXPECT_EQ(a[6]["focus"], stage1);
-  EXPECT_EQ(a[7]["focus"], "StageCanvas/Right");
+  EXPECT_EQ(a[7]["focus"], map + "StageN6/Base");
   EXPECT_EQ(a[8]["focus"], stage1);
   EXPECT_EQ(a[10]["focus"], stage1) << "nothing lies below or left of the first stage";
   EXPECT_EQ(a[11]["focus"], "Option Canvas/StageOption/Normal/Panel_1/OpenButton") << "the panel's START";

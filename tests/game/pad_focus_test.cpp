@@ -89,7 +89,7 @@ TEST_F(PadFocusTest, TheFocusMovesOverTheMapAndKeepsToWhatATapCouldReach) {
   Open("StageMapScene");
   EXPECT_EQ(Focus(), "(none)") << "hidden until the pad is used";
   Pad(PadButton::DpadRight);
-  EXPECT_EQ(Focus(), kStageOne) << "the first press shows the focus on the first stage, lowest in the middle";
+  EXPECT_EQ(Focus(), kStageOne) << "the first press shows the focus on the stage with the pin";
   ASSERT_TRUE(Shown(game::PadNavigator::kObjectName));
 
   struct Move {
@@ -97,11 +97,13 @@ TEST_F(PadFocusTest, TheFocusMovesOverTheMapAndKeepsToWhatATapCouldReach) {
     const char* focus;
   };
   const std::vector<Move> walk = {
-      {PadButton::DpadRight, "StageCanvas/Right"},
-      {PadButton::StickUp, "Option Canvas/OptionMenu/OptionButton"},
-      {PadButton::DpadLeft, "Option Canvas/TruckMenu/TruckButton"},
-      {PadButton::StickDown, "StageCanvas/Right"},
-      {PadButton::StickLeft, kStageOne},
+      // Locked stages take the focus too: a tap on one answers that it is locked.
+      {PadButton::DpadRight, "StageCanvas/Scroll View/List/StageMap_0/Normal/StageN2/Base"},
+      {PadButton::StickRight, "StageCanvas/Scroll View/List/StageMap_0/Normal/StageN3/Base"},
+      {PadButton::DpadUp, "StageCanvas/Scroll View/List/StageMap_0/Normal/StageN4/Base"},  // the road turns
+      {PadButton::StickLeft, "StageCanvas/Scroll View/List/StageMap_0/Normal/StageN5/Base"},
+      {PadButton::StickDown, "StageCanvas/Scroll View/List/StageMap_0/Normal/StageN2/Base"},
+      {PadButton::DpadLeft, kStageOne},
   };
   for (const Move& s : walk) {
     SCOPED_TRACE(engine::PadButtonName(s.button));
@@ -140,8 +142,8 @@ TEST_F(PadFocusTest, AHeldDirectionRepeatsAfterAShortWait) {
   Open("StageMapScene");
   Pad(PadButton::DpadRight);
   ASSERT_EQ(Focus(), kStageOne);
-  // Held: one step at once (to the page arrow), the next only after the wait (at 60 frames a
-  // second), up to the gear above it.
+  // Held: one step at once (up the road to stage 6), the next only after the wait (at 60 frames
+  // a second), on up to stage 7.
   input.Pad().ButtonDown(PadButton::DpadUp);
   Step();
   const std::string first = Focus();
