@@ -5,6 +5,7 @@
 #include "game/ingredients/ingredients_types.h"
 #include "game/map/map_types.h"
 #include "game/progress/ability_types.h"
+#include "game/progress/feedback_types.h"
 #include "game/progress/progress_types.h"
 #include "game/progress/stageflow_types.h"
 #include "game/services/services_types.h"
@@ -24,6 +25,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   RegisterOptionsTypes(registry);
   RegisterAbilityTypes(registry);
   RegisterServicesTypes(registry);
+  RegisterFeedbackTypes(registry);
 }
 
 }  // namespace game

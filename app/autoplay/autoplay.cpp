@@ -42,6 +42,8 @@ constexpr const char* kLidCanvas = "GimmickUIBarrelCanvas_2";
 constexpr int kDragMoves = 6;
 constexpr float kDragStepPx = -20.0f;
 constexpr const char* kTutorialPages = "StageTutorialCanvas/StageOne";
+// A first-time hint about a trick: its cover takes the tap that closes it.
+constexpr const char* kHintCover = "HintCanvas/Cover";
 constexpr const char* kResultPanel = "Option Canvas/Background";
 constexpr const char* kContinue = "Option Canvas/Background/ContinueButton";
 constexpr const char* kStars = "Option Canvas/Background/Result/Star";
@@ -393,6 +395,10 @@ bool Autoplay::PlayUntilResult(StageReport& report, long long until) {
     Observe(report);
     if (Shown(world, kTutorialPages)) {
       if (!Tap(*world.FindPath(kTutorialPages), kTutorialPages)) return false;
+      continue;
+    }
+    if (Shown(world, kHintCover)) {
+      if (!Tap(*world.FindPath(kHintCover), kHintCover)) return false;
       continue;
     }
     bool pressed = false;

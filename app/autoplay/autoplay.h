@@ -3,8 +3,9 @@
 // Every press is a pointer tap at the point where the button is drawn, so it goes through the
 // same hit testing and button calls as a finger; the bot only reads the game's state (the order
 // display, the guest at the counter, the wallet) to decide what to press next. On gimmick
-// stages it looks at what is drawn on top of each barrel: it swipes a lid off a barrel it
-// needs, and presses a decoy for the topping the decoy shows.
+// stages it taps a first-time hint away as a player would, then looks at what is drawn on top of
+// each barrel: it swipes a lid off a barrel it needs, and presses a decoy for the topping the
+// decoy shows.
 #include <cstdint>
 #include <iosfwd>
 #include <optional>

@@ -41,6 +41,7 @@ void RegisterDrawTypes(TypeRegistry& registry) {
       .Field("endColor", &ParticleBurst::endColor_)
       .Field("image", &ParticleBurst::image_)
       .Field("playOnEnable", &ParticleBurst::playOnEnable_)
+      .Field("unscaledTime", &ParticleBurst::unscaledTime_)
       .Operation("Play", &ParticleBurst::Play);
   layered(registry.Register<LineRenderer>("LineRenderer"))
       .Field("points", &LineRenderer::points_)

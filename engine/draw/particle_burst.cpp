@@ -8,6 +8,7 @@
 #include "engine/render/render_target.h"
 #include "engine/render/texture.h"
 #include "engine/scene/node.h"
+#include "engine/scene/world.h"
 
 namespace engine {
 
@@ -48,7 +49,7 @@ void ParticleBurst::Play() {
 
 void ParticleBurst::OnFrame() {
   if (particles_.empty()) return;
-  const float dt = DeltaTime();
+  const float dt = unscaledTime_ ? GetWorld().GetClock().UnscaledDeltaTime() : DeltaTime();
   for (std::size_t i = 0; i < particles_.size();) {
     Particle& p = particles_[i];
     p.age += dt;

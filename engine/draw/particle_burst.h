@@ -6,8 +6,9 @@
 // Scene file fields: "count" (20), "lifetime" (seconds, 0.8), "speed" ([min, max] world units
 // per second, [1, 3]), "gravity" (world units per second squared, downwards, 0), "startSize" and
 // "endSize" (world units, 0.2 and 0), "color" and "endColor" ("#FFFFFF" and "#FFFFFF00"),
-// "image" (picture path; "" draws plain squares), "playOnEnable" (true), plus "sortingLayer"
-// and "orderInLayer" (see world_drawable.h).
+// "image" (picture path; "" draws plain squares), "playOnEnable" (true), "unscaledTime" (false:
+// true ages the particles on real time, so a burst plays out while the clock is stopped), plus
+// "sortingLayer" and "orderInLayer" (see world_drawable.h).
 // Cost: a burst reserves its particles once; a frame moves each one and draws it as one quad.
 // The burst has its own random numbers, so playing one never shifts the game's random stream.
 #include <cstdint>
@@ -39,6 +40,8 @@ class ParticleBurst : public WorldDrawable {
     endColor_ = end;
   }
   void SetImage(std::string path);
+  [[nodiscard]] bool UnscaledTime() const { return unscaledTime_; }
+  void SetUnscaledTime(bool on) { unscaledTime_ = on; }
 
   void OnCreate() override;
   void OnFrame() override;
@@ -65,6 +68,7 @@ class ParticleBurst : public WorldDrawable {
   Color endColor_{255, 255, 255, 0};
   std::string image_;
   bool playOnEnable_ = true;
+  bool unscaledTime_ = false;
 
   std::vector<Particle> particles_;
   PictureRef picture_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/draw/draw_context.h"
 #include "engine/render/text_cache.h"
@@ -64,6 +65,21 @@ void Text::Paint(const DrawContext& context) {
   if (vertical_ == Vertical::Middle) block.y += 0.5f * (rect.h - h);
   if (vertical_ == Vertical::Top) block.y += rect.h - h;
   const QuadPainter painter(GetNode().WorldMatrix(), context.mapping);
+  if (outline_.a > 0) {
+    // The same string in the outline's ink, copied around the glyphs in eight directions.
+    const Color ring{outline_.r, outline_.g, outline_.b, 255};
+    if (const Texture* shape = context.texts->Render(text_, bold_ ? TextCache::BoldFont() : TextCache::DefaultFont(),
+                                                     pixelSize, wrapWidth, ring)) {
+      const Color ringTint{255, 255, 255, static_cast<std::uint8_t>(outline_.a * tint.a / 255)};
+      constexpr float kDiagonal = 0.7071f;
+      constexpr Vec2 kDirections[] = {{1, 0},  {-1, 0}, {0, 1}, {0, -1}, {kDiagonal, kDiagonal}, {-kDiagonal, kDiagonal},
+                                      {kDiagonal, -kDiagonal}, {-kDiagonal, -kDiagonal}};
+      for (const Vec2 d : kDirections) {
+        const NodeRect shifted{block.x + d.x * outlineWidth_, block.y + d.y * outlineWidth_, block.w, block.h};
+        painter.Paint(*context.target, *shape, shifted, QuadPart{}, ringTint);
+      }
+    }
+  }
   painter.Paint(*context.target, *texture, block, QuadPart{}, drawTint);
 }
 

@@ -8,9 +8,11 @@
 // Scene file fields: "text", "fontSize" (reference units, 40), "color" ("#323232"), "alignment"
 // (any of "left"/"center"/"right" with any of "top"/"middle"/"bottom", e.g. "top left";
 // "center"), "bold" (false), "wrap" (false: true wraps at the rectangle's width),
-// "raycastTarget" (false).
+// "raycastTarget" (false), "outline" (a colour; none by default) and "outlineWidth" (reference
+// units, 4): a ring of that colour around every glyph, so light words read on any background.
 // Cost per frame: one text-cache lookup (a hash of the string) and one DrawTexture; a new
-// string, size or settled colour renders once.
+// string, size or settled colour renders once. An outline adds eight copies of the string in
+// its colour (rendered once, like any other ink), so keep it to a few large words.
 #include <string>
 
 #include "engine/core/vec2.h"
@@ -37,6 +39,9 @@ class Text : public Graphic {
   [[nodiscard]] bool Wrap() const { return wrap_; }
   void SetWrap(bool wrap) { wrap_ = wrap; }
   void SetAlignment(std::string alignment);
+  // An outline colour with alpha 0 draws none.
+  [[nodiscard]] Color Outline() const { return outline_; }
+  void SetOutline(Color outline) { outline_ = outline; }
   [[nodiscard]] Horizontal HorizontalAlignment() const;
   [[nodiscard]] Vertical VerticalAlignment() const;
 
@@ -51,6 +56,8 @@ class Text : public Graphic {
   std::string alignment_ = "center";
   bool bold_ = false;
   bool wrap_ = false;
+  Color outline_{0, 0, 0, 0};
+  float outlineWidth_ = 4.0f;
   mutable bool parsed_ = false;
   mutable Horizontal horizontal_ = Horizontal::Center;
   mutable Vertical vertical_ = Vertical::Middle;

@@ -48,7 +48,9 @@ void RegisterUiTypes(TypeRegistry& registry) {
       .Field("fontSize", &Text::fontSize_)
       .Field("alignment", &Text::alignment_)
       .Field("bold", &Text::bold_)
-      .Field("wrap", &Text::wrap_);
+      .Field("wrap", &Text::wrap_)
+      .Field("outline", &Text::outline_)
+      .Field("outlineWidth", &Text::outlineWidth_);
 
   registry.Register<Button>("Button").Field("interactable", &Button::interactable_).Field("onClick", &Button::onClick_);
   registry.Register<Scrollbar>("Scrollbar")

@@ -18,6 +18,8 @@
 #include "game/ingredients/assembly_manager.h"
 #include "game/ingredients/ingredient_manager.h"
 #include "game/ingredients/ingredient_recipe.h"
+#include "game/progress/gimmick_hints.h"
+#include "game/progress/patience_meter.h"
 #include "game/progress/result_script.h"
 #include "game/shell/kept_settings.h"
 
@@ -85,6 +87,8 @@ void GuestScript::OnCreate() {
       _guestTimeObj = timer->Ref();
       if (engine::Node* textNode = timer->Child(0))
         if (auto* text = textNode->GetComponent<engine::Text>()) _textTimer = {text, textNode->LifeToken()};
+      if (engine::Node* meter = timer->FindChild("PatienceMeter"))
+        if (auto* bar = meter->GetComponent<PatienceMeter>()) _patienceMeter = {bar, meter->LifeToken()};
     }
 }
 
@@ -113,6 +117,8 @@ void GuestScript::OnFrame() {
   // runs its patience or the fever clock, or leaving fever guests would run the fever down
   // several times over.
   if (queue->_guestObj.Get() != &GetNode()) return;
+  // A first-time hint about a trick holds every guest's patience until it is read.
+  if (GimmickHints::Holding(GetWorld())) return;
   if (queue->Fever())
     FeverGuestFrame(*queue);
   else
@@ -157,6 +163,11 @@ void GuestScript::FeverGuestFrame(GuestManager& queue) {
 
 void GuestScript::WriteTimer(float seconds) {
   if (engine::Text* text = _textTimer.Get()) text->SetText(TimerText(seconds));
+  if (PatienceMeter* meter = _patienceMeter.Get()) {
+    const GuestManager* queue = _guestM.Get();
+    const bool fever = queue != nullptr && queue->Fever();
+    meter->Show(seconds, fever ? GuestManager::kFeverSeconds : _maxLimitTime, fever);
+  }
 }
 
 void GuestScript::RaiseGimmick() {
@@ -187,6 +198,7 @@ void GuestScript::RaiseGimmick() {
   }
   if (lid)
     if (GuestManager* queue = _guestM.Get()) queue->GSGimmickLid(true);
+  if (GimmickHints* hints = GimmickHints::Find(world)) hints->Raised(gimmick);
 }
 
 void GuestScript::RandomHamburger() {

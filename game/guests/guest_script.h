@@ -28,6 +28,7 @@ class AssemblyManager;
 class IngredientRecipe;
 class HamburgerCreate;
 class AssemblyCreate;
+class PatienceMeter;
 
 class GuestScript : public engine::Component {
  public:
@@ -109,6 +110,7 @@ class GuestScript : public engine::Component {
   int _toppingCount = 0;
   engine::NodeRef _guestTimeObj;
   engine::ComponentRef<engine::Text> _textTimer;
+  engine::ComponentRef<PatienceMeter> _patienceMeter;  // beside the timer text, when the scene has one
   float _maxLimitTime = 0.0f;
   float _limitTime = 0.0f;
   bool _animOne = false;

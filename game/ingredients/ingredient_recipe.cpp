@@ -14,6 +14,7 @@
 #include "game/ingredients/hamburger_recipe_script.h"
 #include "game/ingredients/scene_lookup.h"
 #include "game/progress/player_script.h"
+#include "game/progress/stage_feedback.h"
 
 namespace game {
 
@@ -122,12 +123,19 @@ void IngredientRecipe::SpeedTouchGameCheck() {
       StageManager* stage = StageManager::GetInstance(GetWorld());
       stage->GSNowEvaluationScore(stage->GSNowEvaluationScore() + verdict.points);
     }
+    const int moneyBefore = player != nullptr ? player->_stageMoney : 0;
     if (player != nullptr) player->StageMoneyCalculation(hub->_guestFeel);
+    if (StageFeedback* feedback = StageFeedback::Find(GetWorld()))
+      feedback->Judged(guest != nullptr ? guest->GSGuestJudgment() : EGuestJudgment::NORMAL, guestNode,
+                       player != nullptr ? player->_stageMoney - moneyBefore : 0);
   } else {
     const AssemblyCreate* create = _assemblyCreate.Get();
     const engine::Node* stack = create != nullptr ? create->ParentObject() : nullptr;
-    if (stack != nullptr && static_cast<int>(stack->ChildCount()) >= kFeverBonusChildren && player != nullptr)
+    if (stack != nullptr && static_cast<int>(stack->ChildCount()) >= kFeverBonusChildren && player != nullptr) {
       player->BonusMoneyCalculation();
+      if (StageFeedback* feedback = StageFeedback::Find(GetWorld()))
+        feedback->FeverBonus(PlayerScript::kFeverBonus, guests->_guestObj.Get());
+    }
   }
   guests->SpeedGuestOut();
 }

@@ -1,9 +1,13 @@
 #pragma once
 // The first stage's tutorial overlay (on "StageTutorialCanvas"): its child "StageOne" holds one
-// hidden text per page, "Text (0)" to "Text (4)". It only shows pages; TutorialDriver decides
-// when to turn them.
+// hidden text per page, "Text (0)" to "Text (4)", and a pointing "Hand" that each page puts by
+// what it talks about (the bubble, a barrel, a count, the bun, the clock) and bobs there. It only
+// shows pages; TutorialDriver decides when to turn them.
+#include "engine/core/vec2.h"
 #include "engine/scene/component.h"
 #include "engine/scene/node_ref.h"
+#include "engine/sequence/sequence.h"
+#include "engine/sequence/sequence_scheduler.h"
 #include "game/core/data_collection.h"
 
 namespace engine {
@@ -29,6 +33,11 @@ class TutorialScript : public engine::Component {
 
  private:
   void Bind();
+  // Puts the hand by what page `page` talks about; hides it when that is not on screen.
+  void PointAt(int page);
+  engine::Sequence Bob(engine::Vec2 rest, float direction);
+
+  engine::SequenceId _bob{};
 };
 
 }  // namespace game

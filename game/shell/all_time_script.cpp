@@ -8,6 +8,7 @@
 #include "engine/ui/text.h"
 #include "game/core/game_manager.h"
 #include "game/core/stage_manager.h"
+#include "game/progress/gimmick_hints.h"
 
 namespace game {
 
@@ -47,6 +48,7 @@ void AllTimeScript::OnFrame() {
   GameManager& gm = *GameManager::GetInstance(world);
   if (gm._gameMode != DataCollection::EGameMode::SPEEDTOUCHGAME) return;
   if (gm._gameOver || gm.GSReady() || StageManager::GetInstance(world)->GSTutorialStage()) return;
+  if (GimmickHints::Holding(world)) return;  // a first-time hint is being read
   if (_allTime < 0.0f) {
     gm._gameOver = true;
     _allTime = 0.0f;

@@ -1,6 +1,7 @@
 #pragma once
 // Returns a touch burst to its pool: the burst switches itself off half a second (of physics
-// steps) after it was shown.
+// steps) after it was shown. While the clock stands still (the pause menu) there are no physics
+// steps, so the half second runs on real frame time instead and no burst freezes on screen.
 #include "engine/scene/component.h"
 
 namespace game {
@@ -12,8 +13,12 @@ class ParticleUpdate : public engine::Component {
 
   float _time = 0.0f;
 
+ private:
+  void CountDown(float seconds);
+
   void OnFirstFrame() override;
   void OnFixedStep() override;
+  void OnFrame() override;
 };
 
 }  // namespace game

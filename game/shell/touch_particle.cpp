@@ -1,6 +1,7 @@
 #include "game/shell/touch_particle.h"
 
 #include "engine/draw/camera.h"
+#include "engine/draw/particle_burst.h"
 #include "engine/input/input.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
@@ -19,9 +20,23 @@ void TouchParticle::OnCreate() {
   world.KeepAcrossLoads(GetNode());
 }
 
+namespace {
+
+// A touch answers at once, paused or not: its bursts age on real time.
+void PlayOnRealTime(engine::Node& node) {
+  for (const auto& c : node.Components())
+    if (auto* burst = dynamic_cast<engine::ParticleBurst*>(c.get())) burst->SetUnscaledTime(true);
+  for (const auto& child : node.Children()) PlayOnRealTime(*child);
+}
+
+}  // namespace
+
 void TouchParticle::OnFirstFrame() {
   _particleList.clear();
-  for (const auto& child : GetNode().Children()) _particleList.push_back(child->Ref());
+  for (const auto& child : GetNode().Children()) {
+    _particleList.push_back(child->Ref());
+    PlayOnRealTime(*child);
+  }
 }
 
 void TouchParticle::OnFrame() {

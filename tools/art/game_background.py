@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-# Writes the game scene's backgrounds (day and evening) and the counter drawn in front of the
-# guests: python3 tools/art/game_background.py Assets/Resources/Images/Background/IngameMap
+# Writes the game scene's backgrounds (day and evening), the counter drawn in front of the
+# guests and the awning over the top: python3 tools/art/game_background.py Assets/Resources/Images/Background/IngameMap
 import sys
 O='#3B2314'
 def bg(day):
@@ -50,7 +50,13 @@ def bg(day):
     # wooden rail under the serving counter (the tray stands lower, on the barrel shelf)
     a(f'<rect x="-4" y="1040" width="1088" height="70" fill="#E8A86C" stroke="{O}" stroke-width="5"/>')
     a('<rect x="0" y="1046" width="1080" height="12" fill="#F2C08E"/>')
-    # awning with a scalloped edge
+    a('</svg>')
+    return '\n'.join(p)+'\n'
+def awning():
+    # The awning along the top, drawn in front of everything in the world (a served burger flies
+    # under it) and behind the header's labels: 1080x120, a scalloped red and white edge.
+    p=[]; a=p.append
+    a('<svg xmlns="http://www.w3.org/2000/svg" width="1080" height="120" viewBox="0 0 1080 120">')
     for i in range(9):
         x=i*120; col = '#E94F37' if i%2==0 else '#FFFFFF'
         a(f'<path d="M{x},0 L{x+120},0 L{x+120},78 A60,30 0 0 1 {x},78 Z" fill="{col}" stroke="{O}" stroke-width="4"/>')
@@ -75,5 +81,6 @@ def counter():
     a('</svg>')
     return '\n'.join(p)+'\n'
 open(sys.argv[1]+'/Counter.svg','w').write(counter())
+open(sys.argv[1]+'/Awning.svg','w').write(awning())
 open(sys.argv[1]+'/bg0.svg','w').write(bg(True))
 open(sys.argv[1]+'/bg1.svg','w').write(bg(False))

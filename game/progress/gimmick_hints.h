@@ -1,0 +1,64 @@
+#pragma once
+// First-time hints for the guests' tricks (on the game scene's "HintCanvas": a dim "Cover" that
+// takes the tap that closes the hint, and a "Panel" with its "Text"). The first time a player
+// meets a swap, a lid or a decoy, its hint shows; the stage clock and every guest's patience
+// stand still until the player taps it away. A hint is stored under its own settings key as
+// soon as it shows and never shows again. A trick of several kinds shows its hints in turn.
+#include <array>
+#include <cstddef>
+#include <deque>
+#include <string_view>
+
+#include "engine/scene/component.h"
+#include "engine/scene/node_ref.h"
+#include "game/core/data_collection.h"
+
+namespace engine {
+class SettingsStore;
+class World;
+}  // namespace engine
+
+namespace game {
+
+class GimmickHints : public engine::Component {
+ public:
+  static constexpr const char* kTypeName = "GimmickHints";
+  enum class Hint : std::size_t { Swap, Lid, Decoy };
+  struct HintRow {
+    Hint hint;
+    std::string_view key;   // settings key, 1 once shown
+    std::string_view text;  // what the panel says
+  };
+  static constexpr std::array<HintRow, 3> kHints = {{
+      {Hint::Swap, "HINTSWAP", "The barrels moved!"},
+      {Hint::Lid, "HINTLID", "Drag the lid away!"},
+      {Hint::Decoy, "HINTDECOY", "A decoy! Tap it to clear it."},
+  }};
+
+  // True while a hint is up: the stage clock and the guests' patience stand still.
+  [[nodiscard]] static bool Holding(engine::World& world);
+  // The game scene's hints, or nullptr.
+  [[nodiscard]] static GimmickHints* Find(engine::World& world);
+  // True once `hint` has shown in this run or is stored as shown.
+  [[nodiscard]] static bool Shown(engine::World& world, Hint hint);
+
+  void OnCreate() override;
+  void OnDisable() override;
+
+  // A guest raised `gimmick` (already drawn when it was RANDOM): its kinds' hints not yet shown
+  // are queued and the first of them shows.
+  void Raised(DataCollection::EGimmick gimmick);
+  // The cover's tap: the hint goes; the next queued one shows, or the stage runs again.
+  void Dismiss();
+
+ private:
+  void ShowNext();
+  void SetShown(bool shown);
+
+  engine::NodeRef _cover;
+  engine::NodeRef _panel;
+  engine::NodeRef _text;
+  std::deque<Hint> _queue;
+};
+
+}  // namespace game
