@@ -21,6 +21,8 @@ constexpr const char* kCanvas = "FeedbackCanvas";
 constexpr float kWordUp = 1.45f;
 constexpr float kWordRise = 0.35f;
 constexpr float kFloatUp = 0.55f;
+// The front guest stands near the right edge: a long word is pulled in so it stays whole.
+constexpr float kWordMaxX = 0.95f;
 // The word's pop: up to 120 % in this long, then back to its size.
 constexpr float kPopGrow = 0.12f;
 constexpr float kPopSettle = 0.25f;
@@ -88,7 +90,9 @@ void StageFeedback::Judged(DataCollection::EGuestJudgment judgment, const engine
   const JudgmentLook& look = LookOf(judgment);
   if (look.word.empty()) return;
   StopSequence(_popRun);
-  _popRun = StartSequence("StageFeedback.PopWord", PopWord(look, Over(guest, kWordUp)));
+  engine::Vec2 at = Over(guest, kWordUp);
+  at.x = std::min(at.x, kWordMaxX);
+  _popRun = StartSequence("StageFeedback.PopWord", PopWord(look, at));
   SoundManager::GetInstance(GetWorld())->PlayEffectSound(look.passed ? kPassSound : kFailSound, kSoundVolume, false,
                                                          false);
   if (sale == 0) return;

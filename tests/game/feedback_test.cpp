@@ -1,0 +1,184 @@
+// What a stage says back to the player: the judgment's words and colours, the sale text, the
+// patience meter's colours, the pops in the shipped scene, and the first-time trick hints that
+// hold the clock and never show twice.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/scene_json.h"
+
+#include "engine/resources/resources.h"
+#include "engine/runtime/engine_types.h"
+#include "engine/scene/node.h"
+#include "engine/scene/type_registry.h"
+#include "engine/scene/world.h"
+#include "engine/settings/settings_store.h"
+#include "engine/ui/text.h"
+#include "game/core/stage_manager.h"
+#include "game/game_types.h"
+#include "game/progress/gimmick_hints.h"
+#include "game/progress/judgment_look.h"
+#include "game/progress/patience_meter.h"
+#include "game/progress/stage_feedback.h"
+#include "game/shell/all_time_script.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using game::DataCollection::EGimmick;
+using game::DataCollection::EGuestJudgment;
+using game::GimmickHints;
+
+constexpr double kFrame = 1.0 / 60.0;
+
+TEST(JudgmentLook, EveryJudgmentShowsItsOwnWordInItsOwnColour) {
+  struct Row {
+    EGuestJudgment judgment;
+    const char* word;
+    engine::Color fill;
+    bool pill;
+    bool passed;
+  };
+  const Row rows[] = {
+      {EGuestJudgment::PERPECT, "PERFECT!", {0xFF, 0xD2, 0x3F, 255}, false, true},
+      {EGuestJudgment::AWESOME, "GREAT!", {0x5D, 0xBB, 0x63, 255}, false, true},
+      {EGuestJudgment::NICE, "NICE", {0x4F, 0xA3, 0xE0, 255}, false, true},
+      {EGuestJudgment::GOOD, "OK", {0xFF, 0xF4, 0xE0, 255}, true, true},
+      {EGuestJudgment::FUCK, "WRONG!", {0xE9, 0x4F, 0x37, 255}, false, false},
+      {EGuestJudgment::NORMAL, "", {}, false, false},
+  };
+  for (const Row& row : rows) {
+    const game::JudgmentLook& look = game::LookOf(row.judgment);
+    SCOPED_TRACE(row.word);
+    EXPECT_EQ(look.word, row.word);
+    if (look.word.empty()) continue;
+    EXPECT_EQ(look.fill, row.fill);
+    EXPECT_EQ(look.pill, row.pill);
+    EXPECT_EQ(look.passed, row.passed);
+  }
+  EXPECT_EQ(game::SaleText(1200), "+1200");
+  EXPECT_EQ(game::SaleText(-300), "\u2212" "300");
+  EXPECT_EQ(game::SaleText(-2147483647 - 1), "\u2212" "2147483648");
+}
+
+TEST(PatienceMeter, DrainsFromGreenThroughYellowToRed) {
+  using game::PatienceMeter;
+  EXPECT_EQ(PatienceMeter::ColorAt(1.0f), PatienceMeter::kFull);
+  EXPECT_EQ(PatienceMeter::ColorAt(0.5f), PatienceMeter::kHalf);
+  EXPECT_EQ(PatienceMeter::ColorAt(0.0f), PatienceMeter::kEmpty);
+  EXPECT_EQ(PatienceMeter::ColorAt(-2.0f), PatienceMeter::kEmpty);  // a guest past its time
+  const engine::Color between = PatienceMeter::ColorAt(0.25f);
+  EXPECT_GT(between.g, PatienceMeter::kEmpty.g);
+  EXPECT_LT(between.g, PatienceMeter::kHalf.g);
+}
+
+// The shipped game scene without its guest line, over a settings file of its own.
+class StageFeedbackTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("bunstack_feedback_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    store = engine::SettingsStore::Open(dir / "settings.db");
+    engine::RegisterEngineTypes(registry);
+    game::RegisterGameTypes(registry);
+    Open();
+  }
+  void TearDown() override {
+    world.reset();
+    store.reset();
+    fs::remove_all(dir);
+  }
+  // A new run of the game over the same settings file.
+  void Open() {
+    world.reset();
+    world = std::make_unique<engine::World>(registry);
+    world->GetServices().resources = &resources;
+    world->GetServices().settings = store.get();
+    std::string error;
+    ASSERT_TRUE(world->LoadSceneFromJson("GameScene", test_support::GameSceneWithLineClosed(), "test", &error)) << error;
+    game::StageManager::GetInstance(*world)->_gameAllTimeStage = 120.0f;
+    Run(2);
+  }
+  void Run(int frames) {
+    for (int i = 0; i < frames; ++i) world->RunFrame(kFrame);
+  }
+  GimmickHints& Hints() { return *GimmickHints::Find(*world); }
+  [[nodiscard]] bool HintUp() { return world->FindPath("HintCanvas/Cover")->ActiveSelf(); }
+  std::string HintText() { return world->FindPath("HintCanvas/Panel/Text")->GetComponent<engine::Text>()->GetText(); }
+  float Clock() { return world->FindPath("UI Canvas/AllTime")->GetComponent<game::AllTimeScript>()->AllTime(); }
+
+  fs::path dir;
+  std::unique_ptr<engine::SettingsStore> store;
+  engine::TypeRegistry registry;
+  engine::Resources resources{{fs::path(BUNSTACK_SOURCE_ASSETS) / "Resources"}};
+  std::unique_ptr<engine::World> world;
+};
+
+TEST_F(StageFeedbackTest, AJudgedBurgerPopsItsWordAndFloatsItsSaleForAboutASecond) {
+  game::StageFeedback* feedback = game::StageFeedback::Find(*world);
+  ASSERT_NE(feedback, nullptr);
+  feedback->Judged(EGuestJudgment::FUCK, nullptr, -300);
+  Run(1);
+  engine::Node* pop = world->FindPath("FeedbackCanvas/Pop");
+  engine::Node* sale = world->FindPath("FeedbackCanvas/Sale");
+  ASSERT_TRUE(pop->ActiveSelf());
+  EXPECT_EQ(world->FindPath("FeedbackCanvas/Pop/Word")->GetComponent<engine::Text>()->GetText(), "WRONG!");
+  EXPECT_FALSE(world->FindPath("FeedbackCanvas/Pop/Pill")->ActiveSelf());
+  EXPECT_TRUE(sale->ActiveSelf());
+  EXPECT_EQ(sale->GetComponent<engine::Text>()->GetText(), "\u2212" "300");
+  // A judgment right after it takes the word over.
+  feedback->Judged(EGuestJudgment::GOOD, nullptr, 0);
+  Run(1);
+  EXPECT_EQ(world->FindPath("FeedbackCanvas/Pop/Word")->GetComponent<engine::Text>()->GetText(), "OK");
+  EXPECT_TRUE(world->FindPath("FeedbackCanvas/Pop/Pill")->ActiveSelf());
+  Run(70);
+  EXPECT_FALSE(pop->ActiveSelf());
+  EXPECT_FALSE(sale->ActiveSelf());
+}
+
+TEST_F(StageFeedbackTest, EachHintShowsOnceHoldsTheClockAndIsStored) {
+  const float start = Clock();
+  Hints().Raised(EGimmick::LID);
+  ASSERT_TRUE(HintUp());
+  EXPECT_EQ(HintText(), "Drag the lid away!");
+  EXPECT_EQ(store->GetInt("HINTLID"), 1);
+  Run(60);
+  EXPECT_FLOAT_EQ(Clock(), start) << "the clock ran under a hint";
+  Hints().Dismiss();
+  EXPECT_FALSE(HintUp());
+  Run(60);
+  EXPECT_LT(Clock(), start - 0.9f);
+
+  // The lid again: nothing. All three tricks at once: the two not seen yet, one after the other.
+  Hints().Raised(EGimmick::LID);
+  EXPECT_FALSE(HintUp());
+  Hints().Raised(EGimmick::POSRESET_LID_SELECT);
+  EXPECT_EQ(HintText(), "The barrels moved!");
+  Hints().Dismiss();
+  ASSERT_TRUE(HintUp());
+  EXPECT_EQ(HintText(), "A decoy! Tap it to clear it.");
+  Hints().Dismiss();
+  EXPECT_FALSE(HintUp());
+  EXPECT_FALSE(GimmickHints::Holding(*world));
+
+  // A later run remembers them all.
+  Open();
+  for (EGimmick g : {EGimmick::POSRESET, EGimmick::LID, EGimmick::SELECTTEXT, EGimmick::POSRESET_LID_SELECT}) {
+    Hints().Raised(g);
+    EXPECT_FALSE(HintUp()) << static_cast<int>(g);
+  }
+}
+
+TEST_F(StageFeedbackTest, AStageLeftWithAHintUpDoesNotHoldTheNextOne) {
+  Hints().Raised(EGimmick::POSRESET);
+  ASSERT_TRUE(GimmickHints::Holding(*world));
+  std::string error;
+  ASSERT_TRUE(world->LoadSceneFromJson("GameScene", test_support::GameSceneWithLineClosed(), "test", &error)) << error;
+  Run(2);
+  EXPECT_FALSE(GimmickHints::Holding(*world));
+}
+
+}  // namespace
