@@ -17,7 +17,8 @@ void ParticleUpdate::OnFrame() {
 void ParticleUpdate::CountDown(float seconds) {
   if (_time <= 0.0f) return;
   _time -= seconds;
-  if (_time < 0.0f) {
+  // Reaching 0 exactly counts as gone: waiting for "below 0" would keep it on screen for good.
+  if (_time <= 0.0f) {
     _time = kLife;
     GetNode().SetActive(false);  // back to the pool
   }

@@ -17,6 +17,8 @@
 #include "engine/settings/settings_store.h"
 #include "engine/ui/text.h"
 #include "game/core/stage_manager.h"
+#include "game/guests/guest_manager.h"
+#include "game/ingredients/ingredient_manager.h"
 #include "game/game_types.h"
 #include "game/progress/gimmick_hints.h"
 #include "game/progress/judgment_look.h"
@@ -92,14 +94,23 @@ class StageFeedbackTest : public ::testing::Test {
     fs::remove_all(dir);
   }
   // A new run of the game over the same settings file.
-  void Open() {
+  void Open(bool withLine = false) {
     world.reset();
     world = std::make_unique<engine::World>(registry);
     world->GetServices().resources = &resources;
     world->GetServices().settings = store.get();
     std::string error;
-    ASSERT_TRUE(world->LoadSceneFromJson("GameScene", test_support::GameSceneWithLineClosed(), "test", &error)) << error;
-    game::StageManager::GetInstance(*world)->_gameAllTimeStage = 120.0f;
+    const nlohmann::json scene =
+        withLine ? test_support::ReadJson(fs::path(BUNSTACK_SOURCE_ASSETS) / "Scenes/GameScene.json")
+                 : test_support::GameSceneWithLineClosed();
+    ASSERT_TRUE(world->LoadSceneFromJson("GameScene", scene, "test", &error)) << error;
+    game::StageManager& stage = *game::StageManager::GetInstance(*world);
+    stage._gameAllTimeStage = 120.0f;
+    stage._maxGuest = 3;
+    stage._maxTime = 30.0f;
+    stage._toppingMin = 2;
+    stage._toppingMax = 3;
+    stage._ingredientList = {game::DataCollection::EIngredientNumber::PATTY};
     Run(2);
   }
   void Run(int frames) {
@@ -137,6 +148,28 @@ TEST_F(StageFeedbackTest, AJudgedBurgerPopsItsWordAndFloatsItsSaleForAboutASecon
   Run(70);
   EXPECT_FALSE(pop->ActiveSelf());
   EXPECT_FALSE(sale->ActiveSelf());
+}
+
+TEST_F(StageFeedbackTest, TheNextOrderShowsOnlyOnceTheGuestBeforeItHasGone) {
+  Open(true);
+  Run(3);
+  const auto* queue = world->Find("GuestManager")->GetComponent<game::GuestManager>();
+  ASSERT_TRUE(queue->_nowGuest);
+  engine::Node* first = queue->_guestObj.Get();
+  auto* count = world->FindPath("RecipeUICanvas/Count_1")->GetComponent<engine::Text>();
+  ASSERT_TRUE(count->GetNode().ActiveSelf());
+  ASSERT_EQ(count->GetColor().a, 255);
+  // An empty burger: the guest refuses it and leaves; the next one is called at once.
+  world->Find("IngredientManager")->GetComponent<game::IngredientManager>()->BreadButton();
+  Run(2);
+  EXPECT_EQ(world->FindPath("FeedbackCanvas/Pop/Word")->GetComponent<engine::Text>()->GetText(), "WRONG!");
+  ASSERT_NE(queue->_guestObj.Get(), first);
+  ASSERT_TRUE(first->ActiveSelf()) << "the refused guest is still shrinking";
+  EXPECT_TRUE(count->GetNode().ActiveSelf()) << "the next order is laid out";
+  EXPECT_EQ(count->GetColor().a, 0) << "but not shown yet";
+  Run(40);
+  ASSERT_FALSE(first->ActiveSelf());
+  EXPECT_EQ(count->GetColor().a, 255);
 }
 
 TEST_F(StageFeedbackTest, EachHintShowsOnceHoldsTheClockAndIsStored) {

@@ -441,6 +441,17 @@ TEST_F(TouchEffectTest, TouchShowsAFreeBurstThatReturnsAfterHalfASecond) {
   EXPECT_FALSE(first->ActiveSelf()) << "back in the pool";
 }
 
+TEST_F(TouchEffectTest, ABurstShownWhilePausedStillGoesAfterHalfASecond) {
+  Effect(1);
+  Step();
+  world->GetClock().SetTimeScale(0.0f);  // the pause menu: no physics steps at all
+  Touch({270, 480});
+  Node* burst = world->FindPath("TouchEffect/Burst_0");
+  ASSERT_TRUE(burst->ActiveSelf());
+  Step(3);  // 0.75 s of frames, exactly 0 left after two of them
+  EXPECT_FALSE(burst->ActiveSelf()) << "frozen on screen under the pause menu";
+}
+
 TEST_F(TouchEffectTest, WithEveryBurstBusyATouchPlaysNothing) {
   Effect(2);
   Step();
