@@ -70,6 +70,9 @@ void StageGoal::ShowGoal(int happy, int minimum) {
   _shownMinimum = minimum;
   const bool reached = happy >= minimum;
   SetLabel(_text.Get(), GoalText(happy, minimum), reached ? kReached : kInk);
+  // Green on the pale pill needs the dark outline every bright word has.
+  if (auto* label = _text.Get() != nullptr ? _text.Get()->GetComponent<engine::Text>() : nullptr)
+    label->SetOutline(reached ? kInk : engine::Color{0, 0, 0, 0});
   if (auto* heart = _heart.Get() != nullptr ? _heart.Get()->GetComponent<engine::Image>() : nullptr)
     heart->SetColor(reached ? kReached : kHeart);
 }
