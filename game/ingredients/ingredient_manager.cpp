@@ -19,6 +19,7 @@
 #include "game/ingredients/ingredient_recipe.h"
 #include "game/ingredients/scene_lookup.h"
 #include "game/pad/pad_layout.h"
+#include "game/progress/gimmick_hints.h"
 #include "game/shell/sound_manager.h"
 
 namespace game {
@@ -124,9 +125,10 @@ void IngredientManager::OnFrame() {
       if (auto* sprite = map->GetComponent<engine::SpriteRenderer>()) sprite->SetImage("Images/Background/IngameMap/bg1");
 
   // Desktop: Space or Enter (or the pad's bun button) presses the bread button (through it, so a
-  // hidden one stays dead).
-  if (input->KeyWentDown(engine::keys::kSpace) || input->KeyWentDown(engine::keys::kReturn) ||
-      PadAsks(*input, PadAction::Bun)) {
+  // hidden one stays dead); under a first-time hint it only closes the hint.
+  if ((input->KeyWentDown(engine::keys::kSpace) || input->KeyWentDown(engine::keys::kReturn) ||
+       PadAsks(*input, PadAction::Bun)) &&
+      !GimmickHints::Holding(GetWorld())) {
     engine::Node* bread = GetWorld().FindPath(kBreadButtonPath);
     auto* button = bread != nullptr ? bread->GetComponent<engine::Button>() : nullptr;
     if (button != nullptr) {

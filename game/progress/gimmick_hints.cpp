@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/input.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "engine/settings/settings_store.h"
@@ -73,6 +74,12 @@ void GimmickHints::OnCreate() {
 void GimmickHints::OnDisable() {
   // A scene left with a hint up must not hold the next stage's clock.
   GetWorld().Global<HintState>().holding = false;
+}
+
+void GimmickHints::OnLateFrame() {
+  // After every key handler has seen the hint up and let the key pass; Escape stays the back key.
+  const engine::Input* input = GetWorld().GetServices().input;
+  if (input != nullptr && input->AnyKeyWentDown() && !input->KeyWentDown(engine::keys::kEscape)) Dismiss();
 }
 
 void GimmickHints::Raised(DataCollection::EGimmick gimmick) {

@@ -3,7 +3,8 @@
 // takes the tap that closes the hint, and a "Panel" with its "Text"). The first time a player
 // meets a swap, a lid or a decoy, its hint shows; the stage clock and every guest's patience
 // stand still until the player taps it away. A hint is stored under its own settings key as
-// soon as it shows and never shows again. A trick of several kinds shows its hints in turn.
+// soon as it shows and never shows again. A trick of several kinds shows its hints in turn. On a
+// desktop a key closes it as a tap would; the barrels' and the bun's keys do nothing under it.
 #include <array>
 #include <cstddef>
 #include <deque>
@@ -44,6 +45,7 @@ class GimmickHints : public engine::Component {
 
   void OnCreate() override;
   void OnDisable() override;
+  void OnLateFrame() override;
 
   // A guest raised `gimmick` (already drawn when it was RANDOM): its kinds' hints not yet shown
   // are queued and the first of them shows.

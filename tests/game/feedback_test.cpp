@@ -9,6 +9,7 @@
 
 #include "tests/support/scene_json.h"
 
+#include "engine/input/input.h"
 #include "engine/resources/resources.h"
 #include "engine/runtime/engine_types.h"
 #include "engine/scene/node.h"
@@ -99,6 +100,7 @@ class StageFeedbackTest : public ::testing::Test {
     world = std::make_unique<engine::World>(registry);
     world->GetServices().resources = &resources;
     world->GetServices().settings = store.get();
+    world->GetServices().input = &input;
     std::string error;
     const nlohmann::json scene =
         withLine ? test_support::ReadJson(fs::path(BUNSTACK_SOURCE_ASSETS) / "Scenes/GameScene.json")
@@ -114,7 +116,10 @@ class StageFeedbackTest : public ::testing::Test {
     Run(2);
   }
   void Run(int frames) {
-    for (int i = 0; i < frames; ++i) world->RunFrame(kFrame);
+    for (int i = 0; i < frames; ++i) {
+      world->RunFrame(kFrame);
+      input.ClearFrameEvents();
+    }
   }
   GimmickHints& Hints() { return *GimmickHints::Find(*world); }
   [[nodiscard]] bool HintUp() { return world->FindPath("HintCanvas/Cover")->ActiveSelf(); }
@@ -125,6 +130,7 @@ class StageFeedbackTest : public ::testing::Test {
   std::unique_ptr<engine::SettingsStore> store;
   engine::TypeRegistry registry;
   engine::Resources resources{{fs::path(BUNSTACK_SOURCE_ASSETS) / "Resources"}};
+  engine::Input input;
   std::unique_ptr<engine::World> world;
 };
 
@@ -193,7 +199,11 @@ TEST_F(StageFeedbackTest, EachHintShowsOnceHoldsTheClockAndIsStored) {
   Hints().Dismiss();
   ASSERT_TRUE(HintUp());
   EXPECT_EQ(HintText(), "A decoy! Tap it to clear it.");
-  Hints().Dismiss();
+  input.KeyDown(engine::keys::kEscape);  // the back key is not a "go on"
+  Run(1);
+  ASSERT_TRUE(HintUp());
+  input.KeyDown(engine::keys::kSpace);  // on a desktop a key goes on as a tap does
+  Run(1);
   EXPECT_FALSE(HintUp());
   EXPECT_FALSE(GimmickHints::Holding(*world));
 
