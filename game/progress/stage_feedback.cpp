@@ -27,7 +27,7 @@ constexpr float kWordMaxX = 0.95f;
 constexpr float kPopGrow = 0.12f;
 constexpr float kPopSettle = 0.25f;
 constexpr float kPopPeak = 1.2f;
-// A failed word shakes sideways twice in this long, by this far (reference units).
+// A failed word shakes sideways twice in this long, by this far (world units).
 constexpr float kShakeTime = 0.4f;
 constexpr float kShakeWidth = 0.12f;
 // Everything fades out over the last part of its time.
