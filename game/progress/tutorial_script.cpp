@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/draw/sprite_renderer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "engine/ui/rect_transform.h"
@@ -29,7 +30,7 @@ struct Bounds {
   float left, bottom, right, top;
 };
 
-// What the node covers on screen, in world units: its UI rectangle, or its position.
+// What the node covers on screen, in world units: its UI rectangle, its picture, or its position.
 Bounds BoundsOf(const engine::Node& node) {
   if (const auto* rect = node.GetComponent<engine::RectTransform>()) {
     const auto corners = rect->WorldCorners();
@@ -43,6 +44,13 @@ Bounds BoundsOf(const engine::Node& node) {
     return b;
   }
   const engine::Vec2 p = node.WorldPosition();
+  if (const auto* sprite = node.GetComponent<engine::SpriteRenderer>()) {
+    // A picture in the world, centred on its node.
+    const engine::Vec2 size = sprite->Size();
+    const engine::Vec2 scale = node.WorldScale();
+    const engine::Vec2 half{0.5f * std::fabs(size.x * scale.x), 0.5f * std::fabs(size.y * scale.y)};
+    return {p.x - half.x, p.y - half.y, p.x + half.x, p.y + half.y};
+  }
   return {p.x, p.y, p.x, p.y};
 }
 
