@@ -1,6 +1,7 @@
 // What a stage says back to the player: the judgment's words and colours, the sale text, the
 // patience meter's colours, the pops in the shipped scene, and the first-time trick hints that
 // hold the clock and never show twice.
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,15 +17,18 @@
 #include "engine/scene/type_registry.h"
 #include "engine/scene/world.h"
 #include "engine/settings/settings_store.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/stage_manager.h"
 #include "game/guests/guest_manager.h"
+#include "game/guests/hamburger_manager.h"
 #include "game/ingredients/ingredient_manager.h"
 #include "game/game_types.h"
 #include "game/progress/gimmick_hints.h"
 #include "game/progress/judgment_look.h"
 #include "game/progress/patience_meter.h"
 #include "game/progress/stage_feedback.h"
+#include "game/progress/tutorial_script.h"
 #include "game/shell/all_time_script.h"
 
 namespace {
@@ -176,6 +180,58 @@ TEST_F(StageFeedbackTest, TheNextOrderShowsOnlyOnceTheGuestBeforeItHasGone) {
   Run(40);
   ASSERT_FALSE(first->ActiveSelf());
   EXPECT_EQ(count->GetColor().a, 255);
+}
+
+// Where a UI object is drawn: the middle of its rectangle, and its lowest and highest points.
+struct Spot {
+  float x, bottom, top;
+};
+Spot SpotOf(const engine::Node& node) {
+  const auto corners = node.GetComponent<engine::RectTransform>()->WorldCorners();
+  // Corners in turning order, so a half-turned rectangle has its "bottom left" on top.
+  const auto [low, high] = std::minmax({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
+  return {0.5f * (corners[0].x + corners[2].x), low, high};
+}
+
+TEST_F(StageFeedbackTest, TheTutorialHandPointsAtWhatEachPageTalksAbout) {
+  Open(true);
+  Run(3);
+  auto* tutorial = world->Find("StageTutorialCanvas")->GetComponent<game::TutorialScript>();
+  const engine::Node* hand = world->FindPath("StageTutorialCanvas/StageOne/Hand");
+  const std::string firstTopping = world->Find("HamburgerManager")
+                                       ->GetComponent<game::HamburgerManager>()
+                                       ->_hamburgerObj.Get()
+                                       ->Child(1)
+                                       ->name;
+  const std::string targets[] = {"", "IngredientUICanvas/IngredientUiButton/" + firstTopping, "RecipeUICanvas/Count_1",
+                                 "IngredientUICanvas/BreadButton", "UI Canvas/AllTime"};
+  for (int page = 0; page < game::TutorialScript::kPages; ++page) {
+    tutorial->OneStageTutorial(page, game::DataCollection::ETutorialStage::ONESTAGE);
+    Run(1);
+    SCOPED_TRACE(page);
+    ASSERT_TRUE(hand->ActiveInHierarchy());
+    const engine::Node* target = page == 0 ? world->Find("Bubble") : world->FindPath(targets[page]);
+    ASSERT_NE(target, nullptr);
+    const engine::Vec2 at = target->WorldPosition();
+    const Spot h = SpotOf(*hand);
+    EXPECT_NEAR(h.x, page == 0 ? at.x : SpotOf(*target).x, 0.05f) << "the hand stands in line with its target";
+    // Its fingertip end is the one nearest the target, and it does not cover the target.
+    const bool down = hand->LocalRotation() == 180.0f;
+    if (page == 0) {
+      EXPECT_FALSE(down);
+      EXPECT_LT(h.top, at.y);
+    } else {
+      const Spot t = SpotOf(*target);
+      EXPECT_TRUE(down ? h.bottom >= t.top : h.top <= t.bottom) << "the hand covers what it points at";
+      EXPECT_LT(down ? h.bottom - t.top : t.bottom - h.top, 0.2f) << "the hand is far from what it points at";
+    }
+    // The page's text keeps clear of its frame: the frame reaches past the text on every side.
+    const std::string text = "StageTutorialCanvas/StageOne/Text (" + std::to_string(page) + ")";
+    const Spot words = SpotOf(*world->FindPath(text));
+    const Spot frame = SpotOf(*world->FindPath(text + "/Frame"));
+    EXPECT_GT(frame.top - words.top, 0.2f);
+    EXPECT_GT(words.bottom - frame.bottom, 0.2f);
+  }
 }
 
 TEST_F(StageFeedbackTest, EachHintShowsOnceHoldsTheClockAndIsStored) {
