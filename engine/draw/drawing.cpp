@@ -56,42 +56,73 @@ void Drawing::EnsureLists() {
     }
 }
 
+namespace {
+
+// What a component is to the lists, found with casts once per component (see DrawRole).
+enum class Role : std::uint8_t { None, Canvas, WorldPart, Graphic, Camera, Button, Scrollbar, LogViewer, Mask };
+
+Role RoleOf(Component& c) {
+  if (c.DrawRole() != Component::kUnclassified) return static_cast<Role>(c.DrawRole());
+  Role role = Role::None;
+  if (auto* part = dynamic_cast<DrawPart*>(&c)) {
+    if (dynamic_cast<Canvas*>(part) != nullptr) role = Role::Canvas;
+    else if (dynamic_cast<WorldDrawable*>(part) != nullptr) role = Role::WorldPart;
+    else if (dynamic_cast<Graphic*>(part) != nullptr) role = Role::Graphic;
+    else if (dynamic_cast<Camera*>(part) != nullptr) role = Role::Camera;
+    else if (dynamic_cast<Button*>(part) != nullptr) role = Role::Button;
+    else if (dynamic_cast<Scrollbar*>(part) != nullptr) role = Role::Scrollbar;
+    else if (dynamic_cast<LogViewer*>(part) != nullptr) role = Role::LogViewer;
+    else if (dynamic_cast<RectMask*>(part) != nullptr) role = Role::Mask;
+  }
+  c.SetDrawRole(static_cast<std::uint8_t>(role));
+  return role;
+}
+
+}  // namespace
+
 void Drawing::Collect(Node& node, int canvas, const RectMask* mask) {
   if (!node.ActiveInHierarchy() || node.IsDestroyed()) return;
   const auto live = [](Component& c) { return c.Lifecycle().enabledCalled && !c.Lifecycle().destroyed; };
   int here = canvas;
-  if (canvas < 0) {
-    for (const auto& c : node.Components()) {
-      auto* found = dynamic_cast<Canvas*>(c.get());
-      if (found == nullptr || !live(*found) || found->IsNested()) continue;
-      here = static_cast<int>(canvases_.size());
-      const auto first = static_cast<std::uint32_t>(graphics_.size());
-      canvases_.push_back(CanvasEntry{found, first, first, treeCounter_++, nullptr});
-      break;
-    }
-  }
-  for (const auto& c : node.Components()) {
-    auto* part = dynamic_cast<DrawPart*>(c.get());
-    if (part == nullptr || !live(*part)) continue;
-    if (auto* drawable = dynamic_cast<WorldDrawable*>(part)) {
-      worldParts_.push_back(WorldEntry{drawable, treeCounter_++});
-    } else if (auto* graphic = dynamic_cast<Graphic*>(part)) {
-      if (here >= 0) {
-        graphics_.push_back(graphic);
-        graphicMasks_.push_back(mask);
-      }
-    } else if (auto* camera = dynamic_cast<Camera*>(part)) {
-      cameras_.push_back(camera);
-    } else if (auto* button = dynamic_cast<Button*>(part)) {
-      buttons_.push_back(button);
-    } else if (auto* bar = dynamic_cast<Scrollbar*>(part)) {
-      scrollbars_.push_back(bar);
-    } else if (auto* viewer = dynamic_cast<LogViewer*>(part)) {
-      logViewers_.push_back(viewer);
-    }
-  }
   const RectMask* below = mask;
-  if (auto* own = node.GetComponent<RectMask>(); own != nullptr && live(*own)) below = own;
+  bool maskSeen = false;
+  // Each role is a base class reached by single inheritance, so the static casts are safe.
+  for (const auto& owned : node.Components()) {
+    Component& c = *owned;
+    const Role role = RoleOf(c);
+    if (role == Role::None) continue;
+    if (role == Role::Mask) {
+      // The first mask on the node decides, live or not (as a component lookup would).
+      if (!maskSeen && live(c)) below = static_cast<RectMask*>(&c);
+      maskSeen = true;
+      continue;
+    }
+    if (role != Role::Canvas || here != canvas || canvas >= 0) continue;
+    auto& found = static_cast<Canvas&>(c);
+    if (!live(found) || found.IsNested()) continue;
+    here = static_cast<int>(canvases_.size());
+    const auto first = static_cast<std::uint32_t>(graphics_.size());
+    canvases_.push_back(CanvasEntry{&found, first, first, treeCounter_++, nullptr});
+  }
+  for (const auto& owned : node.Components()) {
+    Component& c = *owned;
+    const Role role = RoleOf(c);
+    if (role == Role::None || role == Role::Canvas || role == Role::Mask || !live(c)) continue;
+    switch (role) {
+      case Role::WorldPart: worldParts_.push_back(WorldEntry{static_cast<WorldDrawable*>(&c), treeCounter_++}); break;
+      case Role::Graphic:
+        if (here >= 0) {
+          graphics_.push_back(static_cast<Graphic*>(&c));
+          graphicMasks_.push_back(mask);
+        }
+        break;
+      case Role::Camera: cameras_.push_back(static_cast<Camera*>(&c)); break;
+      case Role::Button: buttons_.push_back(static_cast<Button*>(&c)); break;
+      case Role::Scrollbar: scrollbars_.push_back(static_cast<Scrollbar*>(&c)); break;
+      case Role::LogViewer: logViewers_.push_back(static_cast<LogViewer*>(&c)); break;
+      default: break;
+    }
+  }
   for (std::size_t i = 0; i < node.ChildCount(); ++i) Collect(*node.Child(i), here, below);
   if (here != canvas)
     canvases_[static_cast<std::size_t>(here)].endGraphic = static_cast<std::uint32_t>(graphics_.size());

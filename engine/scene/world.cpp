@@ -1,6 +1,7 @@
 #include "engine/scene/world.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
@@ -31,6 +32,11 @@ World::~World() {
   TearDown(*survivors_->root);
   scenes_.clear();
   survivors_.reset();
+}
+
+std::size_t World::NextGlobalSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
 }
 
 void World::RemoveSystem(WorldSystem* system) {

@@ -132,10 +132,13 @@ class World {
 
   // State that lives once per run, keyed by type (what a classic engine keeps in statics: the
   // game's singletons and instance counters). Made on first use, freed with the World, so each
-  // test's World starts fresh. Cost: one hash-map find.
+  // test's World starts fresh. Cost: an index into a vector (each type gets its slot number
+  // on first use, once per program).
   template <class T>
   T& Global() {
-    std::shared_ptr<void>& slot = globals_[std::type_index(typeid(T))];
+    static const std::size_t index = NextGlobalSlot();
+    if (index >= globals_.size()) globals_.resize(index + 1);
+    std::shared_ptr<void>& slot = globals_[index];
     if (!slot) slot = std::make_shared<T>();
     return *static_cast<T*>(slot.get());
   }
@@ -149,6 +152,8 @@ class World {
 
  private:
   struct Scene;
+  // A new slot number for Global<T>, shared by every World of the program.
+  static std::size_t NextGlobalSlot();
   void PerformLoad(SceneLoad& load);
   bool BuildScene(const std::string& name, const nlohmann::json& document, const std::string& file,
                   std::unique_ptr<Scene>& out, std::string& error);
@@ -167,7 +172,7 @@ class World {
   Services services_;
   SceneSource sceneSource_;
   std::vector<WorldSystem*> systems_;
-  std::unordered_map<std::type_index, std::shared_ptr<void>> globals_;
+  std::vector<std::shared_ptr<void>> globals_;  // by Global<T>'s slot number
   std::vector<std::unique_ptr<Scene>> scenes_;  // loaded scenes in load order
   std::unique_ptr<Scene> survivors_;
   std::vector<std::shared_ptr<SceneLoad>> pendingLoads_;
