@@ -35,9 +35,34 @@ PixelSize Drawing::ScreenSize() const {
 // --- lists -------------------------------------------------------------------------------
 
 void Drawing::EnsureLists() {
-  if (!dirty_ && seenTreeVersion_ == world_.TreeVersion()) return;
+  if (!dirty_ && seenChange_ == world_.ChangeCount()) return;
+  const bool all = dirty_;
   dirty_ = false;
-  seenTreeVersion_ = world_.TreeVersion();
+  seenChange_ = world_.ChangeCount();
+  std::vector<RootParts> before = std::move(rootParts_);
+  rootParts_.clear();
+  std::size_t searchFrom = 0;  // roots mostly keep their order: look where the last one was
+  for (Node* root : world_.Roots()) {
+    RootParts* kept = nullptr;
+    for (std::size_t k = 0; k < before.size() && !all; ++k) {
+      RootParts& candidate = before[(searchFrom + k) % before.size()];
+      if (candidate.root.Get() == root) {
+        kept = &candidate;
+        searchFrom = (searchFrom + k + 1) % before.size();
+        break;
+      }
+    }
+    if (kept != nullptr && kept->version == root->SubtreeVersion()) {
+      rootParts_.push_back(std::move(*kept));
+      continue;
+    }
+    RootParts fresh;
+    fresh.root = root->Ref();
+    fresh.version = root->SubtreeVersion();
+    Collect(*root, -1, nullptr, fresh);
+    rootParts_.push_back(std::move(fresh));
+  }
+
   cameras_.clear();
   worldParts_.clear();
   canvases_.clear();
@@ -46,8 +71,20 @@ void Drawing::EnsureLists() {
   buttons_.clear();
   scrollbars_.clear();
   logViewers_.clear();
-  treeCounter_ = 0;
-  for (Node* root : world_.Roots()) Collect(*root, -1, nullptr);
+  std::uint32_t treeBase = 0;
+  for (const RootParts& r : rootParts_) {
+    const auto graphicBase = static_cast<std::uint32_t>(graphics_.size());
+    cameras_.insert(cameras_.end(), r.cameras.begin(), r.cameras.end());
+    for (const WorldEntry& e : r.worldParts) worldParts_.push_back(WorldEntry{e.part, treeBase + e.tree});
+    for (const CanvasEntry& e : r.canvases)
+      canvases_.push_back(CanvasEntry{e.canvas, graphicBase + e.firstGraphic, graphicBase + e.endGraphic, treeBase + e.tree, nullptr});
+    graphics_.insert(graphics_.end(), r.graphics.begin(), r.graphics.end());
+    graphicMasks_.insert(graphicMasks_.end(), r.graphicMasks.begin(), r.graphicMasks.end());
+    buttons_.insert(buttons_.end(), r.buttons.begin(), r.buttons.end());
+    scrollbars_.insert(scrollbars_.end(), r.scrollbars.begin(), r.scrollbars.end());
+    logViewers_.insert(logViewers_.end(), r.logViewers.begin(), r.logViewers.end());
+    treeBase += r.treeCount;
+  }
   mainCamera_ = cameras_.empty() ? nullptr : cameras_.front();
   for (Camera* c : cameras_)
     if (c->GetNode().name == "Main Camera") {
@@ -80,7 +117,7 @@ Role RoleOf(Component& c) {
 
 }  // namespace
 
-void Drawing::Collect(Node& node, int canvas, const RectMask* mask) {
+void Drawing::Collect(Node& node, int canvas, const RectMask* mask, RootParts& out) {
   if (!node.ActiveInHierarchy() || node.IsDestroyed()) return;
   const auto live = [](Component& c) { return c.Lifecycle().enabledCalled && !c.Lifecycle().destroyed; };
   int here = canvas;
@@ -100,32 +137,32 @@ void Drawing::Collect(Node& node, int canvas, const RectMask* mask) {
     if (role != Role::Canvas || here != canvas || canvas >= 0) continue;
     auto& found = static_cast<Canvas&>(c);
     if (!live(found) || found.IsNested()) continue;
-    here = static_cast<int>(canvases_.size());
-    const auto first = static_cast<std::uint32_t>(graphics_.size());
-    canvases_.push_back(CanvasEntry{&found, first, first, treeCounter_++, nullptr});
+    here = static_cast<int>(out.canvases.size());
+    const auto first = static_cast<std::uint32_t>(out.graphics.size());
+    out.canvases.push_back(CanvasEntry{&found, first, first, out.treeCount++, nullptr});
   }
   for (const auto& owned : node.Components()) {
     Component& c = *owned;
     const Role role = RoleOf(c);
     if (role == Role::None || role == Role::Canvas || role == Role::Mask || !live(c)) continue;
     switch (role) {
-      case Role::WorldPart: worldParts_.push_back(WorldEntry{static_cast<WorldDrawable*>(&c), treeCounter_++}); break;
+      case Role::WorldPart: out.worldParts.push_back(WorldEntry{static_cast<WorldDrawable*>(&c), out.treeCount++}); break;
       case Role::Graphic:
         if (here >= 0) {
-          graphics_.push_back(static_cast<Graphic*>(&c));
-          graphicMasks_.push_back(mask);
+          out.graphics.push_back(static_cast<Graphic*>(&c));
+          out.graphicMasks.push_back(mask);
         }
         break;
-      case Role::Camera: cameras_.push_back(static_cast<Camera*>(&c)); break;
-      case Role::Button: buttons_.push_back(static_cast<Button*>(&c)); break;
-      case Role::Scrollbar: scrollbars_.push_back(static_cast<Scrollbar*>(&c)); break;
-      case Role::LogViewer: logViewers_.push_back(static_cast<LogViewer*>(&c)); break;
+      case Role::Camera: out.cameras.push_back(static_cast<Camera*>(&c)); break;
+      case Role::Button: out.buttons.push_back(static_cast<Button*>(&c)); break;
+      case Role::Scrollbar: out.scrollbars.push_back(static_cast<Scrollbar*>(&c)); break;
+      case Role::LogViewer: out.logViewers.push_back(static_cast<LogViewer*>(&c)); break;
       default: break;
     }
   }
-  for (std::size_t i = 0; i < node.ChildCount(); ++i) Collect(*node.Child(i), here, below);
+  for (std::size_t i = 0; i < node.ChildCount(); ++i) Collect(*node.Child(i), here, below, out);
   if (here != canvas)
-    canvases_[static_cast<std::size_t>(here)].endGraphic = static_cast<std::uint32_t>(graphics_.size());
+    out.canvases[static_cast<std::size_t>(here)].endGraphic = static_cast<std::uint32_t>(out.graphics.size());
 }
 
 Camera* Drawing::MainCamera() {
@@ -300,6 +337,7 @@ void Drawing::UiEvents() {
 void Drawing::SceneUnloading() {
   pointer_.Reset();
   dirty_ = true;
+  rootParts_.clear();
   if (textures_ != nullptr) framesToTrim_ = kTrimAfterFrames;
 }
 

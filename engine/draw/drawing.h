@@ -96,9 +96,11 @@ class Drawing final : public WorldSystem {
   [[nodiscard]] World& GetWorld() const { return world_; }
 
   // --- engine internals ------------------------------------------------------------------
-  // A part started or stopped taking part: the lists are rebuilt before their next use.
+  // Every list is rebuilt before its next use (a part of its own subtree marks just that: see
+  // World::MarkTreeDirty).
   void MarkListsDirty() { dirty_ = true; }
-  // Brings the lists up to date (cheap when nothing changed).
+  // Brings the lists up to date: the roots whose subtree changed are walked again, the others
+  // keep their part (cheap when nothing changed).
   void EnsureLists();
 
  private:
@@ -121,7 +123,22 @@ class Drawing final : public WorldSystem {
     std::uint32_t canvas;
   };
 
-  void Collect(Node& node, int canvas, const RectMask* mask);
+  // The parts under one root, in tree order, with indices and tree numbers from 0; the frame's
+  // lists are these laid end to end.
+  struct RootParts {
+    NodeRef root;
+    std::uint64_t version = 0;
+    std::uint32_t treeCount = 0;
+    std::vector<Camera*> cameras;
+    std::vector<WorldEntry> worldParts;
+    std::vector<CanvasEntry> canvases;
+    std::vector<Graphic*> graphics;
+    std::vector<const RectMask*> graphicMasks;
+    std::vector<Button*> buttons;
+    std::vector<Scrollbar*> scrollbars;
+    std::vector<LogViewer*> logViewers;
+  };
+  static void Collect(Node& node, int canvas, const RectMask* mask, RootParts& out);
   // Clips to `mask` (or to the viewport alone) for the graphics that follow.
   void ClipTo(const RectMask* mask, const DrawContext& context);
   void PrepareCanvases();
@@ -143,8 +160,8 @@ class Drawing final : public WorldSystem {
   int framesToTrim_ = -1;
   std::uint64_t trimSince_ = 0;
   bool dirty_ = true;
-  std::uint64_t seenTreeVersion_ = ~std::uint64_t{0};
-  std::uint32_t treeCounter_ = 0;
+  std::uint64_t seenChange_ = ~std::uint64_t{0};
+  std::vector<RootParts> rootParts_;  // in root order
   std::vector<Camera*> cameras_;        // tree order
   std::vector<Camera*> sortedCameras_;  // by depth, then tree order
   Camera* mainCamera_ = nullptr;

@@ -277,7 +277,7 @@ void World::TearDown(Node& node) {
     st.destroyed = true;
     if (st.created) c->OnDestroy();
   }
-  MarkTreeDirty();
+  MarkTreeDirty(node);
 }
 
 void World::FlushDestroyed() {
@@ -292,36 +292,72 @@ void World::FlushDestroyed() {
     TearDown(*n);
     if (Node* holder = n->RawParent()) holder->DetachChild(*n);  // frees the subtree
   }
-  MarkTreeDirty();
 }
 
 // --- frame -------------------------------------------------------------------------------
 
+void World::MarkTreeDirty(Node& at) {
+  treeDirty_ = true;
+  const std::uint64_t version = ++changeCounter_;
+  for (Node* n = &at; n != nullptr && !n->IsSceneRoot(); n = n->RawParent()) n->SetSubtreeVersion(version);
+}
+
 void World::RefreshOrder() {
   if (!treeDirty_) return;
-  unstarted_.clear();
-  fixedStep_.clear();
-  frame_.clear();
-  lateFrame_.clear();
   // Only active subtrees: nothing inactive runs, and an activity change marks the tree dirty,
   // so a subtree that comes back is walked again then. Left guests, hidden stacks and other
   // parked objects cost nothing per frame however many pile up.
-  const auto collect = [this](const auto& self, Node& n) -> void {
+  const auto collect = [](const auto& self, Node& n, RootLists& out) -> void {
     if (!n.ActiveInHierarchy() || n.IsDestroyed()) return;
     for (const auto& owned : n.Components()) {
       Component* c = owned.get();
       if (c->Lifecycle().destroyed) continue;
-      if (!c->Lifecycle().started) unstarted_.push_back(c);
+      if (!c->Lifecycle().started) out.unstarted.push_back(c);
       const std::uint8_t calls = c->Callbacks();
-      if (calls & Component::kCallsFixedStep) fixedStep_.push_back(c);
-      if (calls & Component::kCallsFrame) frame_.push_back(c);
-      if (calls & Component::kCallsLateFrame) lateFrame_.push_back(c);
+      if (calls & Component::kCallsFixedStep) out.fixedStep.push_back(c);
+      if (calls & Component::kCallsFrame) out.frame.push_back(c);
+      if (calls & Component::kCallsLateFrame) out.lateFrame.push_back(c);
     }
     const auto& children = n.Children();
-    for (std::size_t i = 0; i < children.size(); ++i) self(self, *children[i]);
+    for (std::size_t i = 0; i < children.size(); ++i) self(self, *children[i], out);
   };
-  for (Node* r : Roots()) collect(collect, *r);
+  std::vector<RootLists> before = std::move(rootLists_);
+  rootLists_.clear();
+  std::size_t searchFrom = 0;  // roots mostly keep their order: look where the last one was
+  for (Node* r : Roots()) {
+    RootLists* kept = nullptr;
+    for (std::size_t k = 0; k < before.size() && !allDirty_; ++k) {
+      RootLists& candidate = before[(searchFrom + k) % before.size()];
+      if (candidate.root.Get() == r) {
+        kept = &candidate;
+        searchFrom = (searchFrom + k + 1) % before.size();
+        break;
+      }
+    }
+    if (kept != nullptr && kept->version == r->SubtreeVersion()) {
+      // Those started since leave the list.
+      std::erase_if(kept->unstarted, [](Component* c) { return c->Lifecycle().started || c->Lifecycle().destroyed; });
+      rootLists_.push_back(std::move(*kept));
+      continue;
+    }
+    RootLists fresh;
+    fresh.root = r->Ref();
+    fresh.version = r->SubtreeVersion();
+    collect(collect, *r, fresh);
+    rootLists_.push_back(std::move(fresh));
+  }
+  unstarted_.clear();
+  fixedStep_.clear();
+  frame_.clear();
+  lateFrame_.clear();
+  for (const RootLists& lists : rootLists_) {
+    unstarted_.insert(unstarted_.end(), lists.unstarted.begin(), lists.unstarted.end());
+    fixedStep_.insert(fixedStep_.end(), lists.fixedStep.begin(), lists.fixedStep.end());
+    frame_.insert(frame_.end(), lists.frame.begin(), lists.frame.end());
+    lateFrame_.insert(lateFrame_.end(), lists.lateFrame.begin(), lists.lateFrame.end());
+  }
   treeDirty_ = false;
+  allDirty_ = false;
   ++treeVersion_;
 }
 

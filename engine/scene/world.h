@@ -144,9 +144,20 @@ class World {
   }
 
   // --- engine internals ------------------------------------------------------------------
-  void MarkTreeDirty() { treeDirty_ = true; }
+  // Everything changed (scene loads): every list is rebuilt before its next use.
+  void MarkTreeDirty() {
+    treeDirty_ = true;
+    allDirty_ = true;
+    ++changeCounter_;
+  }
+  // Something in `at`'s subtree changed: the lists of its root are rebuilt before their next
+  // use. Cost: a walk up to the root.
+  void MarkTreeDirty(Node& at);
   void ScheduleDestroy(Node& node) { pendingDestroy_.push_back(&node); }
   [[nodiscard]] std::uint64_t TreeVersion() const { return treeVersion_; }
+  // Counts every tree change as it is marked (before the lists catch up), for systems that
+  // keep lists of their own.
+  [[nodiscard]] std::uint64_t ChangeCount() const { return changeCounter_; }
   // The scene new roots go to: the active scene.
   Node& ActiveSceneRoot();
 
@@ -160,7 +171,8 @@ class World {
   void InstallScene(std::unique_ptr<Scene> scene);
   void TearDown(Node& node);
   void FlushDestroyed();
-  // Brings the component lists up to date after a tree change (one walk of the tree).
+  // Brings the component lists up to date after a tree change: the roots whose subtree changed
+  // are walked again, the others keep their part of the lists.
   void RefreshOrder();
   template <class F>
   void ForEachLive(const std::vector<Component*>& list, F&& call);
@@ -184,8 +196,17 @@ class World {
   std::vector<Component*> frame_;
   std::vector<Component*> lateFrame_;
   std::vector<Component*> snapshot_;
+  // The lists above, per root, as they were when that root's subtree version was `version`.
+  struct RootLists {
+    NodeRef root;
+    std::uint64_t version = 0;
+    std::vector<Component*> unstarted, fixedStep, frame, lateFrame;
+  };
+  std::vector<RootLists> rootLists_;  // in root order
   std::uint64_t treeVersion_ = 0;
+  std::uint64_t changeCounter_ = 0;  // source of subtree versions
   bool treeDirty_ = true;
+  bool allDirty_ = true;
   bool drawingEnabled_ = true;
   bool quitRequested_ = false;
 };
