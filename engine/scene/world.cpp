@@ -372,7 +372,7 @@ void World::ForEachLive(const std::vector<Component*>& list, F&& call) {
   }
 }
 
-void World::RunFrame(double unscaledSeconds) {
+void World::RunFrame(double unscaledSeconds, bool draw) {
   // 2. clock
   clock_.BeginFrame(unscaledSeconds);
 
@@ -421,7 +421,7 @@ void World::RunFrame(double unscaledSeconds) {
   FlushDestroyed();
 
   // 11. drawing
-  if (drawingEnabled_)
+  if (drawingEnabled_ && draw)
     for (WorldSystem* s : systems_) s->Draw();
 }
 

@@ -122,8 +122,9 @@ class World {
   [[nodiscard]] NodeRef RefOf(Node& node) const;
 
   // --- frame -----------------------------------------------------------------------------
-  // Runs one frame that lasted `unscaledSeconds` (see lifecycle.h for the order).
-  void RunFrame(double unscaledSeconds);
+  // Runs one frame that lasted `unscaledSeconds` (see lifecycle.h for the order); `draw` false
+  // skips this frame's drawing (a paced window catching up).
+  void RunFrame(double unscaledSeconds, bool draw = true);
   void SetDrawingEnabled(bool on) { drawingEnabled_ = on; }
   [[nodiscard]] bool DrawingEnabled() const { return drawingEnabled_; }
   // The application asked to quit (the game's quit operation).
