@@ -341,14 +341,13 @@ void Drawing::SceneUnloading() {
   if (textures_ != nullptr) framesToTrim_ = kTrimAfterFrames;
 }
 
-Graphic* Drawing::HitGraphic(Vec2 p) {
-  PrepareCanvases();
+void Drawing::SortHitOrder() {
   // Topmost first: overlay canvases by sorting order, then later cameras, higher layers and
   // orders; within a canvas the last drawn.
-  canvasOrder_.clear();
+  hitOrder_.clear();
   for (std::uint32_t i = 0; i < canvases_.size(); ++i)
-    if (canvases_[i].camera != nullptr) canvasOrder_.push_back(i);
-  std::sort(canvasOrder_.begin(), canvasOrder_.end(), [this](std::uint32_t ia, std::uint32_t ib) {
+    if (canvases_[i].camera != nullptr) hitOrder_.push_back(i);
+  std::sort(hitOrder_.begin(), hitOrder_.end(), [this](std::uint32_t ia, std::uint32_t ib) {
     const CanvasEntry& a = canvases_[ia];
     const CanvasEntry& b = canvases_[ib];
     const bool overlayA = a.canvas->Mode() == Canvas::RenderMode::Overlay;
@@ -363,7 +362,22 @@ Graphic* Drawing::HitGraphic(Vec2 p) {
       return a.canvas->SortingOrder() > b.canvas->SortingOrder();
     return a.tree > b.tree;
   });
-  for (std::uint32_t index : canvasOrder_) {
+}
+
+Graphic* Drawing::HitGraphic(Vec2 p) {
+  // Hit tests between two frames (a bot weighing its presses, the console) see the same
+  // canvases, so they are placed and put in order once for all of them; the next frame or
+  // any tree change does it again.
+  EnsureLists();
+  HitOrderKey now{world_.GetClock().FrameCount(), world_.ChangeCount(), 0, ScreenSize()};
+  for (const Camera* c : cameras_) now.cameraMoves += c->GetNode().TransformVersion();
+  if (world_.InsideFrame() || !hitOrderFor_ || !(*hitOrderFor_ == now)) {
+    PrepareCanvases();
+    SortHitOrder();
+    hitOrderFor_.reset();
+    if (!world_.InsideFrame()) hitOrderFor_ = now;
+  }
+  for (std::uint32_t index : hitOrder_) {
     const CanvasEntry& e = canvases_[index];
     const ScreenMapping mapping = e.camera->Mapping();
     if (!mapping.InViewport(p)) continue;

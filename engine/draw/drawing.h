@@ -142,6 +142,8 @@ class Drawing final : public WorldSystem {
   // Clips to `mask` (or to the viewport alone) for the graphics that follow.
   void ClipTo(const RectMask* mask, const DrawContext& context);
   void PrepareCanvases();
+  // Canvases in the order hit tests try them (topmost first), into hitOrder_.
+  void SortHitOrder();
   void SortCameras();
   void FillBackground();
   void PaintCanvas(const CanvasEntry& entry, DrawContext& context);
@@ -174,6 +176,16 @@ class Drawing final : public WorldSystem {
   std::vector<LogViewer*> logViewers_;
   std::vector<DrawItem> items_;
   std::vector<std::uint32_t> canvasOrder_;
+  std::vector<std::uint32_t> hitOrder_;
+  // What hitOrder_ (and the canvas placing) was made from, between two frames.
+  struct HitOrderKey {
+    std::int64_t frame = 0;
+    std::uint64_t treeChange = 0;
+    std::uint64_t cameraMoves = 0;  // the cameras' transform versions, summed
+    PixelSize screen;
+    bool operator==(const HitOrderKey&) const = default;
+  };
+  std::optional<HitOrderKey> hitOrderFor_;
   UiPointer pointer_;
 };
 

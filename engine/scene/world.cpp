@@ -373,6 +373,7 @@ void World::ForEachLive(const std::vector<Component*>& list, F&& call) {
 }
 
 void World::RunFrame(double unscaledSeconds, bool draw) {
+  insideFrame_ = true;
   // 2. clock
   clock_.BeginFrame(unscaledSeconds);
 
@@ -423,6 +424,7 @@ void World::RunFrame(double unscaledSeconds, bool draw) {
   // 11. drawing
   if (drawingEnabled_ && draw)
     for (WorldSystem* s : systems_) s->Draw();
+  insideFrame_ = false;
 }
 
 }  // namespace engine

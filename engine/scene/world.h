@@ -125,6 +125,8 @@ class World {
   // Runs one frame that lasted `unscaledSeconds` (see lifecycle.h for the order); `draw` false
   // skips this frame's drawing (a paced window catching up).
   void RunFrame(double unscaledSeconds, bool draw = true);
+  // True while RunFrame is running (callbacks, systems), false between frames.
+  [[nodiscard]] bool InsideFrame() const { return insideFrame_; }
   void SetDrawingEnabled(bool on) { drawingEnabled_ = on; }
   [[nodiscard]] bool DrawingEnabled() const { return drawingEnabled_; }
   // The application asked to quit (the game's quit operation).
@@ -209,6 +211,7 @@ class World {
   bool treeDirty_ = true;
   bool allDirty_ = true;
   bool drawingEnabled_ = true;
+  bool insideFrame_ = false;
   bool quitRequested_ = false;
 };
 
