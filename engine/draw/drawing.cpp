@@ -236,11 +236,11 @@ void Drawing::ClipTo(const RectMask* mask, const DrawContext& context) {
   target_->SetClip(clip);
 }
 
-void Drawing::PaintCanvas(const CanvasEntry& entry, DrawContext& context) {
+void Drawing::PaintCanvas(const CanvasEntry& entry, DrawContext& context, std::uint32_t from) {
   context.canvas = entry.canvas;
   context.canvasScale = entry.canvas->ScaleFactor();
   const RectMask* clipped = nullptr;
-  for (std::uint32_t i = entry.firstGraphic; i < entry.endGraphic; ++i) {
+  for (std::uint32_t i = std::max(from, entry.firstGraphic); i < entry.endGraphic; ++i) {
     if (graphicMasks_[i] != clipped) {
       clipped = graphicMasks_[i];
       ClipTo(clipped, context);
@@ -249,6 +249,20 @@ void Drawing::PaintCanvas(const CanvasEntry& entry, DrawContext& context) {
   }
   if (clipped != nullptr) ClipTo(nullptr, context);
   context.canvas = nullptr;
+}
+
+Drawing::Cover Drawing::FindCover() const {
+  // The topmost overlay graphic that paints the whole frame opaquely: nothing under it shows,
+  // so it is not drawn, and its pictures are not even rasterised (a scene fading in from black).
+  const RectF screen{0.0f, 0.0f, static_cast<float>(target_->Width()), static_cast<float>(target_->Height())};
+  for (std::size_t k = canvasOrder_.size(); k > 0; --k) {
+    const CanvasEntry& e = canvases_[canvasOrder_[k - 1]];
+    const ScreenMapping mapping = e.camera->Mapping();
+    for (std::uint32_t g = e.endGraphic; g > e.firstGraphic; --g)
+      if (graphicMasks_[g - 1] == nullptr && graphics_[g - 1]->CoversOpaquely(screen, mapping))
+        return Cover{true, k - 1, g - 1};
+  }
+  return Cover{};
 }
 
 void Drawing::Draw() {
@@ -269,7 +283,19 @@ void Drawing::Draw() {
   context.resources = resources_;
   context.solid = solid_ && !solid_->Get().Empty() ? &solid_->Get() : nullptr;
 
+  // Overlay canvases, over every camera, by sorting order.
+  canvasOrder_.clear();
+  for (std::uint32_t i = 0; i < canvases_.size(); ++i)
+    if (canvases_[i].camera != nullptr && canvases_[i].canvas->Mode() == Canvas::RenderMode::Overlay)
+      canvasOrder_.push_back(i);
+  std::sort(canvasOrder_.begin(), canvasOrder_.end(), [this](std::uint32_t a, std::uint32_t b) {
+    const int oa = canvases_[a].canvas->SortingOrder(), ob = canvases_[b].canvas->SortingOrder();
+    return oa != ob ? oa < ob : canvases_[a].tree < canvases_[b].tree;
+  });
+  const Cover cover = FindCover();
+
   for (Camera* camera : sortedCameras_) {
+    if (cover.found) break;  // hidden under the cover
     context.mapping = camera->Mapping();
     const RectF& view = context.mapping.viewport;
     if (view.w <= 0.0f || view.h <= 0.0f) continue;
@@ -297,19 +323,11 @@ void Drawing::Draw() {
     }
   }
 
-  // Overlay canvases, over every camera, by sorting order.
-  canvasOrder_.clear();
-  for (std::uint32_t i = 0; i < canvases_.size(); ++i)
-    if (canvases_[i].camera != nullptr && canvases_[i].canvas->Mode() == Canvas::RenderMode::Overlay)
-      canvasOrder_.push_back(i);
-  std::sort(canvasOrder_.begin(), canvasOrder_.end(), [this](std::uint32_t a, std::uint32_t b) {
-    const int oa = canvases_[a].canvas->SortingOrder(), ob = canvases_[b].canvas->SortingOrder();
-    return oa != ob ? oa < ob : canvases_[a].tree < canvases_[b].tree;
-  });
-  for (std::uint32_t i : canvasOrder_) {
+  for (std::size_t k = cover.found ? cover.overlay : 0; k < canvasOrder_.size(); ++k) {
+    const std::uint32_t i = canvasOrder_[k];
     context.mapping = canvases_[i].camera->Mapping();
     target_->SetClip(context.mapping.viewport);
-    PaintCanvas(canvases_[i], context);
+    PaintCanvas(canvases_[i], context, cover.found && k == cover.overlay ? cover.graphic : 0);
   }
   target_->ClearClip();
 

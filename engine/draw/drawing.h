@@ -6,7 +6,8 @@
 // "camera" canvases it sees, sorted by (sorting layer, order in layer, tree order), the layer
 // order being the table in sorting_layers.h; then the "overlay" canvases by sorting order; then
 // a shown log viewer over everything. A canvas draws its images and texts in tree order
-// (children over parents).
+// (children over parents). What lies under an overlay graphic that paints the whole frame
+// opaquely (a black fade) is skipped, so its pictures are not even rasterised.
 // UiEvents(), at the frame's ui-events point: buttons and scroll bars react to the pointer.
 //
 // Without a render target nothing is drawn, but layout, hit testing and clicks work the same
@@ -146,7 +147,15 @@ class Drawing final : public WorldSystem {
   void SortHitOrder();
   void SortCameras();
   void FillBackground();
-  void PaintCanvas(const CanvasEntry& entry, DrawContext& context);
+  // Paints the canvas's graphics from index `from` on (all of them by default).
+  void PaintCanvas(const CanvasEntry& entry, DrawContext& context, std::uint32_t from = 0);
+  // Where the frame is wholly covered: overlay canvasOrder_[overlay], from graphic `graphic`.
+  struct Cover {
+    bool found = false;
+    std::size_t overlay = 0;
+    std::uint32_t graphic = 0;
+  };
+  [[nodiscard]] Cover FindCover() const;
   [[nodiscard]] int CameraRank(const Camera* camera) const;
 
   World& world_;
