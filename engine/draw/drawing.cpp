@@ -272,6 +272,9 @@ void Drawing::Draw() {
     // The first frame of the new scene marks what it shows; what the old one alone showed goes.
     if (framesToTrim_ == kTrimAfterFrames) trimSince_ = textures_->Frame();
     if (framesToTrim_ >= 0 && --framesToTrim_ < 0) textures_->Trim(trimSince_);
+    // Sizes a picture held only for a moment (a pop, a tween) do not pile up over a long stage.
+    if (textures_->Frame() % kTrimUnusedEvery == 0 && textures_->Frame() > kTrimUnusedEvery)
+      textures_->Trim(textures_->Frame() - kTrimUnusedEvery);
   }
   PrepareCanvases();
   target_->BeginFrameUnfilled();

@@ -168,6 +168,8 @@ class Drawing final : public WorldSystem {
 
   // Pictures not shown since a scene change are freed a few frames after it.
   static constexpr int kTrimAfterFrames = 3;
+  // And every this many frames, those not shown for as long are freed.
+  static constexpr std::uint64_t kTrimUnusedEvery = 600;
   int framesToTrim_ = -1;
   std::uint64_t trimSince_ = 0;
   bool dirty_ = true;

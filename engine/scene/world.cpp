@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
@@ -126,6 +129,11 @@ void World::InstallScene(std::unique_ptr<Scene> scene) {
   scenes_.clear();
   for (auto& s : old) TearDown(*s->root);
   old.clear();
+#if defined(__GLIBC__)
+  // The scene left behind freed thousands of small objects; give their pages back now, or the
+  // next scene's pictures come on top of them in the peak memory.
+  malloc_trim(0);
+#endif
   Scene& ref = *scene;
   scenes_.push_back(std::move(scene));
   ref.root->BindWorld(this, &ref.name);
