@@ -42,7 +42,7 @@ void Drawing::EnsureLists() {
   std::vector<RootParts> before = std::move(rootParts_);
   rootParts_.clear();
   std::size_t searchFrom = 0;  // roots mostly keep their order: look where the last one was
-  for (Node* root : world_.Roots()) {
+  for (Node* root : world_.RootsView()) {
     RootParts* kept = nullptr;
     for (std::size_t k = 0; k < before.size() && !all; ++k) {
       RootParts& candidate = before[(searchFrom + k) % before.size()];

@@ -217,19 +217,23 @@ void World::ForEachNode(const std::function<void(Node&)>& visit) const {
   for (Node* r : Roots()) WalkTree(*r, each);
 }
 
-std::vector<Node*> World::Roots() const {
-  std::vector<Node*> roots;
-  auto add = [&roots](const Scene& s) {
-    for (std::size_t i = 0; i < s.root->ChildCount(); ++i) roots.push_back(s.root->Child(i));
+std::vector<Node*> World::Roots() const { return RootsView(); }
+
+const std::vector<Node*>& World::RootsView() const {
+  if (!rootsChanged_) return roots_;
+  roots_.clear();
+  auto add = [this](const Scene& s) {
+    for (std::size_t i = 0; i < s.root->ChildCount(); ++i) roots_.push_back(s.root->Child(i));
   };
   for (const auto& s : scenes_) add(*s);
   add(*survivors_);
-  return roots;
+  rootsChanged_ = false;
+  return roots_;
 }
 
 Node* World::Find(std::string_view name) const {
   // The managers and canvases games look up are roots: a cheap pass over them first.
-  const std::vector<Node*> roots = Roots();
+  const std::vector<Node*>& roots = RootsView();
   for (Node* r : roots)
     if (r->name == name && !r->IsDestroyed() && r->ActiveInHierarchy()) return r;
   Node* inactive = nullptr;
@@ -254,14 +258,14 @@ std::vector<Node*> World::FindAll(std::string_view name) const {
     if (n.name == name && !n.IsDestroyed()) all.push_back(&n);
     return false;
   };
-  for (Node* r : Roots()) WalkTree(*r, match);
+  for (Node* r : RootsView()) WalkTree(*r, match);
   return all;
 }
 
 Node* World::FindPath(std::string_view path) const {
   const auto slash = path.find('/');
   const std::string_view first = path.substr(0, slash);
-  for (Node* r : Roots()) {
+  for (Node* r : RootsView()) {
     if (r->name != first || r->IsDestroyed()) continue;
     if (slash == std::string_view::npos) return r;
     if (Node* n = r->FindPath(path.substr(slash + 1))) return n;
@@ -306,6 +310,8 @@ void World::FlushDestroyed() {
 
 void World::MarkTreeDirty(Node& at) {
   treeDirty_ = true;
+  // A change of the roots themselves (one came, went or moved) or on a scene's holder.
+  if (at.IsSceneRoot() || (at.RawParent() != nullptr && at.RawParent()->IsSceneRoot())) rootsChanged_ = true;
   const std::uint64_t version = ++changeCounter_;
   for (Node* n = &at; n != nullptr && !n->IsSceneRoot(); n = n->RawParent()) n->SetSubtreeVersion(version);
 }
@@ -332,7 +338,7 @@ void World::RefreshOrder() {
   std::vector<RootLists> before = std::move(rootLists_);
   rootLists_.clear();
   std::size_t searchFrom = 0;  // roots mostly keep their order: look where the last one was
-  for (Node* r : Roots()) {
+  for (Node* r : RootsView()) {
     RootLists* kept = nullptr;
     for (std::size_t k = 0; k < before.size() && !allDirty_; ++k) {
       RootLists& candidate = before[(searchFrom + k) % before.size()];

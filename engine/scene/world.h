@@ -117,6 +117,9 @@ class World {
   [[nodiscard]] Node* FindPath(std::string_view path) const;
   // Roots of every loaded scene, survivors last.
   [[nodiscard]] std::vector<Node*> Roots() const;
+  // The same without a copy: valid until the next change of the roots, so not for a walk
+  // whose visits may add or remove roots. Cost: nothing unless the roots changed.
+  [[nodiscard]] const std::vector<Node*>& RootsView() const;
   // Every live node in tree order (drawing, hit testing, tools).
   void ForEachNode(const std::function<void(Node&)>& visit) const;
   [[nodiscard]] NodeRef RefOf(Node& node) const;
@@ -151,6 +154,7 @@ class World {
   void MarkTreeDirty() {
     treeDirty_ = true;
     allDirty_ = true;
+    rootsChanged_ = true;
     ++changeCounter_;
   }
   // Something in `at`'s subtree changed: the lists of its root are rebuilt before their next
@@ -210,6 +214,8 @@ class World {
   std::uint64_t changeCounter_ = 0;  // source of subtree versions
   bool treeDirty_ = true;
   bool allDirty_ = true;
+  mutable bool rootsChanged_ = true;
+  mutable std::vector<Node*> roots_;  // RootsView's answer
   bool drawingEnabled_ = true;
   bool insideFrame_ = false;
   bool quitRequested_ = false;
