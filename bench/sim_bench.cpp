@@ -40,6 +40,7 @@
 
 #include "app/autoplay/autoplay.h"
 #include "app/game_types.h"
+#include "bench/game_data.h"
 #include "bench/seeded_progress.h"
 #include "engine/physics/physics_world.h"
 #include "engine/runtime/engine.h"
@@ -231,12 +232,12 @@ struct InProcessRun {
 };
 
 // Plays the score mode through the bot in this process, drawing off.
-InProcessRun PlayScoreInProcess(const fs::path& programDir, const fs::path& dataDir, PhysicsProbe** probeOut,
+InProcessRun PlayScoreInProcess(const fs::path& benchDir, const fs::path& dataDir, PhysicsProbe** probeOut,
                                 std::unique_ptr<PhysicsProbe>& probeHolder) {
   InProcessRun run;
   engine::EngineConfig config;
   config.headless = true;
-  config.programDir = programDir;
+  config.data = bench::GameData(benchDir);
   config.dataDir = dataDir;
   engine::Engine engine(config, app::RegisterProgramTypes);
   engine::World& world = engine.GetWorld();
@@ -276,14 +277,14 @@ double Sum(const std::vector<double>& v, std::size_t from, std::size_t to) {
 }
 
 // Prints the in-process figures; false when a run failed.
-bool ReportInProcess(const fs::path& programDir, const fs::path& root, int runs) {
+bool ReportInProcess(const fs::path& benchDir, const fs::path& root, int runs) {
   std::vector<double> rates, growth;
   nlohmann::json last;
   for (int r = 0; r < runs; ++r) {
     const fs::path dataDir = root / ("score-in-process-" + std::to_string(r));
     SeedProgress(dataDir);
     std::unique_ptr<PhysicsProbe> none;
-    const InProcessRun run = PlayScoreInProcess(programDir, dataDir, nullptr, none);
+    const InProcessRun run = PlayScoreInProcess(benchDir, dataDir, nullptr, none);
     if (!run.ok || run.stageFrameCpu.size() < 8) {
       std::cerr << "sim_bench: the score mode in process did not finish: " << run.error << "\n";
       return false;
@@ -318,7 +319,7 @@ bool ReportInProcess(const fs::path& programDir, const fs::path& root, int runs)
   SeedProgress(dataDir);
   PhysicsProbe* probe = nullptr;
   std::unique_ptr<PhysicsProbe> holder;
-  const InProcessRun run = PlayScoreInProcess(programDir, dataDir, &probe, holder);
+  const InProcessRun run = PlayScoreInProcess(benchDir, dataDir, &probe, holder);
   if (!run.ok || probe == nullptr || probe->busiest.empty()) {
     std::cerr << "sim_bench: the physics run did not finish: " << run.error << "\n";
     return false;
@@ -356,7 +357,7 @@ int main(int argc, char** argv) {
 
   const fs::path root = fs::temp_directory_path() / ("bunstack-sim-bench-" + std::to_string(::getpid()));
   int failures = 0;
-  if (!ReportInProcess(fs::path(program).parent_path(), root, runs)) ++failures;
+  if (!ReportInProcess(fs::absolute(argv[0]).parent_path(), root, runs)) ++failures;
   for (const Case& c : kCases) {
     std::vector<double> rates;
     long peak = 0;
