@@ -1,5 +1,6 @@
 // The game in a window against a bare SDL2 program, measured in one run (needs a display: run
-// it under Xvfb, `xvfb-run -a build/release/bench/window_bench build/release/bunstack`).
+// it under Xvfb on a screen where the game's fitted window comes out 540x960, the bare loop's
+// size: `xvfb-run -a -s "-screen 0 1280x1067x24" build/release/bench/window_bench build/release/bunstack`).
 //
 // Idle: the title left alone, against a bare loop that presents a frame texture of the same
 // size at the same 60 frames a second (both with SDL_RENDER_VSYNC=0, so both pace themselves by
@@ -120,7 +121,8 @@ double Median(std::vector<double> v) {
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--bare") == 0) return BareLoop(std::atoi(argv[2]));
   if (argc < 2) {
-    std::cerr << "usage: window_bench PATH/TO/bunstack   (under a display, e.g. xvfb-run -a)\n";
+    std::cerr << "usage: window_bench PATH/TO/bunstack   (under a display whose window fits 540x960,\n"
+                 "       e.g. xvfb-run -a -s \"-screen 0 1280x1067x24\")\n";
     return 2;
   }
   if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
