@@ -121,6 +121,8 @@ void RunBare(SDL_Renderer* renderer, Recorded& r) {
         case engine::DrawCall::Kind::Unclip:
           SDL_RenderSetClipRect(renderer, nullptr);
           break;
+        case engine::DrawCall::Kind::Clear:  // never recorded
+          break;
       }
     }
     SDL_RenderFlush(renderer);

@@ -140,6 +140,7 @@ bool Autoplay::Step() {
     return Fail("the game ended");
   }
   TimeFevers();
+  if (config_.afterFrame) config_.afterFrame();
   return true;
 }
 

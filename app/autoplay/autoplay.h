@@ -7,6 +7,7 @@
 // each barrel: it swipes a lid off a barrel it needs, and presses a decoy for the topping the
 // decoy shows.
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -43,6 +44,8 @@ struct AutoplayConfig {
   // Leave the last stage's result panel on screen (its stars out) instead of pressing OK, so a
   // screenshot taken at the end shows it.
   bool stayOnLastResult = false;
+  // Called after every frame the bot runs (benchmarks time the frames through it).
+  std::function<void()> afterFrame;
 };
 
 class Autoplay {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 namespace engine {
 
@@ -24,16 +25,37 @@ bool Clock::ConsumeFixedStep() {
   return true;
 }
 
-double RealFrameTimer::NextFrameDelta() {
-  const auto now = std::chrono::steady_clock::now().time_since_epoch();
-  const std::int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
-  if (last_ < 0) {
-    last_ = ns;
-    return 1.0 / 60.0;
+double RealTimeSource::Now() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void RealTimeSource::SleepUntil(double seconds) {
+  using namespace std::chrono;
+  const auto when = steady_clock::time_point(duration_cast<steady_clock::duration>(duration<double>(seconds)));
+  std::this_thread::sleep_until(when);
+}
+
+FramePacer::FramePacer(TimeSource& time, double framesPerSecond, int maxStepsPerDraw)
+    : time_(time), period_(1.0 / framesPerSecond), maxStepsPerDraw_(std::max(1, maxStepsPerDraw)) {}
+
+bool FramePacer::BeginFrame() {
+  double now = time_.Now();
+  if (!started_) {
+    started_ = true;
+    due_ = now;
   }
-  const double dt = static_cast<double>(ns - last_) * 1e-9;
-  last_ = ns;
-  return dt;
+  if (now < due_) {
+    time_.SleepUntil(due_);
+    now = std::max(now, time_.Now());
+  } else if (now - due_ > period_ * maxStepsPerDraw_) {
+    due_ = now;  // a stall: carry on from here instead of catching up
+  }
+  due_ += period_;
+  // Late enough that the next frame is due already: draw that one instead, within limits.
+  const bool draw = now < due_ || undrawn_ + 1 >= maxStepsPerDraw_;
+  undrawn_ = draw ? 0 : undrawn_ + 1;
+  return draw;
 }
 
 }  // namespace engine

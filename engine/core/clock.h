@@ -1,6 +1,8 @@
 #pragma once
 // The engine clock: frame time, time scale and the fixed-step accumulator. Owned by the World;
-// game code reads it through its component, never through a global. Cost: a few additions a frame.
+// game code reads it through its component, never through a global. Cost: a few additions a
+// frame. Every logic frame lasts one nominal 1/60 s (kFrameSeconds), in a window and headless
+// alike; in a window the FramePacer below makes those frames come at that rate in real time.
 #include <cstdint>
 
 namespace engine {
@@ -8,6 +10,8 @@ namespace engine {
 class Clock {
  public:
   static constexpr float kFixedStep = 0.02f;
+  static constexpr double kFramesPerSecond = 60.0;
+  static constexpr double kFrameSeconds = 1.0 / kFramesPerSecond;
   // A frame never advances more than this, so a stall (debugger, dragged window) does not
   // turn into hundreds of catch-up physics steps.
   static constexpr double kMaxFrameDelta = 1.0 / 3.0;
@@ -38,30 +42,45 @@ class Clock {
   std::int64_t frame_ = 0;
 };
 
-// Where frame durations come from: the real clock in a window, a fixed 1/60 s headless so a run
-// is the same for the same seed.
-class FrameTimer {
+// Where a paced loop reads the time and waits: the real clock in a window, a fake one in tests.
+class TimeSource {
  public:
-  virtual ~FrameTimer() = default;
-  // Seconds since the previous call (the first call gives one nominal frame).
-  virtual double NextFrameDelta() = 0;
+  virtual ~TimeSource() = default;
+  // Seconds since some fixed start.
+  [[nodiscard]] virtual double Now() = 0;
+  // Sleeps until Now() has reached `seconds` (returns at once when it has).
+  virtual void SleepUntil(double seconds) = 0;
 };
 
-class VirtualFrameTimer final : public FrameTimer {
+// The steady clock and a real sleep (the thread gives the processor up; nothing spins).
+class RealTimeSource final : public TimeSource {
  public:
-  explicit VirtualFrameTimer(double framesPerSecond = 60.0) : delta_(1.0 / framesPerSecond) {}
-  double NextFrameDelta() override { return delta_; }
-
- private:
-  double delta_;
+  [[nodiscard]] double Now() override;
+  void SleepUntil(double seconds) override;
 };
 
-class RealFrameTimer final : public FrameTimer {
+// Paces a window's loop so the game's logic steps at exactly `framesPerSecond` frames per
+// second of real time, whatever the display's refresh rate and whether vsync works. Each logic
+// frame waits (sleeping) until it is due; one that is already late is run without drawing so
+// the picture catches up on the last due frame, but never more than `maxStepsPerDraw` logic
+// frames go by without one drawn. A stall longer than that is dropped rather than replayed, so
+// the game slows down instead of racing through the backlog.
+// Cost: two clock reads a frame and at most one sleep.
+class FramePacer {
  public:
-  double NextFrameDelta() override;
+  explicit FramePacer(TimeSource& time, double framesPerSecond = 60.0, int maxStepsPerDraw = 4);
+
+  // Waits until the next logic frame is due. Returns whether that frame should be drawn.
+  [[nodiscard]] bool BeginFrame();
+  [[nodiscard]] double Period() const { return period_; }
 
  private:
-  std::int64_t last_ = -1;
+  TimeSource& time_;
+  double period_;
+  int maxStepsPerDraw_;
+  double due_ = 0.0;  // when the next logic frame is due
+  bool started_ = false;
+  int undrawn_ = 0;  // logic frames in a row run without drawing
 };
 
 }  // namespace engine

@@ -38,7 +38,15 @@ RectF Camera::PixelRect(PixelSize screen) const {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-RectF Camera::ScreenRect() const { return PixelRect(ScreenSize()); }
+RectF Camera::ScreenRect() const {
+  // Asked for by every canvas and rectangle each frame; it changes only with its inputs.
+  const PixelSize screen = ScreenSize();
+  if (screen != rectFor_.screen || viewport_ != rectFor_.viewport || fitAspect_ != rectFor_.fitAspect || !rectFor_.valid) {
+    rectFor_ = {screen, viewport_, fitAspect_, true};
+    rect_ = PixelRect(screen);
+  }
+  return rect_;
+}
 
 Viewport Camera::ViewportRect() const {
   const PixelSize screen = ScreenSize();

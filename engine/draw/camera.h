@@ -8,7 +8,8 @@
 // origin bottom left; [0, 0, 1, 1]), "background" ("#000000"), "depth" (0), "fitAspect" (0 = off;
 // a width/height ratio such as 0.5625 makes the camera fit the largest rectangle of that shape
 // into its viewport, centred, every frame).
-// Cost: every query is a few multiplications from the fields and the screen size.
+// Cost: every query is a few multiplications from the fields and the screen size (the pixel
+// rectangle is kept until the screen size or the fields change).
 #include <array>
 
 #include "engine/core/vec2.h"
@@ -66,6 +67,16 @@ class Camera : public DrawPart {
   Color background_{0, 0, 0, 255};
   float depth_ = 0.0f;
   float fitAspect_ = 0.0f;
+
+  // ScreenRect's last answer and what it was worked out from.
+  struct RectInputs {
+    PixelSize screen;
+    std::array<float, 4> viewport{};
+    float fitAspect = 0.0f;
+    bool valid = false;
+  };
+  mutable RectInputs rectFor_;
+  mutable RectF rect_;
 };
 
 }  // namespace engine

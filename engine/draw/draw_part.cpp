@@ -12,12 +12,13 @@ Drawing* DrawPart::GetDrawing() const {
 }
 
 void DrawPart::OnEnable() {
-  if (Drawing* d = GetDrawing()) d->MarkListsDirty();
+  // The drawing lists of this node's root are rebuilt before their next use.
+  if (World* world = GetNode().GetWorld()) world->MarkTreeDirty(GetNode());
   OnShown();
 }
 
 void DrawPart::OnDisable() {
-  if (Drawing* d = GetDrawing()) d->MarkListsDirty();
+  if (World* world = GetNode().GetWorld()) world->MarkTreeDirty(GetNode());
   OnHidden();
 }
 

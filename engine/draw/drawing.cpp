@@ -35,9 +35,34 @@ PixelSize Drawing::ScreenSize() const {
 // --- lists -------------------------------------------------------------------------------
 
 void Drawing::EnsureLists() {
-  if (!dirty_ && seenTreeVersion_ == world_.TreeVersion()) return;
+  if (!dirty_ && seenChange_ == world_.ChangeCount()) return;
+  const bool all = dirty_;
   dirty_ = false;
-  seenTreeVersion_ = world_.TreeVersion();
+  seenChange_ = world_.ChangeCount();
+  std::vector<RootParts> before = std::move(rootParts_);
+  rootParts_.clear();
+  std::size_t searchFrom = 0;  // roots mostly keep their order: look where the last one was
+  for (Node* root : world_.RootsView()) {
+    RootParts* kept = nullptr;
+    for (std::size_t k = 0; k < before.size() && !all; ++k) {
+      RootParts& candidate = before[(searchFrom + k) % before.size()];
+      if (candidate.root.Get() == root) {
+        kept = &candidate;
+        searchFrom = (searchFrom + k + 1) % before.size();
+        break;
+      }
+    }
+    if (kept != nullptr && kept->version == root->SubtreeVersion()) {
+      rootParts_.push_back(std::move(*kept));
+      continue;
+    }
+    RootParts fresh;
+    fresh.root = root->Ref();
+    fresh.version = root->SubtreeVersion();
+    Collect(*root, -1, nullptr, fresh);
+    rootParts_.push_back(std::move(fresh));
+  }
+
   cameras_.clear();
   worldParts_.clear();
   canvases_.clear();
@@ -46,8 +71,20 @@ void Drawing::EnsureLists() {
   buttons_.clear();
   scrollbars_.clear();
   logViewers_.clear();
-  treeCounter_ = 0;
-  for (Node* root : world_.Roots()) Collect(*root, -1, nullptr);
+  std::uint32_t treeBase = 0;
+  for (const RootParts& r : rootParts_) {
+    const auto graphicBase = static_cast<std::uint32_t>(graphics_.size());
+    cameras_.insert(cameras_.end(), r.cameras.begin(), r.cameras.end());
+    for (const WorldEntry& e : r.worldParts) worldParts_.push_back(WorldEntry{e.part, treeBase + e.tree});
+    for (const CanvasEntry& e : r.canvases)
+      canvases_.push_back(CanvasEntry{e.canvas, graphicBase + e.firstGraphic, graphicBase + e.endGraphic, treeBase + e.tree, nullptr});
+    graphics_.insert(graphics_.end(), r.graphics.begin(), r.graphics.end());
+    graphicMasks_.insert(graphicMasks_.end(), r.graphicMasks.begin(), r.graphicMasks.end());
+    buttons_.insert(buttons_.end(), r.buttons.begin(), r.buttons.end());
+    scrollbars_.insert(scrollbars_.end(), r.scrollbars.begin(), r.scrollbars.end());
+    logViewers_.insert(logViewers_.end(), r.logViewers.begin(), r.logViewers.end());
+    treeBase += r.treeCount;
+  }
   mainCamera_ = cameras_.empty() ? nullptr : cameras_.front();
   for (Camera* c : cameras_)
     if (c->GetNode().name == "Main Camera") {
@@ -56,45 +93,76 @@ void Drawing::EnsureLists() {
     }
 }
 
-void Drawing::Collect(Node& node, int canvas, const RectMask* mask) {
+namespace {
+
+// What a component is to the lists, found with casts once per component (see DrawRole).
+enum class Role : std::uint8_t { None, Canvas, WorldPart, Graphic, Camera, Button, Scrollbar, LogViewer, Mask };
+
+Role RoleOf(Component& c) {
+  if (c.DrawRole() != Component::kUnclassified) return static_cast<Role>(c.DrawRole());
+  Role role = Role::None;
+  if (auto* part = dynamic_cast<DrawPart*>(&c)) {
+    if (dynamic_cast<Canvas*>(part) != nullptr) role = Role::Canvas;
+    else if (dynamic_cast<WorldDrawable*>(part) != nullptr) role = Role::WorldPart;
+    else if (dynamic_cast<Graphic*>(part) != nullptr) role = Role::Graphic;
+    else if (dynamic_cast<Camera*>(part) != nullptr) role = Role::Camera;
+    else if (dynamic_cast<Button*>(part) != nullptr) role = Role::Button;
+    else if (dynamic_cast<Scrollbar*>(part) != nullptr) role = Role::Scrollbar;
+    else if (dynamic_cast<LogViewer*>(part) != nullptr) role = Role::LogViewer;
+    else if (dynamic_cast<RectMask*>(part) != nullptr) role = Role::Mask;
+  }
+  c.SetDrawRole(static_cast<std::uint8_t>(role));
+  return role;
+}
+
+}  // namespace
+
+void Drawing::Collect(Node& node, int canvas, const RectMask* mask, RootParts& out) {
   if (!node.ActiveInHierarchy() || node.IsDestroyed()) return;
   const auto live = [](Component& c) { return c.Lifecycle().enabledCalled && !c.Lifecycle().destroyed; };
   int here = canvas;
-  if (canvas < 0) {
-    for (const auto& c : node.Components()) {
-      auto* found = dynamic_cast<Canvas*>(c.get());
-      if (found == nullptr || !live(*found) || found->IsNested()) continue;
-      here = static_cast<int>(canvases_.size());
-      const auto first = static_cast<std::uint32_t>(graphics_.size());
-      canvases_.push_back(CanvasEntry{found, first, first, treeCounter_++, nullptr});
-      break;
-    }
-  }
-  for (const auto& c : node.Components()) {
-    auto* part = dynamic_cast<DrawPart*>(c.get());
-    if (part == nullptr || !live(*part)) continue;
-    if (auto* drawable = dynamic_cast<WorldDrawable*>(part)) {
-      worldParts_.push_back(WorldEntry{drawable, treeCounter_++});
-    } else if (auto* graphic = dynamic_cast<Graphic*>(part)) {
-      if (here >= 0) {
-        graphics_.push_back(graphic);
-        graphicMasks_.push_back(mask);
-      }
-    } else if (auto* camera = dynamic_cast<Camera*>(part)) {
-      cameras_.push_back(camera);
-    } else if (auto* button = dynamic_cast<Button*>(part)) {
-      buttons_.push_back(button);
-    } else if (auto* bar = dynamic_cast<Scrollbar*>(part)) {
-      scrollbars_.push_back(bar);
-    } else if (auto* viewer = dynamic_cast<LogViewer*>(part)) {
-      logViewers_.push_back(viewer);
-    }
-  }
   const RectMask* below = mask;
-  if (auto* own = node.GetComponent<RectMask>(); own != nullptr && live(*own)) below = own;
-  for (std::size_t i = 0; i < node.ChildCount(); ++i) Collect(*node.Child(i), here, below);
+  bool maskSeen = false;
+  // Each role is a base class reached by single inheritance, so the static casts are safe.
+  for (const auto& owned : node.Components()) {
+    Component& c = *owned;
+    const Role role = RoleOf(c);
+    if (role == Role::None) continue;
+    if (role == Role::Mask) {
+      // The first mask on the node decides, live or not (as a component lookup would).
+      if (!maskSeen && live(c)) below = static_cast<RectMask*>(&c);
+      maskSeen = true;
+      continue;
+    }
+    if (role != Role::Canvas || here != canvas || canvas >= 0) continue;
+    auto& found = static_cast<Canvas&>(c);
+    if (!live(found) || found.IsNested()) continue;
+    here = static_cast<int>(out.canvases.size());
+    const auto first = static_cast<std::uint32_t>(out.graphics.size());
+    out.canvases.push_back(CanvasEntry{&found, first, first, out.treeCount++, nullptr});
+  }
+  for (const auto& owned : node.Components()) {
+    Component& c = *owned;
+    const Role role = RoleOf(c);
+    if (role == Role::None || role == Role::Canvas || role == Role::Mask || !live(c)) continue;
+    switch (role) {
+      case Role::WorldPart: out.worldParts.push_back(WorldEntry{static_cast<WorldDrawable*>(&c), out.treeCount++}); break;
+      case Role::Graphic:
+        if (here >= 0) {
+          out.graphics.push_back(static_cast<Graphic*>(&c));
+          out.graphicMasks.push_back(mask);
+        }
+        break;
+      case Role::Camera: out.cameras.push_back(static_cast<Camera*>(&c)); break;
+      case Role::Button: out.buttons.push_back(static_cast<Button*>(&c)); break;
+      case Role::Scrollbar: out.scrollbars.push_back(static_cast<Scrollbar*>(&c)); break;
+      case Role::LogViewer: out.logViewers.push_back(static_cast<LogViewer*>(&c)); break;
+      default: break;
+    }
+  }
+  for (std::size_t i = 0; i < node.ChildCount(); ++i) Collect(*node.Child(i), here, below, out);
   if (here != canvas)
-    canvases_[static_cast<std::size_t>(here)].endGraphic = static_cast<std::uint32_t>(graphics_.size());
+    out.canvases[static_cast<std::size_t>(here)].endGraphic = static_cast<std::uint32_t>(out.graphics.size());
 }
 
 Camera* Drawing::MainCamera() {
@@ -168,11 +236,11 @@ void Drawing::ClipTo(const RectMask* mask, const DrawContext& context) {
   target_->SetClip(clip);
 }
 
-void Drawing::PaintCanvas(const CanvasEntry& entry, DrawContext& context) {
+void Drawing::PaintCanvas(const CanvasEntry& entry, DrawContext& context, std::uint32_t from) {
   context.canvas = entry.canvas;
   context.canvasScale = entry.canvas->ScaleFactor();
   const RectMask* clipped = nullptr;
-  for (std::uint32_t i = entry.firstGraphic; i < entry.endGraphic; ++i) {
+  for (std::uint32_t i = std::max(from, entry.firstGraphic); i < entry.endGraphic; ++i) {
     if (graphicMasks_[i] != clipped) {
       clipped = graphicMasks_[i];
       ClipTo(clipped, context);
@@ -183,6 +251,20 @@ void Drawing::PaintCanvas(const CanvasEntry& entry, DrawContext& context) {
   context.canvas = nullptr;
 }
 
+Drawing::Cover Drawing::FindCover() const {
+  // The topmost overlay graphic that paints the whole frame opaquely: nothing under it shows,
+  // so it is not drawn, and its pictures are not even rasterised (a scene fading in from black).
+  const RectF screen{0.0f, 0.0f, static_cast<float>(target_->Width()), static_cast<float>(target_->Height())};
+  for (std::size_t k = canvasOrder_.size(); k > 0; --k) {
+    const CanvasEntry& e = canvases_[canvasOrder_[k - 1]];
+    const ScreenMapping mapping = e.camera->Mapping();
+    for (std::uint32_t g = e.endGraphic; g > e.firstGraphic; --g)
+      if (graphicMasks_[g - 1] == nullptr && graphics_[g - 1]->CoversOpaquely(screen, mapping))
+        return Cover{true, k - 1, g - 1};
+  }
+  return Cover{};
+}
+
 void Drawing::Draw() {
   if (target_ == nullptr) return;
   if (textures_ != nullptr) {
@@ -190,6 +272,9 @@ void Drawing::Draw() {
     // The first frame of the new scene marks what it shows; what the old one alone showed goes.
     if (framesToTrim_ == kTrimAfterFrames) trimSince_ = textures_->Frame();
     if (framesToTrim_ >= 0 && --framesToTrim_ < 0) textures_->Trim(trimSince_);
+    // Sizes a picture held only for a moment (a pop, a tween) do not pile up over a long stage.
+    if (textures_->Frame() % kTrimUnusedEvery == 0 && textures_->Frame() > kTrimUnusedEvery)
+      textures_->Trim(textures_->Frame() - kTrimUnusedEvery);
   }
   PrepareCanvases();
   target_->BeginFrameUnfilled();
@@ -201,7 +286,19 @@ void Drawing::Draw() {
   context.resources = resources_;
   context.solid = solid_ && !solid_->Get().Empty() ? &solid_->Get() : nullptr;
 
+  // Overlay canvases, over every camera, by sorting order.
+  canvasOrder_.clear();
+  for (std::uint32_t i = 0; i < canvases_.size(); ++i)
+    if (canvases_[i].camera != nullptr && canvases_[i].canvas->Mode() == Canvas::RenderMode::Overlay)
+      canvasOrder_.push_back(i);
+  std::sort(canvasOrder_.begin(), canvasOrder_.end(), [this](std::uint32_t a, std::uint32_t b) {
+    const int oa = canvases_[a].canvas->SortingOrder(), ob = canvases_[b].canvas->SortingOrder();
+    return oa != ob ? oa < ob : canvases_[a].tree < canvases_[b].tree;
+  });
+  const Cover cover = FindCover();
+
   for (Camera* camera : sortedCameras_) {
+    if (cover.found) break;  // hidden under the cover
     context.mapping = camera->Mapping();
     const RectF& view = context.mapping.viewport;
     if (view.w <= 0.0f || view.h <= 0.0f) continue;
@@ -229,19 +326,11 @@ void Drawing::Draw() {
     }
   }
 
-  // Overlay canvases, over every camera, by sorting order.
-  canvasOrder_.clear();
-  for (std::uint32_t i = 0; i < canvases_.size(); ++i)
-    if (canvases_[i].camera != nullptr && canvases_[i].canvas->Mode() == Canvas::RenderMode::Overlay)
-      canvasOrder_.push_back(i);
-  std::sort(canvasOrder_.begin(), canvasOrder_.end(), [this](std::uint32_t a, std::uint32_t b) {
-    const int oa = canvases_[a].canvas->SortingOrder(), ob = canvases_[b].canvas->SortingOrder();
-    return oa != ob ? oa < ob : canvases_[a].tree < canvases_[b].tree;
-  });
-  for (std::uint32_t i : canvasOrder_) {
+  for (std::size_t k = cover.found ? cover.overlay : 0; k < canvasOrder_.size(); ++k) {
+    const std::uint32_t i = canvasOrder_[k];
     context.mapping = canvases_[i].camera->Mapping();
     target_->SetClip(context.mapping.viewport);
-    PaintCanvas(canvases_[i], context);
+    PaintCanvas(canvases_[i], context, cover.found && k == cover.overlay ? cover.graphic : 0);
   }
   target_->ClearClip();
 
@@ -269,17 +358,17 @@ void Drawing::UiEvents() {
 void Drawing::SceneUnloading() {
   pointer_.Reset();
   dirty_ = true;
+  rootParts_.clear();
   if (textures_ != nullptr) framesToTrim_ = kTrimAfterFrames;
 }
 
-Graphic* Drawing::HitGraphic(Vec2 p) {
-  PrepareCanvases();
+void Drawing::SortHitOrder() {
   // Topmost first: overlay canvases by sorting order, then later cameras, higher layers and
   // orders; within a canvas the last drawn.
-  canvasOrder_.clear();
+  hitOrder_.clear();
   for (std::uint32_t i = 0; i < canvases_.size(); ++i)
-    if (canvases_[i].camera != nullptr) canvasOrder_.push_back(i);
-  std::sort(canvasOrder_.begin(), canvasOrder_.end(), [this](std::uint32_t ia, std::uint32_t ib) {
+    if (canvases_[i].camera != nullptr) hitOrder_.push_back(i);
+  std::sort(hitOrder_.begin(), hitOrder_.end(), [this](std::uint32_t ia, std::uint32_t ib) {
     const CanvasEntry& a = canvases_[ia];
     const CanvasEntry& b = canvases_[ib];
     const bool overlayA = a.canvas->Mode() == Canvas::RenderMode::Overlay;
@@ -294,7 +383,22 @@ Graphic* Drawing::HitGraphic(Vec2 p) {
       return a.canvas->SortingOrder() > b.canvas->SortingOrder();
     return a.tree > b.tree;
   });
-  for (std::uint32_t index : canvasOrder_) {
+}
+
+Graphic* Drawing::HitGraphic(Vec2 p) {
+  // Hit tests between two frames (a bot weighing its presses, the console) see the same
+  // canvases, so they are placed and put in order once for all of them; the next frame or
+  // any tree change does it again.
+  EnsureLists();
+  HitOrderKey now{world_.GetClock().FrameCount(), world_.ChangeCount(), 0, ScreenSize()};
+  for (const Camera* c : cameras_) now.cameraMoves += c->GetNode().TransformVersion();
+  if (world_.InsideFrame() || !hitOrderFor_ || !(*hitOrderFor_ == now)) {
+    PrepareCanvases();
+    SortHitOrder();
+    hitOrderFor_.reset();
+    if (!world_.InsideFrame()) hitOrderFor_ = now;
+  }
+  for (std::uint32_t index : hitOrder_) {
     const CanvasEntry& e = canvases_[index];
     const ScreenMapping mapping = e.camera->Mapping();
     if (!mapping.InViewport(p)) continue;

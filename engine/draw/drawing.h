@@ -6,7 +6,8 @@
 // "camera" canvases it sees, sorted by (sorting layer, order in layer, tree order), the layer
 // order being the table in sorting_layers.h; then the "overlay" canvases by sorting order; then
 // a shown log viewer over everything. A canvas draws its images and texts in tree order
-// (children over parents).
+// (children over parents). What lies under an overlay graphic that paints the whole frame
+// opaquely (a black fade) is skipped, so its pictures are not even rasterised.
 // UiEvents(), at the frame's ui-events point: buttons and scroll bars react to the pointer.
 //
 // Without a render target nothing is drawn, but layout, hit testing and clicks work the same
@@ -96,9 +97,11 @@ class Drawing final : public WorldSystem {
   [[nodiscard]] World& GetWorld() const { return world_; }
 
   // --- engine internals ------------------------------------------------------------------
-  // A part started or stopped taking part: the lists are rebuilt before their next use.
+  // Every list is rebuilt before its next use (a part of its own subtree marks just that: see
+  // World::MarkTreeDirty).
   void MarkListsDirty() { dirty_ = true; }
-  // Brings the lists up to date (cheap when nothing changed).
+  // Brings the lists up to date: the roots whose subtree changed are walked again, the others
+  // keep their part (cheap when nothing changed).
   void EnsureLists();
 
  private:
@@ -121,13 +124,38 @@ class Drawing final : public WorldSystem {
     std::uint32_t canvas;
   };
 
-  void Collect(Node& node, int canvas, const RectMask* mask);
+  // The parts under one root, in tree order, with indices and tree numbers from 0; the frame's
+  // lists are these laid end to end.
+  struct RootParts {
+    NodeRef root;
+    std::uint64_t version = 0;
+    std::uint32_t treeCount = 0;
+    std::vector<Camera*> cameras;
+    std::vector<WorldEntry> worldParts;
+    std::vector<CanvasEntry> canvases;
+    std::vector<Graphic*> graphics;
+    std::vector<const RectMask*> graphicMasks;
+    std::vector<Button*> buttons;
+    std::vector<Scrollbar*> scrollbars;
+    std::vector<LogViewer*> logViewers;
+  };
+  static void Collect(Node& node, int canvas, const RectMask* mask, RootParts& out);
   // Clips to `mask` (or to the viewport alone) for the graphics that follow.
   void ClipTo(const RectMask* mask, const DrawContext& context);
   void PrepareCanvases();
+  // Canvases in the order hit tests try them (topmost first), into hitOrder_.
+  void SortHitOrder();
   void SortCameras();
   void FillBackground();
-  void PaintCanvas(const CanvasEntry& entry, DrawContext& context);
+  // Paints the canvas's graphics from index `from` on (all of them by default).
+  void PaintCanvas(const CanvasEntry& entry, DrawContext& context, std::uint32_t from = 0);
+  // Where the frame is wholly covered: overlay canvasOrder_[overlay], from graphic `graphic`.
+  struct Cover {
+    bool found = false;
+    std::size_t overlay = 0;
+    std::uint32_t graphic = 0;
+  };
+  [[nodiscard]] Cover FindCover() const;
   [[nodiscard]] int CameraRank(const Camera* camera) const;
 
   World& world_;
@@ -140,11 +168,13 @@ class Drawing final : public WorldSystem {
 
   // Pictures not shown since a scene change are freed a few frames after it.
   static constexpr int kTrimAfterFrames = 3;
+  // And every this many frames, those not shown for as long are freed.
+  static constexpr std::uint64_t kTrimUnusedEvery = 600;
   int framesToTrim_ = -1;
   std::uint64_t trimSince_ = 0;
   bool dirty_ = true;
-  std::uint64_t seenTreeVersion_ = ~std::uint64_t{0};
-  std::uint32_t treeCounter_ = 0;
+  std::uint64_t seenChange_ = ~std::uint64_t{0};
+  std::vector<RootParts> rootParts_;  // in root order
   std::vector<Camera*> cameras_;        // tree order
   std::vector<Camera*> sortedCameras_;  // by depth, then tree order
   Camera* mainCamera_ = nullptr;
@@ -157,6 +187,16 @@ class Drawing final : public WorldSystem {
   std::vector<LogViewer*> logViewers_;
   std::vector<DrawItem> items_;
   std::vector<std::uint32_t> canvasOrder_;
+  std::vector<std::uint32_t> hitOrder_;
+  // What hitOrder_ (and the canvas placing) was made from, between two frames.
+  struct HitOrderKey {
+    std::int64_t frame = 0;
+    std::uint64_t treeChange = 0;
+    std::uint64_t cameraMoves = 0;  // the cameras' transform versions, summed
+    PixelSize screen;
+    bool operator==(const HitOrderKey&) const = default;
+  };
+  std::optional<HitOrderKey> hitOrderFor_;
   UiPointer pointer_;
 };
 

@@ -119,7 +119,13 @@ void RigidBody2D::OnEnable() {
 }
 
 void RigidBody2D::OnDisable() {
-  if (body_) body_->SetEnabled(false);
+  // A parked body leaves Box2D altogether: a disabled b2Body is still walked by every step,
+  // and parked stack pieces pile up by the thousand in a long run. Its motion is kept for
+  // when it comes back.
+  if (!body_) return;
+  const b2Vec2 v = body_->GetLinearVelocity();
+  parked_ = ParkedMotion{{v.x, v.y}, body_->GetAngularVelocity(), body_->IsAwake()};
+  Release();
 }
 
 void RigidBody2D::OnDestroy() { Release(); }
@@ -142,6 +148,12 @@ void RigidBody2D::EnsureBody() {
   def.linearDamping = linearDamping_;
   def.angularDamping = angularDamping_;
   def.enabled = simulated_;
+  if (parked_) {
+    def.linearVelocity.Set(parked_->velocity.x, parked_->velocity.y);
+    def.angularVelocity = parked_->angularVelocity;
+    def.awake = parked_->awake;
+    parked_.reset();
+  }
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
   physics_ = physics;
   body_ = physics->Box2D().CreateBody(&def);

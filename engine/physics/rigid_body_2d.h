@@ -5,10 +5,12 @@
 //
 // Scene file fields: "bodyType" ("dynamic" | "static" | "kinematic"), "gravityScale" (1),
 // "freezeRotation" (false), "mass" (0: from the colliders' density), "linearDamping" (0),
-// "angularDamping" (0). The Box2D body is made when the component is first enabled on an active
-// node, switched off while the node is inactive and freed with the component.
+// "angularDamping" (0). The Box2D body is made when the component is enabled on an active node
+// and freed when it is disabled (its velocity is kept for the next enable), so parked bodies
+// cost a step nothing; colliders left on an active node by a disabled body find another home.
 // Cost: the setters are a call into Box2D; a frame costs nothing outside the physics step.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/core/vec2.h"
@@ -88,6 +90,14 @@ class RigidBody2D : public Component {
   float linearDamping_ = 0.0f;
   float angularDamping_ = 0.0f;
   bool simulated_ = true;
+
+  // How the body was moving when it was last disabled; given back to the next body made.
+  struct ParkedMotion {
+    Vec2 velocity;
+    float angularVelocity = 0.0f;  // radians per second
+    bool awake = true;
+  };
+  std::optional<ParkedMotion> parked_;
 
   PhysicsWorld* physics_ = nullptr;
   b2Body* body_ = nullptr;

@@ -48,6 +48,8 @@ std::unique_ptr<RenderTarget> RenderTarget::CreateWindow(const std::string& titl
   Log::Info("Renderer: " + RendererDescription(target->renderer_));
   target->useFrameTexture_ = true;
   target->Install();
+  target->gathering_ = target->useFrameTexture_;
+  if (target->gathering_) Texture::WatchDestruction(&RenderTarget::TextureDying, target.get());
   return target;
 }
 
@@ -67,6 +69,8 @@ std::unique_ptr<RenderTarget> RenderTarget::CreateOffscreen(int width, int heigh
 }
 
 RenderTarget::~RenderTarget() {
+  if (gathering_) Texture::WatchDestruction(nullptr, nullptr);
+  pending_.clear();
   const std::vector<DeviceListener*> listeners = std::move(listeners_);
   listeners_.clear();
   for (DeviceListener* listener : listeners) listener->OnTargetDestroyed();
@@ -109,6 +113,7 @@ void RenderTarget::RefreshSize() {
 }
 
 void RenderTarget::MakeFrameTexture() {
+  redrawNeeded_ = true;
   SDL_SetRenderTarget(renderer_, nullptr);
   frame_.Reset();
   frame_ = Texture::CreateDrawable(renderer_, size_);
@@ -116,11 +121,14 @@ void RenderTarget::MakeFrameTexture() {
     Log::Warning("Drawing straight to the window; a screenshot taken between frames may be blank");
     frame_.Reset();
     useFrameTexture_ = false;
+    IssuePending();
+    gathering_ = false;
   }
 }
 
 void RenderTarget::HandleDeviceReset() {
   Log::Info("Render device reset: uploading textures again");
+  redrawNeeded_ = true;
   if (useFrameTexture_) MakeFrameTexture();
   // Copied: a listener may add or remove listeners while it rebuilds.
   const std::vector<DeviceListener*> listeners = listeners_;
@@ -149,8 +157,10 @@ bool RenderTarget::IsFullscreen() const {
 
 void RenderTarget::BeginFrame(Color clear) {
   BeginFrameUnfilled();
-  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-  SDL_RenderClear(renderer_);
+  DrawCall call;
+  call.kind = DrawCall::Kind::Clear;
+  call.color = clear;
+  Submit(call);
 }
 
 void RenderTarget::BeginFrameUnfilled() {
@@ -159,11 +169,74 @@ void RenderTarget::BeginFrameUnfilled() {
   ClearClip();
 }
 
+void RenderTarget::Submit(const DrawCall& call) {
+  if (recording_ != nullptr && call.kind != DrawCall::Kind::Clear) recording_->push_back(call);
+  if (gathering_)
+    pending_.push_back(call);
+  else
+    Issue(call);
+}
+
+void RenderTarget::Issue(const DrawCall& c) {
+  switch (c.kind) {
+    case DrawCall::Kind::Texture: {
+      SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+      SDL_SetTextureAlphaMod(c.texture, c.color.a);
+      const SDL_Rect source{c.source[0], c.source[1], c.source[2], c.source[3]};
+      const SDL_FRect target{c.dst.x, c.dst.y, c.dst.w, c.dst.h};
+      SDL_RenderCopyExF(renderer_, c.texture, c.hasSource ? &source : nullptr, &target, c.angleDegrees, nullptr,
+                        static_cast<SDL_RendererFlip>(c.flip));
+      break;
+    }
+    case DrawCall::Kind::Fill: {
+      SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
+      const SDL_FRect area{c.dst.x, c.dst.y, c.dst.w, c.dst.h};
+      // An opaque colour looks the same blended or not, and the software renderer blends every
+      // pixel by hand (a full-screen blended fill costs about as much as the rest of the frame).
+      const bool opaque = c.color.a == 255;
+      if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_RenderFillRectF(renderer_, &area);
+      if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      break;
+    }
+    case DrawCall::Kind::Line:
+      SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
+      SDL_RenderDrawLineF(renderer_, c.dst.x, c.dst.y, c.dst.w, c.dst.h);
+      break;
+    case DrawCall::Kind::Clip: {
+      const SDL_Rect area{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), static_cast<int>(c.dst.w),
+                          static_cast<int>(c.dst.h)};
+      SDL_RenderSetClipRect(renderer_, &area);
+      break;
+    }
+    case DrawCall::Kind::Unclip: SDL_RenderSetClipRect(renderer_, nullptr); break;
+    case DrawCall::Kind::Clear:
+      SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
+      SDL_RenderClear(renderer_);
+      break;
+  }
+}
+
+void RenderTarget::IssuePending() {
+  for (; issued_ < pending_.size(); ++issued_) Issue(pending_[issued_]);
+}
+
+void RenderTarget::TextureDying(void* self, SDL_Texture* texture) {
+  // A cache replacing a picture mid-frame: the calls that name it must reach SDL first.
+  auto* target = static_cast<RenderTarget*>(self);
+  for (std::size_t i = target->issued_; i < target->pending_.size(); ++i)
+    if (target->pending_[i].texture == texture) {
+      target->IssuePending();
+      return;
+    }
+}
+
 void RenderTarget::DrawTexture(const Texture& texture, const RectF& dst, const DrawOptions& options) {
   SDL_Texture* sdl = texture.Sdl();
   if (sdl == nullptr || clipHidesAll_ || options.tint.a == 0) return;
-  SDL_Rect source;
-  const SDL_Rect* sourcePart = nullptr;
+  DrawCall call;
+  call.texture = sdl;
+  call.textureSerial = texture.Serial();
   if (options.sourceFraction) {
     const RectF& f = *options.sourceFraction;
     const int w = texture.Width();
@@ -173,67 +246,39 @@ void RenderTarget::DrawTexture(const Texture& texture, const RectF& dst, const D
     const int y0 = std::clamp(ToPixel(f.y * static_cast<float>(h)), 0, h);
     const int y1 = std::clamp(ToPixel((f.y + f.h) * static_cast<float>(h)), 0, h);
     if (x1 <= x0 || y1 <= y0) return;  // a fill amount of zero
-    source = {x0, y0, x1 - x0, y1 - y0};
-    sourcePart = &source;
+    call.hasSource = true;
+    call.source[0] = x0, call.source[1] = y0, call.source[2] = x1 - x0, call.source[3] = y1 - y0;
   }
-  SDL_SetTextureColorMod(sdl, options.tint.r, options.tint.g, options.tint.b);
-  SDL_SetTextureAlphaMod(sdl, options.tint.a);
-  SDL_FRect target{dst.x, dst.y, dst.w, dst.h};
-  if (sourcePart == nullptr && std::fabs(dst.w - static_cast<float>(texture.Width())) < 1.0f &&
+  call.dst = dst;
+  if (!call.hasSource && std::fabs(dst.w - static_cast<float>(texture.Width())) < 1.0f &&
       std::fabs(dst.h - static_cast<float>(texture.Height())) < 1.0f) {
     // Within a pixel of the texture's own size: copy it pixel for pixel, which for the software
     // renderer is several times cheaper than resampling it for a sub-pixel difference.
-    target.w = static_cast<float>(texture.Width());
-    target.h = static_cast<float>(texture.Height());
+    call.dst.w = static_cast<float>(texture.Width());
+    call.dst.h = static_cast<float>(texture.Height());
   }
-  const int flip = (options.flipX ? SDL_FLIP_HORIZONTAL : 0) | (options.flipY ? SDL_FLIP_VERTICAL : 0);
-  if (recording_ != nullptr) {
-    DrawCall call;
-    call.texture = sdl;
-    if (sourcePart != nullptr) {
-      call.hasSource = true;
-      call.source[0] = source.x, call.source[1] = source.y, call.source[2] = source.w, call.source[3] = source.h;
-    }
-    call.dst = {target.x, target.y, target.w, target.h};
-    call.angleDegrees = options.angleDegrees;
-    call.flip = flip;
-    call.color = options.tint;
-    recording_->push_back(call);
-  }
-  SDL_RenderCopyExF(renderer_, sdl, sourcePart, &target, options.angleDegrees, nullptr,
-                    static_cast<SDL_RendererFlip>(flip));
+  call.angleDegrees = options.angleDegrees;
+  call.flip = (options.flipX ? SDL_FLIP_HORIZONTAL : 0) | (options.flipY ? SDL_FLIP_VERTICAL : 0);
+  call.color = options.tint;
+  Submit(call);
 }
 
 void RenderTarget::FillRect(const RectF& rect, Color color) {
   if (clipHidesAll_ || color.a == 0) return;
-  if (recording_ != nullptr) {
-    DrawCall call;
-    call.kind = DrawCall::Kind::Fill;
-    call.dst = rect;
-    call.color = color;
-    recording_->push_back(call);
-  }
-  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-  const SDL_FRect area{rect.x, rect.y, rect.w, rect.h};
-  // An opaque colour looks the same blended or not, and the software renderer blends every
-  // pixel by hand (a full-screen blended fill costs about as much as the rest of the frame).
-  const bool opaque = color.a == 255;
-  if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_RenderFillRectF(renderer_, &area);
-  if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  DrawCall call;
+  call.kind = DrawCall::Kind::Fill;
+  call.dst = rect;
+  call.color = color;
+  Submit(call);
 }
 
 void RenderTarget::DrawLine(float x1, float y1, float x2, float y2, Color color) {
   if (clipHidesAll_ || color.a == 0) return;
-  if (recording_ != nullptr) {
-    DrawCall call;
-    call.kind = DrawCall::Kind::Line;
-    call.dst = {x1, y1, x2, y2};
-    call.color = color;
-    recording_->push_back(call);
-  }
-  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-  SDL_RenderDrawLineF(renderer_, x1, y1, x2, y2);
+  DrawCall call;
+  call.kind = DrawCall::Kind::Line;
+  call.dst = {x1, y1, x2, y2};
+  call.color = color;
+  Submit(call);
 }
 
 void RenderTarget::SetClip(const RectF& clip) {
@@ -244,29 +289,25 @@ void RenderTarget::SetClip(const RectF& clip) {
   const int x1 = std::min(ToPixel(clip.x + clip.w), size_.width);
   const int y1 = std::min(ToPixel(clip.y + clip.h), size_.height);
   clipHidesAll_ = x1 <= x0 || y1 <= y0;
+  DrawCall call;
   if (clipHidesAll_) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    // Nothing is drawn until the next clip; SDL's clip is simply lifted meanwhile.
+    call.kind = DrawCall::Kind::Unclip;
+    if (gathering_) pending_.push_back(call);
+    else Issue(call);
     return;
   }
-  const SDL_Rect area{x0, y0, x1 - x0, y1 - y0};
-  if (recording_ != nullptr) {
-    DrawCall call;
-    call.kind = DrawCall::Kind::Clip;
-    call.dst = {static_cast<float>(area.x), static_cast<float>(area.y), static_cast<float>(area.w), static_cast<float>(area.h)};
-    recording_->push_back(call);
-  }
-  SDL_RenderSetClipRect(renderer_, &area);
+  call.kind = DrawCall::Kind::Clip;
+  call.dst = {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)};
+  Submit(call);
 }
 
 void RenderTarget::ClearClip() {
-  if (recording_ != nullptr) {
-    DrawCall call;
-    call.kind = DrawCall::Kind::Unclip;
-    recording_->push_back(call);
-  }
+  DrawCall call;
+  call.kind = DrawCall::Kind::Unclip;
+  Submit(call);
   clip_.reset();
   clipHidesAll_ = false;
-  SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void RenderTarget::EndFrame() {
@@ -274,6 +315,14 @@ void RenderTarget::EndFrame() {
   if (window_ == nullptr) {
     SDL_RenderFlush(renderer_);
     return;
+  }
+  if (gathering_) {
+    // The same calls as the picture the frame texture holds: it is presented again as it is.
+    if (redrawNeeded_ || issued_ > 0 || pending_ != shown_) IssuePending();
+    redrawNeeded_ = false;
+    std::swap(shown_, pending_);
+    pending_.clear();
+    issued_ = 0;
   }
   if (useFrameTexture_) {
     SDL_SetRenderTarget(renderer_, nullptr);
@@ -296,6 +345,7 @@ void RenderTarget::SetIcon(const std::filesystem::path& picture) {
 }
 
 bool RenderTarget::SaveScreenshot(const std::filesystem::path& file) {
+  IssuePending();  // inside a frame: the frame so far
   std::error_code ignored;  // a failure to make the folder shows up as a failure to write
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
   SDL_Surface* shot =
@@ -312,6 +362,7 @@ bool RenderTarget::SaveScreenshot(const std::filesystem::path& file) {
 
 std::optional<Color> RenderTarget::ReadPixel(int x, int y) {
   if (x < 0 || y < 0 || x >= size_.width || y >= size_.height) return std::nullopt;
+  IssuePending();
   const SDL_Rect one{x, y, 1, 1};
   Uint8 rgba[4] = {};
   if (SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGBA32, rgba, 4) != 0) return std::nullopt;

@@ -4,6 +4,7 @@
 // in output pixels (high-DPI aware), y down. The draw calls cost one SDL call each and never
 // allocate; a frame of a few hundred textured quads is the expected load.
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -52,19 +53,27 @@ struct DrawOptions {
 // One SDL drawing call as the target issued it, for benchmarks that replay a frame's exact
 // work without the engine (RenderTarget::RecordCalls).
 struct DrawCall {
-  enum class Kind { Texture, Fill, Line, Clip, Unclip };
+  enum class Kind { Texture, Fill, Line, Clip, Unclip, Clear };
   Kind kind = Kind::Texture;
   SDL_Texture* texture = nullptr;
+  std::uint64_t textureSerial = 0;  // Texture::Serial: same pointer and serial, same pixels
   int source[4] = {0, 0, 0, 0};  // x, y, w, h in texture pixels
   bool hasSource = false;
   RectF dst;                     // texture target, fill area, clip area, or line (x1, y1, x2, y2)
   float angleDegrees = 0.0f;
   int flip = 0;                  // SDL_RendererFlip bits
-  Color color;                   // tint for textures, colour for fills and lines
+  Color color;                   // tint for textures, colour for fills, lines and clears
+
+  bool operator==(const DrawCall&) const = default;
 };
 
 // One per run: owns the window (if any), the SDL renderer and the frame being drawn. Main
 // thread only, like SDL's renderer.
+//
+// A window's frame is drawn into a texture and copied to the screen. Its drawing calls are
+// gathered during the frame and issued at EndFrame, unless they are exactly the last frame's
+// calls (same textures, places, colours, clips): then the texture still holds that picture and
+// is presented again as it is, so an idle screen costs what a bare present loop costs.
 class RenderTarget {
  public:
   // A resizable window of `width` x `height` points. Tries an accelerated renderer with vsync
@@ -140,6 +149,13 @@ class RenderTarget {
   void RefreshSize();
   void MakeFrameTexture();
   void HandleDeviceReset();
+  // Takes one call: into the recording, then into this frame's gathered calls (a window) or
+  // straight to SDL.
+  void Submit(const DrawCall& call);
+  void Issue(const DrawCall& call);
+  // Issues the calls gathered so far (someone reads the frame, or a texture they name dies).
+  void IssuePending();
+  static void TextureDying(void* self, SDL_Texture* texture);
 
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // offscreen only
@@ -152,6 +168,13 @@ class RenderTarget {
   bool clipHidesAll_ = false;
   std::vector<DrawCall>* recording_ = nullptr;
   bool useFrameTexture_ = false;
+  // A window's gathered calls (see above): this frame's, the frame texture's picture, and
+  // whether the texture has to be drawn again whatever the calls.
+  bool gathering_ = false;
+  std::vector<DrawCall> pending_;
+  std::vector<DrawCall> shown_;
+  std::size_t issued_ = 0;  // of pending_, already sent to SDL this frame
+  bool redrawNeeded_ = true;
   std::atomic<bool> resetPending_{false};
   bool watching_ = false;
   std::vector<DeviceListener*> listeners_;

@@ -9,16 +9,29 @@
 
 namespace engine {
 
+namespace {
+std::uint64_t g_nextSerial = 0;
+Texture::DestroyWatcher g_watcher = nullptr;
+void* g_watcherOwner = nullptr;
+}  // namespace
+
+void Texture::WatchDestruction(DestroyWatcher watcher, void* owner) {
+  g_watcher = watcher;
+  g_watcherOwner = owner;
+}
+
 Texture::~Texture() { Reset(); }
 
 Texture::Texture(Texture&& other) noexcept
-    : sdl_(std::exchange(other.sdl_, nullptr)), size_(std::exchange(other.size_, {})) {}
+    : sdl_(std::exchange(other.sdl_, nullptr)), size_(std::exchange(other.size_, {})),
+      serial_(std::exchange(other.serial_, 0)) {}
 
 Texture& Texture::operator=(Texture&& other) noexcept {
   if (this != &other) {
     Reset();
     sdl_ = std::exchange(other.sdl_, nullptr);
     size_ = std::exchange(other.size_, {});
+    serial_ = std::exchange(other.serial_, 0);
   }
   return *this;
 }
@@ -32,6 +45,7 @@ Texture Texture::FromSurface(SDL_Renderer* renderer, SDL_Surface* surface, Filte
     return texture;
   }
   texture.size_ = {surface->w, surface->h};
+  texture.serial_ = ++g_nextSerial;
   SDL_SetTextureBlendMode(texture.sdl_, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture.sdl_,
                           filter == Filter::Smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
@@ -48,14 +62,19 @@ Texture Texture::CreateDrawable(SDL_Renderer* renderer, PixelSize size) {
     return texture;
   }
   texture.size_ = size;
+  texture.serial_ = ++g_nextSerial;
   SDL_SetTextureBlendMode(texture.sdl_, SDL_BLENDMODE_NONE);
   return texture;
 }
 
 void Texture::Reset() {
-  if (sdl_ != nullptr) SDL_DestroyTexture(sdl_);
+  if (sdl_ != nullptr) {
+    if (g_watcher != nullptr) g_watcher(g_watcherOwner, sdl_);
+    SDL_DestroyTexture(sdl_);
+  }
   sdl_ = nullptr;
   size_ = {};
+  serial_ = 0;
 }
 
 }  // namespace engine

@@ -37,6 +37,14 @@ class Texture {
   [[nodiscard]] PixelSize Size() const { return size_; }
   // For the render target only.
   [[nodiscard]] SDL_Texture* Sdl() const { return sdl_; }
+  // A number no other upload of the run shares, so a frame that names the same texture and
+  // serial as the last one shows the same pixels even if SDL reused the texture's address.
+  [[nodiscard]] std::uint64_t Serial() const { return serial_; }
+
+  // Called with each SDL texture just before it is destroyed (one watcher: the window's render
+  // target, which may still hold unissued calls that name it). nullptr stops.
+  using DestroyWatcher = void (*)(void* owner, SDL_Texture* texture);
+  static void WatchDestruction(DestroyWatcher watcher, void* owner);
 
   // Destroys the SDL texture now; the object stays usable and empty.
   void Reset();
@@ -48,6 +56,7 @@ class Texture {
  private:
   SDL_Texture* sdl_ = nullptr;
   PixelSize size_;
+  std::uint64_t serial_ = 0;
   mutable std::uint64_t usedOn_ = 0;
 };
 

@@ -35,7 +35,8 @@ struct Engine::Parts {
   std::unique_ptr<AudioDevice> audio;
   std::unique_ptr<SettingsStore> settings;
   std::unique_ptr<Resources> resources;
-  std::unique_ptr<FrameTimer> timer;
+  RealTimeSource realTime;
+  std::unique_ptr<FramePacer> pacer;  // in a window only: headless frames follow each other at once
   Input input;
   TypeRegistry registry;
   std::unique_ptr<World> world;
@@ -125,10 +126,7 @@ Engine::Engine(const EngineConfig& config, const std::function<void(TypeRegistry
     else
       Log::Warning("The window icon \"" + config.windowIcon + "\" is missing from the game's data");
   }
-  if (config.headless)
-    p.timer = std::make_unique<VirtualFrameTimer>(60.0);
-  else
-    p.timer = std::make_unique<RealFrameTimer>();
+  if (!config.headless) p.pacer = std::make_unique<FramePacer>(p.realTime, Clock::kFramesPerSecond);
 
   RegisterEngineTypes(p.registry);
   if (registerGameTypes) registerGameTypes(p.registry);
@@ -172,9 +170,12 @@ const fs::path& Engine::AssetsFolder() const { return parts_->assets; }
 
 bool Engine::Frame() {
   Parts& p = *parts_;
+  // Every logic frame is one nominal 1/60 s; in a window the pacer spaces them in real time
+  // and says when one is late enough to go undrawn.
+  const bool draw = p.pacer ? p.pacer->BeginFrame() : true;
   bool open = true;
   if (p.events) open = p.events->Pump();
-  p.world->RunFrame(p.timer->NextFrameDelta());
+  p.world->RunFrame(Clock::kFrameSeconds, draw);
   p.audio->Update(p.world->GetClock().UnscaledDeltaTime());
   p.input.ClearFrameEvents();
   return open && !p.world->QuitRequested() && p.world->FailedSceneLoad().empty();

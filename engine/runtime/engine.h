@@ -25,7 +25,7 @@ class PhysicsWorld;
 class RenderTarget;
 
 struct EngineConfig {
-  bool headless = false;  // no window, no sound device, the virtual 60 fps clock
+  bool headless = false;  // no window, no sound device; frames run back to back, not in real time
   int width = 540;
   int height = 960;
   std::string title = "Bunstack";
@@ -62,7 +62,9 @@ class Engine {
   [[nodiscard]] bool Headless() const;
   [[nodiscard]] const std::filesystem::path& AssetsFolder() const;
 
-  // Runs one frame: platform events, the world's frame, audio bookkeeping. Returns false once
+  // Runs one logic frame of 1/60 s: platform events, the world's frame, audio bookkeeping. In a
+  // window it first sleeps until the frame is due (60 a second of real time, whatever the
+  // display does) and skips the drawing of a frame that is already late. Returns false once
   // the player closed the window, the game asked to quit, or the game cannot go on (FatalError).
   bool Frame();
   // Why the game cannot go on (a scene change found no usable scene file); empty while it can.

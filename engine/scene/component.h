@@ -73,6 +73,12 @@ class Component {
                                 kCallsAll = kCallsFixedStep | kCallsFrame | kCallsLateFrame;
   [[nodiscard]] std::uint8_t Callbacks() const { return callbacks_; }
   void SetCallbacks(std::uint8_t mask) { callbacks_ = mask; }
+  // The drawing system's role for this component (camera, sprite, graphic, ...), worked out
+  // the first time the drawing lists meet it and kept for its life: a component's class never
+  // changes. kUnclassified until then.
+  static constexpr std::uint8_t kUnclassified = 0xFF;
+  [[nodiscard]] std::uint8_t DrawRole() const { return drawRole_; }
+  void SetDrawRole(std::uint8_t role) { drawRole_ = role; }
   void Bind(Node* node, const TypeInfo* type) {
     node_ = node;
     type_ = type;
@@ -83,6 +89,7 @@ class Component {
   const TypeInfo* type_ = nullptr;
   bool enabled_ = true;
   std::uint8_t callbacks_ = kCallsAll;
+  std::uint8_t drawRole_ = kUnclassified;
   State state_;
 };
 

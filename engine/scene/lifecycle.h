@@ -23,7 +23,7 @@
 //   8. sequences   timed sequences whose waits are over are resumed
 //   9. late frame  OnLateFrame (cameras and canvases settle their layout here)
 //  10. tree change destroyed nodes are freed
-//  11. drawing     (skipped when drawing is off)
+//  11. drawing     (skipped when drawing is off, and in a window for a frame already late)
 //
 // Only components that have had OnFirstFrame get OnFixedStep and OnFrame, so a component made
 // during a frame starts on the next one. Components are walked in tree order from a snapshot,

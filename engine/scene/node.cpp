@@ -158,7 +158,7 @@ void Node::PropagateActivation(bool parentActive) {
   }
   activeInHierarchy_ = now;
   // The world walks only active subtrees for its per-frame lists.
-  if (world_) world_->MarkTreeDirty();
+  if (world_) world_->MarkTreeDirty(*this);
   if (now) {
     // Index loops: callbacks may add components or children, which then run their own activation.
     for (std::size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) {
@@ -281,7 +281,7 @@ void Node::MarkTransformDirty() {
 }
 
 void Node::TreeChanged() {
-  if (world_) world_->MarkTreeDirty();
+  if (world_) world_->MarkTreeDirty(*this);
 }
 
 }  // namespace engine

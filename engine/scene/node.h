@@ -73,6 +73,10 @@ class Node {
   void SetWorldPosition(Vec2 p);
   void SetWorldRotation(float degrees);
   [[nodiscard]] const Affine2& WorldMatrix() const;
+  // Changes whenever anything in this node's subtree changed its activity, children or
+  // components: lets the world and drawing rebuild their lists for that subtree alone.
+  [[nodiscard]] std::uint64_t SubtreeVersion() const { return subtreeVersion_; }
+  void SetSubtreeVersion(std::uint64_t version) { subtreeVersion_ = version; }
   // Bumped on every transform change of this node or a parent: lets physics and drawing notice.
   [[nodiscard]] std::uint64_t TransformVersion() const { return transformVersion_; }
   [[nodiscard]] NodeRef Ref() { return NodeRef(this, token_); }
@@ -148,6 +152,7 @@ class Node {
   mutable Affine2 world_matrix_{};
   mutable bool worldDirty_ = true;
   mutable std::uint64_t transformVersion_ = 1;
+  std::uint64_t subtreeVersion_ = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,10 @@
 #include "engine/scene/world.h"
 
 #include <algorithm>
+#include <atomic>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
@@ -31,6 +35,11 @@ World::~World() {
   TearDown(*survivors_->root);
   scenes_.clear();
   survivors_.reset();
+}
+
+std::size_t World::NextGlobalSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
 }
 
 void World::RemoveSystem(WorldSystem* system) {
@@ -120,6 +129,11 @@ void World::InstallScene(std::unique_ptr<Scene> scene) {
   scenes_.clear();
   for (auto& s : old) TearDown(*s->root);
   old.clear();
+#if defined(__GLIBC__)
+  // The scene left behind freed thousands of small objects; give their pages back now, or the
+  // next scene's pictures come on top of them in the peak memory.
+  malloc_trim(0);
+#endif
   Scene& ref = *scene;
   scenes_.push_back(std::move(scene));
   ref.root->BindWorld(this, &ref.name);
@@ -203,19 +217,23 @@ void World::ForEachNode(const std::function<void(Node&)>& visit) const {
   for (Node* r : Roots()) WalkTree(*r, each);
 }
 
-std::vector<Node*> World::Roots() const {
-  std::vector<Node*> roots;
-  auto add = [&roots](const Scene& s) {
-    for (std::size_t i = 0; i < s.root->ChildCount(); ++i) roots.push_back(s.root->Child(i));
+std::vector<Node*> World::Roots() const { return RootsView(); }
+
+const std::vector<Node*>& World::RootsView() const {
+  if (!rootsChanged_) return roots_;
+  roots_.clear();
+  auto add = [this](const Scene& s) {
+    for (std::size_t i = 0; i < s.root->ChildCount(); ++i) roots_.push_back(s.root->Child(i));
   };
   for (const auto& s : scenes_) add(*s);
   add(*survivors_);
-  return roots;
+  rootsChanged_ = false;
+  return roots_;
 }
 
 Node* World::Find(std::string_view name) const {
   // The managers and canvases games look up are roots: a cheap pass over them first.
-  const std::vector<Node*> roots = Roots();
+  const std::vector<Node*>& roots = RootsView();
   for (Node* r : roots)
     if (r->name == name && !r->IsDestroyed() && r->ActiveInHierarchy()) return r;
   Node* inactive = nullptr;
@@ -240,14 +258,14 @@ std::vector<Node*> World::FindAll(std::string_view name) const {
     if (n.name == name && !n.IsDestroyed()) all.push_back(&n);
     return false;
   };
-  for (Node* r : Roots()) WalkTree(*r, match);
+  for (Node* r : RootsView()) WalkTree(*r, match);
   return all;
 }
 
 Node* World::FindPath(std::string_view path) const {
   const auto slash = path.find('/');
   const std::string_view first = path.substr(0, slash);
-  for (Node* r : Roots()) {
+  for (Node* r : RootsView()) {
     if (r->name != first || r->IsDestroyed()) continue;
     if (slash == std::string_view::npos) return r;
     if (Node* n = r->FindPath(path.substr(slash + 1))) return n;
@@ -271,7 +289,7 @@ void World::TearDown(Node& node) {
     st.destroyed = true;
     if (st.created) c->OnDestroy();
   }
-  MarkTreeDirty();
+  MarkTreeDirty(node);
 }
 
 void World::FlushDestroyed() {
@@ -286,36 +304,74 @@ void World::FlushDestroyed() {
     TearDown(*n);
     if (Node* holder = n->RawParent()) holder->DetachChild(*n);  // frees the subtree
   }
-  MarkTreeDirty();
 }
 
 // --- frame -------------------------------------------------------------------------------
 
+void World::MarkTreeDirty(Node& at) {
+  treeDirty_ = true;
+  // A change of the roots themselves (one came, went or moved) or on a scene's holder.
+  if (at.IsSceneRoot() || (at.RawParent() != nullptr && at.RawParent()->IsSceneRoot())) rootsChanged_ = true;
+  const std::uint64_t version = ++changeCounter_;
+  for (Node* n = &at; n != nullptr && !n->IsSceneRoot(); n = n->RawParent()) n->SetSubtreeVersion(version);
+}
+
 void World::RefreshOrder() {
   if (!treeDirty_) return;
-  unstarted_.clear();
-  fixedStep_.clear();
-  frame_.clear();
-  lateFrame_.clear();
   // Only active subtrees: nothing inactive runs, and an activity change marks the tree dirty,
   // so a subtree that comes back is walked again then. Left guests, hidden stacks and other
   // parked objects cost nothing per frame however many pile up.
-  const auto collect = [this](const auto& self, Node& n) -> void {
+  const auto collect = [](const auto& self, Node& n, RootLists& out) -> void {
     if (!n.ActiveInHierarchy() || n.IsDestroyed()) return;
     for (const auto& owned : n.Components()) {
       Component* c = owned.get();
       if (c->Lifecycle().destroyed) continue;
-      if (!c->Lifecycle().started) unstarted_.push_back(c);
+      if (!c->Lifecycle().started) out.unstarted.push_back(c);
       const std::uint8_t calls = c->Callbacks();
-      if (calls & Component::kCallsFixedStep) fixedStep_.push_back(c);
-      if (calls & Component::kCallsFrame) frame_.push_back(c);
-      if (calls & Component::kCallsLateFrame) lateFrame_.push_back(c);
+      if (calls & Component::kCallsFixedStep) out.fixedStep.push_back(c);
+      if (calls & Component::kCallsFrame) out.frame.push_back(c);
+      if (calls & Component::kCallsLateFrame) out.lateFrame.push_back(c);
     }
     const auto& children = n.Children();
-    for (std::size_t i = 0; i < children.size(); ++i) self(self, *children[i]);
+    for (std::size_t i = 0; i < children.size(); ++i) self(self, *children[i], out);
   };
-  for (Node* r : Roots()) collect(collect, *r);
+  std::vector<RootLists> before = std::move(rootLists_);
+  rootLists_.clear();
+  std::size_t searchFrom = 0;  // roots mostly keep their order: look where the last one was
+  for (Node* r : RootsView()) {
+    RootLists* kept = nullptr;
+    for (std::size_t k = 0; k < before.size() && !allDirty_; ++k) {
+      RootLists& candidate = before[(searchFrom + k) % before.size()];
+      if (candidate.root.Get() == r) {
+        kept = &candidate;
+        searchFrom = (searchFrom + k + 1) % before.size();
+        break;
+      }
+    }
+    if (kept != nullptr && kept->version == r->SubtreeVersion()) {
+      // Those started since leave the list.
+      std::erase_if(kept->unstarted, [](Component* c) { return c->Lifecycle().started || c->Lifecycle().destroyed; });
+      rootLists_.push_back(std::move(*kept));
+      continue;
+    }
+    RootLists fresh;
+    fresh.root = r->Ref();
+    fresh.version = r->SubtreeVersion();
+    collect(collect, *r, fresh);
+    rootLists_.push_back(std::move(fresh));
+  }
+  unstarted_.clear();
+  fixedStep_.clear();
+  frame_.clear();
+  lateFrame_.clear();
+  for (const RootLists& lists : rootLists_) {
+    unstarted_.insert(unstarted_.end(), lists.unstarted.begin(), lists.unstarted.end());
+    fixedStep_.insert(fixedStep_.end(), lists.fixedStep.begin(), lists.fixedStep.end());
+    frame_.insert(frame_.end(), lists.frame.begin(), lists.frame.end());
+    lateFrame_.insert(lateFrame_.end(), lists.lateFrame.begin(), lists.lateFrame.end());
+  }
   treeDirty_ = false;
+  allDirty_ = false;
   ++treeVersion_;
 }
 
@@ -330,7 +386,8 @@ void World::ForEachLive(const std::vector<Component*>& list, F&& call) {
   }
 }
 
-void World::RunFrame(double unscaledSeconds) {
+void World::RunFrame(double unscaledSeconds, bool draw) {
+  insideFrame_ = true;
   // 2. clock
   clock_.BeginFrame(unscaledSeconds);
 
@@ -379,8 +436,9 @@ void World::RunFrame(double unscaledSeconds) {
   FlushDestroyed();
 
   // 11. drawing
-  if (drawingEnabled_)
+  if (drawingEnabled_ && draw)
     for (WorldSystem* s : systems_) s->Draw();
+  insideFrame_ = false;
 }
 
 }  // namespace engine

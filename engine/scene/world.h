@@ -117,13 +117,19 @@ class World {
   [[nodiscard]] Node* FindPath(std::string_view path) const;
   // Roots of every loaded scene, survivors last.
   [[nodiscard]] std::vector<Node*> Roots() const;
+  // The same without a copy: valid until the next change of the roots, so not for a walk
+  // whose visits may add or remove roots. Cost: nothing unless the roots changed.
+  [[nodiscard]] const std::vector<Node*>& RootsView() const;
   // Every live node in tree order (drawing, hit testing, tools).
   void ForEachNode(const std::function<void(Node&)>& visit) const;
   [[nodiscard]] NodeRef RefOf(Node& node) const;
 
   // --- frame -----------------------------------------------------------------------------
-  // Runs one frame that lasted `unscaledSeconds` (see lifecycle.h for the order).
-  void RunFrame(double unscaledSeconds);
+  // Runs one frame that lasted `unscaledSeconds` (see lifecycle.h for the order); `draw` false
+  // skips this frame's drawing (a paced window catching up).
+  void RunFrame(double unscaledSeconds, bool draw = true);
+  // True while RunFrame is running (callbacks, systems), false between frames.
+  [[nodiscard]] bool InsideFrame() const { return insideFrame_; }
   void SetDrawingEnabled(bool on) { drawingEnabled_ = on; }
   [[nodiscard]] bool DrawingEnabled() const { return drawingEnabled_; }
   // The application asked to quit (the game's quit operation).
@@ -132,30 +138,48 @@ class World {
 
   // State that lives once per run, keyed by type (what a classic engine keeps in statics: the
   // game's singletons and instance counters). Made on first use, freed with the World, so each
-  // test's World starts fresh. Cost: one hash-map find.
+  // test's World starts fresh. Cost: an index into a vector (each type gets its slot number
+  // on first use, once per program).
   template <class T>
   T& Global() {
-    std::shared_ptr<void>& slot = globals_[std::type_index(typeid(T))];
+    static const std::size_t index = NextGlobalSlot();
+    if (index >= globals_.size()) globals_.resize(index + 1);
+    std::shared_ptr<void>& slot = globals_[index];
     if (!slot) slot = std::make_shared<T>();
     return *static_cast<T*>(slot.get());
   }
 
   // --- engine internals ------------------------------------------------------------------
-  void MarkTreeDirty() { treeDirty_ = true; }
+  // Everything changed (scene loads): every list is rebuilt before its next use.
+  void MarkTreeDirty() {
+    treeDirty_ = true;
+    allDirty_ = true;
+    rootsChanged_ = true;
+    ++changeCounter_;
+  }
+  // Something in `at`'s subtree changed: the lists of its root are rebuilt before their next
+  // use. Cost: a walk up to the root.
+  void MarkTreeDirty(Node& at);
   void ScheduleDestroy(Node& node) { pendingDestroy_.push_back(&node); }
   [[nodiscard]] std::uint64_t TreeVersion() const { return treeVersion_; }
+  // Counts every tree change as it is marked (before the lists catch up), for systems that
+  // keep lists of their own.
+  [[nodiscard]] std::uint64_t ChangeCount() const { return changeCounter_; }
   // The scene new roots go to: the active scene.
   Node& ActiveSceneRoot();
 
  private:
   struct Scene;
+  // A new slot number for Global<T>, shared by every World of the program.
+  static std::size_t NextGlobalSlot();
   void PerformLoad(SceneLoad& load);
   bool BuildScene(const std::string& name, const nlohmann::json& document, const std::string& file,
                   std::unique_ptr<Scene>& out, std::string& error);
   void InstallScene(std::unique_ptr<Scene> scene);
   void TearDown(Node& node);
   void FlushDestroyed();
-  // Brings the component lists up to date after a tree change (one walk of the tree).
+  // Brings the component lists up to date after a tree change: the roots whose subtree changed
+  // are walked again, the others keep their part of the lists.
   void RefreshOrder();
   template <class F>
   void ForEachLive(const std::vector<Component*>& list, F&& call);
@@ -167,7 +191,7 @@ class World {
   Services services_;
   SceneSource sceneSource_;
   std::vector<WorldSystem*> systems_;
-  std::unordered_map<std::type_index, std::shared_ptr<void>> globals_;
+  std::vector<std::shared_ptr<void>> globals_;  // by Global<T>'s slot number
   std::vector<std::unique_ptr<Scene>> scenes_;  // loaded scenes in load order
   std::unique_ptr<Scene> survivors_;
   std::vector<std::shared_ptr<SceneLoad>> pendingLoads_;
@@ -179,9 +203,21 @@ class World {
   std::vector<Component*> frame_;
   std::vector<Component*> lateFrame_;
   std::vector<Component*> snapshot_;
+  // The lists above, per root, as they were when that root's subtree version was `version`.
+  struct RootLists {
+    NodeRef root;
+    std::uint64_t version = 0;
+    std::vector<Component*> unstarted, fixedStep, frame, lateFrame;
+  };
+  std::vector<RootLists> rootLists_;  // in root order
   std::uint64_t treeVersion_ = 0;
+  std::uint64_t changeCounter_ = 0;  // source of subtree versions
   bool treeDirty_ = true;
+  bool allDirty_ = true;
+  mutable bool rootsChanged_ = true;
+  mutable std::vector<Node*> roots_;  // RootsView's answer
   bool drawingEnabled_ = true;
+  bool insideFrame_ = false;
   bool quitRequested_ = false;
 };
 

@@ -63,10 +63,14 @@ float Canvas::ScaleFactor() const {
   if (camera == nullptr || referenceResolution_.x <= 0.0f || referenceResolution_.y <= 0.0f) return 1.0f;
   const RectF view = camera->ScreenRect();
   if (view.w <= 0.0f || view.h <= 0.0f) return 1.0f;
+  const std::array<float, 5> inputs{view.w, view.h, referenceResolution_.x, referenceResolution_.y, match_};
+  if (inputs == scaleFor_) return scale_;
   // Blend the width and height fits in log space, so 0.5 halves a doubling either way.
   const float byWidth = std::log2(view.w / referenceResolution_.x);
   const float byHeight = std::log2(view.h / referenceResolution_.y);
-  return std::exp2(byWidth + (byHeight - byWidth) * match_);
+  scaleFor_ = inputs;
+  scale_ = std::exp2(byWidth + (byHeight - byWidth) * match_);
+  return scale_;
 }
 
 Vec2 Canvas::Size() const {

@@ -11,6 +11,7 @@
 // among sprites by layer and order; "overlay": drawn after every camera), "camera" (name of the
 // camera's node; "" for the main camera). Nested canvases are drawn as part of the outer one.
 // Cost: a few multiplications per query; placing the node touches it only when it moved.
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -64,6 +65,9 @@ class Canvas : public DrawPart {
 
   Vec2 referenceResolution_{1080.0f, 1920.0f};
   float match_ = 0.5f;
+  // ScaleFactor's last answer and its inputs (view width, height, reference width, height, match).
+  mutable std::array<float, 5> scaleFor_{};
+  mutable float scale_ = 1.0f;
   std::string sortingLayer_ = "UI";
   int sortingOrder_ = 0;
   std::string renderMode_ = "camera";

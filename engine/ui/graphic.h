@@ -24,6 +24,12 @@ class Graphic : public DrawPart {
   [[nodiscard]] NodeRect LocalRect() const;
   // True when the screen point falls inside the rectangle as drawn through `mapping`.
   [[nodiscard]] bool Contains(Vec2 screenPx, const ScreenMapping& mapping) const;
+  // True when this graphic, drawn through `mapping`, paints every pixel of `screen` with an
+  // opaque colour (a full black fade): whatever was drawn before it cannot show. Only plain
+  // unturned colour quads say so.
+  [[nodiscard]] virtual bool CoversOpaquely(const RectF& /*screen*/, const ScreenMapping& /*mapping*/) const {
+    return false;
+  }
   // A pressed button darkens the image on its node while held.
   void SetPressedLook(bool pressed) { pressed_ = pressed; }
   static constexpr float kPressedShade = 0.85f;

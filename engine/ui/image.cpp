@@ -107,6 +107,19 @@ void Image::Paint(const DrawContext& context) {
   painter.Paint(*context.target, *texture, rect, part, tint, false, false, plain);
 }
 
+bool Image::CoversOpaquely(const RectF& screen, const ScreenMapping& mapping) const {
+  if (!picture_.Empty() || DrawColor().a != 255) return false;
+  if (GetFillMethod() != FillMethod::None && fillAmount_ < 1.0f) return false;
+  const Affine2& m = GetNode().WorldMatrix();
+  if (m.b != 0.0f || m.c != 0.0f) return false;  // turned or sheared
+  const NodeRect r = LocalRect();
+  if (!(r.w > 0.0f) || !(r.h > 0.0f)) return false;
+  const Vec2 a = mapping.ToScreen(m.Apply({r.x, r.y}));
+  const Vec2 b = mapping.ToScreen(m.Apply({r.x + r.w, r.y + r.h}));
+  return std::min(a.x, b.x) <= screen.x && std::min(a.y, b.y) <= screen.y &&
+         std::max(a.x, b.x) >= screen.x + screen.w && std::max(a.y, b.y) >= screen.y + screen.h;
+}
+
 void Image::PaintRadial(const DrawContext& context, const QuadPainter& painter, const Texture& texture,
                         const NodeRect& rect, Color tint, bool plain) const {
   const float sweep = std::clamp(fillAmount_, 0.0f, 1.0f) * 360.0f;

@@ -7,13 +7,15 @@
 namespace engine {
 
 void RectTransform::Refresh() const {
+  // The lookups depend on the parent and on the components of this node and the parent, and
+  // components only ever join a node (they leave with it): the counts tell of any change.
   const Node* parent = GetNode().Parent();
-  const World* world = GetNode().GetWorld();
-  const std::uint64_t version = world ? world->TreeVersion() : 0;
-  // Version 0 is before the first frame, while the tree is still being built.
-  if (parent == cachedParent_ && version == cachedVersion_ && version != 0) return;
+  const std::size_t own = GetNode().Components().size();
+  const std::size_t parents = parent ? parent->Components().size() : 0;
+  if (parent == cachedParent_ && own == cachedOwnCount_ && parents == cachedParentCount_) return;
   cachedParent_ = parent;
-  cachedVersion_ = version;
+  cachedOwnCount_ = own;
+  cachedParentCount_ = parents;
   ownCanvas_ = GetNode().GetComponent<Canvas>();
   parentCanvas_ = parent ? parent->GetComponent<Canvas>() : nullptr;
   parentRect_ = parent && !parentCanvas_ ? parent->GetComponent<RectTransform>() : nullptr;

@@ -12,7 +12,7 @@
 // "pivot" ([0.5, 0.5]), "sizeDelta" ([100, 100]: size beyond the anchors' span),
 // "anchoredPosition" ([0, 0]: pivot offset from the anchor reference point).
 // Cost: size and anchor queries walk up the parents' rectangles (a few multiplications each);
-// the parent lookups are cached until the tree changes.
+// the parent lookups are cached until the parent or its components change.
 #include <array>
 #include <cstdint>
 
@@ -79,7 +79,8 @@ class RectTransform : public Component {
 
   Vec2 laidOutParentSize_{};
   mutable const Node* cachedParent_ = nullptr;
-  mutable std::uint64_t cachedVersion_ = 0;
+  mutable std::size_t cachedOwnCount_ = 0;     // components on this node when cached
+  mutable std::size_t cachedParentCount_ = 0;  // and on the parent
   mutable const RectTransform* parentRect_ = nullptr;
   mutable const Canvas* parentCanvas_ = nullptr;
   mutable const Canvas* ownCanvas_ = nullptr;

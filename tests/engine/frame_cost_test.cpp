@@ -170,3 +170,41 @@ TEST(TextInkTest, SettledColourIsInkedAndAColourTweenRendersNothingNew) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BlackCoverTest, NothingUnderAFullOpaqueFadeIsDrawnOrRasterised) {
+  struct Case {
+    const char* name;
+    const char* fade;       // the overlay's colour
+    Json fadeRect;
+    bool pictureRasterised;
+    Color middle;
+    Color edge;  // where the picture is red and the small fade does not reach
+  };
+  const Json small{{"anchorMin", {0.5, 0.5}}, {"anchorMax", {0.5, 0.5}}, {"sizeDelta", {20, 20}}};
+  const std::vector<Case> cases = {
+      {"fully black over the whole frame", "#000000", Stretch(), false, kBlack, kBlack},
+      {"almost opaque", "#000000FE", Stretch(), true, Color{1, 0, 0, 255}, Color{1, 0, 0, 255}},
+      {"opaque but only part of the frame", "#000000", small, true, kBlack, kRed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawWorld w(DrawWorld::WithPixels{}, 100, 100);
+    w.folder.Write("Images/Split.svg", kSplitSvg);
+    const Json picture{{"type", "Image"}, {"sprite", "Images/Split"}};
+    const Json fade{{"type", "Image"}, {"color", c.fade}};
+    ASSERT_TRUE(w.Load(Json::array(
+        {CameraNode(5, 0, "#00ff00"),
+         CanvasNode(Json::array({UiNode("Picture", Stretch(), Json::array({picture}))}),
+                    Json{{"referenceResolution", {100, 100}}}),
+         CanvasNode(Json::array({UiNode("Fade", c.fadeRect, Json::array({fade}))}),
+                    Json{{"referenceResolution", {100, 100}}, {"renderMode", "overlay"}, {"sortingOrder", 10}})})));
+    w.Frame();
+    EXPECT_EQ(w.textures->UploadCount() > 0, c.pictureRasterised);
+    EXPECT_TRUE(Near(w.Pixel(50, 50), c.middle));
+    EXPECT_TRUE(Near(w.Pixel(5, 50), c.edge));
+  }
+}
+
+}  // namespace
