@@ -124,6 +124,10 @@ bool JsonManager::ParseRecords(const nlohmann::json& document, const std::string
       error = where + "\"MONEY\" is not a 32-bit decimal integer: \"" + money + "\"";
       return false;
     }
+    if (record._money < 0 || record._money > kMaxIngredientPrice) {
+      error = where + "\"MONEY\" is " + money + ", outside the price range 0 to " + std::to_string(kMaxIngredientPrice);
+      return false;
+    }
     records.push_back(std::move(record));
   }
   out.insert(out.end(), records.begin(), records.end());

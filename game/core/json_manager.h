@@ -4,6 +4,7 @@
 // Writing goes to <_resourceRoot>/JsonSaveLoad/<path>.json (an authoring step: the
 // catalogue tool and tests use it, the running game never does); reading goes through the
 // game's resources at "JsonSaveLoad/<path>".
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -46,6 +47,7 @@ class JsonManager : public Singleton<JsonManager> {
                 const std::string& className);
 
   // The same reading, for callers without a World: parses `document` and appends its records.
+  // A "MONEY" outside 0..kMaxIngredientPrice is refused like a malformed one.
   // False (with the reason in `error`) when the document does not have the expected shape; the
   // list is then left as it was.
   [[nodiscard]] static bool ParseRecords(const nlohmann::json& document, const std::string& className,
@@ -56,6 +58,10 @@ class JsonManager : public Singleton<JsonManager> {
   // The file JsonSave writes to.
   [[nodiscard]] std::filesystem::path WriteFile() const;
 };
+
+// The dearest price an ingredient may have. Sales add up prices of a whole stage and a
+// settlement multiplies them, so a sane bound keeps every sum far from the int range.
+inline constexpr std::int32_t kMaxIngredientPrice = 1'000'000;
 
 // The ingredient data file's resource path and root member.
 inline constexpr const char* kIngredientDataPath = "Ingredient/IngredientData";
