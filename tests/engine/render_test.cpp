@@ -351,7 +351,7 @@ TEST_F(RenderTest, ScreenshotIsAPngOfTheFrameThatLoadsBack) {
   target->BeginFrame(kBlue);
   target->FillRect({0, 0, 10, 10}, kRed);
   target->EndFrame();
-  const fs::path shot = folder.Path() / "shots" / "frame.png";
+  const fs::path shot = folder.Path() / "frame.png";
   ASSERT_TRUE(target->SaveScreenshot(shot));
 
   SDL_Surface* loaded = IMG_Load(shot.c_str());
@@ -380,12 +380,26 @@ TEST_F(RenderTest, ScreenshotIsAPngOfTheFrameThatLoadsBack) {
 }
 
 TEST_F(RenderTest, ScreenshotThatCannotBeWrittenReturnsFalseAndLogs) {
-  LogWatch log;
-  const fs::path notAFolder = folder.Write("file", "x");
   target->BeginFrame(kBlue);
   target->EndFrame();
-  EXPECT_FALSE(target->SaveScreenshot(notAFolder / "frame.png"));
-  EXPECT_EQ(log.Count(LogLevel::Error, "frame.png"), 1);
+  const fs::path notAFolder = folder.Write("file", "x");
+  const fs::path missing = folder.Path() / "no" / "such" / "folder";
+  struct Case {
+    fs::path file;
+    const char* reason;
+  } cases[] = {{notAFolder / "frame.png", "is not a folder"},
+               {missing / "frame.png", "there is no folder"},
+               {"/dev/full", "is not a regular file"},
+               {"/proc/version", "cannot create a file in /proc"}};
+  for (const Case& c : cases) {
+    LogWatch log;
+    std::string why;
+    EXPECT_FALSE(target->SaveScreenshot(c.file, &why)) << c.file;
+    EXPECT_NE(why.find(c.reason), std::string::npos) << c.file << ": " << why;
+    EXPECT_EQ(log.Count(LogLevel::Error, c.file.filename().string()), 1) << c.file;
+  }
+  EXPECT_FALSE(fs::exists(folder.Path() / "no")) << "no folder is made";
+  EXPECT_TRUE(fs::is_character_file("/dev/full")) << "a device is never replaced";
 }
 
 TEST_F(RenderTest, TextRendersMeasuresAndWraps) {
