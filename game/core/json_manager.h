@@ -74,5 +74,7 @@ inline constexpr const char* kIngredientDataClass = "IngredientData";
 // valid JSON, the expected shape, all fourteen ingredients in number order. False with a
 // message naming the file and the fault in `error`. The program exits non-zero on false.
 [[nodiscard]] bool ValidateIngredientData(engine::Resources& resources, std::string& error);
+// The same checks on the file's text; `shown` is the file name the message gives.
+[[nodiscard]] bool ValidateIngredientText(const std::string& text, const std::string& shown, std::string& error);
 
 }  // namespace game

@@ -238,6 +238,7 @@ TEST_F(CoreTest, ValidationNamesTheFileAndTheFault) {
   const std::vector<Case> cases = {
       {"missing", std::nullopt, "missing"},
       {"truncated", full.substr(0, full.size() / 2), "not valid JSON"},
+      {"number beyond a double", R"({"IngredientData": [1e400]})", "not valid JSON"},
       {"wrong root member", R"({"Ingredients": []})", "no member \"IngredientData\""},
       {"thirteen records", shortDoc.dump(), "13 records"},
       {"out of number order", swapped.dump(), "record 0 has ID 1"},
