@@ -93,10 +93,12 @@ void Mutate(Json& document, Program& p) {
     // Moves the element into another array of the document (a node under another parent, a
     // component onto another node's list).
     Json moved = array[i];
-    Json& into = *arrays[p.Index(arrays.size())];
-    if (&into == &array) return;
     array.erase(i);
-    into.push_back(std::move(moved));
+    // Arrays inside the moved element went with it: pick the target among those left (the
+    // array it came from is still one of them).
+    std::vector<Json*> left, leftArrays;
+    Collect(document, left, leftArrays);
+    leftArrays[p.Index(leftArrays.size())]->push_back(std::move(moved));
   }
 }
 
@@ -126,7 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     for (int frame = 0; frame < 4; ++frame) (void)game->Frame();
   }
-  // The next input starts from the same place: the shipped title, as a run starts.
+  // Back to the shipped title for the next input, as a run starts (the managers that survive
+  // scene loads carry over, as they do in a run).
   if (!world.LoadSceneNow("TitleScene", &error)) fuzz_support::Fail("the title does not load: " + error);
   return 0;
 }
