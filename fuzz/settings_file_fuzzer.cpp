@@ -22,9 +22,18 @@ namespace {
 
 int failedWrites = 0;
 
-std::vector<int> Bumped(const game::ProgressList& list, int by) {
-  std::vector<int> out = list ? *list : std::vector<int>();
-  for (int& v : out) v = v % 4 + by;
+// A settlement as the game makes one: each stage's stars go up by one (0 to 3), and a stage
+// with stars is cleared.
+struct Lists {
+  std::vector<int> clear, stars;
+};
+Lists Settled(const game::ProgressList& clear, const game::ProgressList& stars) {
+  Lists out{clear ? *clear : std::vector<int>(), stars ? *stars : std::vector<int>()};
+  out.clear.resize(out.stars.size(), 0);
+  for (std::size_t i = 0; i < out.stars.size(); ++i) {
+    out.stars[i] = (((out.stars[i] % 4) + 4) % 4 + 1) % 4;
+    out.clear[i] = out.stars[i] > 0 || out.clear[i] == 1 ? 1 : 0;
+  }
   return out;
 }
 
@@ -55,9 +64,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)SavedProgress::ReadBestScore(*store);
 
   // A settlement: both lists of both collections and the wallet with the star total, at once.
-  const std::vector<int> clear1 = Bumped(before.stage1Clear, 1), stars1 = Bumped(before.stage1Stars, 0);
-  const std::vector<int> clear2 = Bumped(before.stage2Clear, 1), stars2 = Bumped(before.stage2Stars, 0);
-  const int money = before.money / 2 + 7;
+  const auto [clear1, stars1] = Settled(before.stage1Clear, before.stage1Stars);
+  const auto [clear2, stars2] = Settled(before.stage2Clear, before.stage2Stars);
+  const int money = before.money / 2 + 7;  // any wallet at all
+  // The star total a settlement writes is the sum of the lists it writes (the lists are what
+  // a load trusts).
+  int starTotal = 0;
+  for (const std::vector<int>* list : {&stars1, &stars2})
+    for (const int stars : *list) starTotal += stars;
   failedWrites = 0;
   {
     auto batch = store->BeginBatch();
@@ -65,14 +79,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SavedProgress::WriteStageStarList(*store, 1, stars1);
     SavedProgress::WriteStageClearList(*store, 2, clear2);
     SavedProgress::WriteStageStarList(*store, 2, stars2);
-    SavedProgress::WriteMoneyAndStars(*store, money, before.starAllCount + 1);
+    SavedProgress::WriteMoneyAndStars(*store, money, starTotal);
     batch.Commit();
   }
   if (failedWrites == 0) {
     const game::ProgressRecord after = SavedProgress::Load(*store);
-    if (*after.stage1Clear != clear1 || *after.stage1Stars != stars1 || *after.stage2Clear != clear2 ||
-        *after.stage2Stars != stars2 || after.money != money || after.starAllCount != before.starAllCount + 1)
-      fuzz_support::Fail("a settlement that reported no failure did not read back");
+    std::string differ;
+    if (*after.stage1Clear != clear1) differ += " STAGE1N";
+    if (*after.stage1Stars != stars1) differ += " STAGE1SC";
+    if (*after.stage2Clear != clear2) differ += " STAGE2N";
+    if (*after.stage2Stars != stars2) differ += " STAGE2SC";
+    if (after.money != money) differ += " PLAYERMONEY " + std::to_string(after.money) + " for " + std::to_string(money);
+    if (after.starAllCount != starTotal)
+      differ += " STARALLCOUNT " + std::to_string(after.starAllCount) + " for " + std::to_string(starTotal);
+    if (!differ.empty()) fuzz_support::Fail("a settlement that reported no failure read back different:" + differ);
   }
   store.reset();
   fs::remove_all(dir);
