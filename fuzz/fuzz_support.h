@@ -13,6 +13,7 @@
 
 #include "app/game_types.h"
 #include "engine/core/log.h"
+#include "engine/resources/data_folder.h"
 #include "engine/runtime/engine.h"
 
 namespace fuzz_support {
@@ -56,7 +57,10 @@ inline std::string ReadFile(const std::filesystem::path& file) {
 // The game without a window or sound, drawing into a small offscreen picture, saving its
 // progress in `dataDir`.
 inline std::unique_ptr<engine::Engine> HeadlessGame(const std::filesystem::path& dataDir, std::uint64_t seed = 1) {
+  const engine::DataSearch data = engine::FindDataFolder(std::nullopt, BUNSTACK_BUILD_DIR, "bunstack");
+  if (!data.found) Fail("no game data beside " + std::string(BUNSTACK_BUILD_DIR));
   engine::EngineConfig config;
+  config.data = *data.found;
   config.headless = true;
   config.width = 90;
   config.height = 160;
