@@ -1,10 +1,10 @@
 #include "app/console.h"
 
-#include <charconv>
 #include <istream>
 #include <ostream>
-#include <sstream>
+#include <variant>
 
+#include "app/console_command.h"
 #include "engine/draw/drawing.h"
 #include "engine/input/input.h"
 #include "engine/platform/virtual_gamepad.h"
@@ -24,20 +24,6 @@ namespace {
 
 Json Error(const std::string& message) { return Json{{"error", message}}; }
 
-// The rest of the line after the command word, trimmed.
-std::string Argument(const std::string& line, std::size_t from) {
-  std::size_t a = line.find_first_not_of(" \t", from);
-  if (a == std::string::npos) return {};
-  std::size_t b = line.find_last_not_of(" \t\r");
-  return line.substr(a, b - a + 1);
-}
-
-bool ParseFloat(const std::string& s, float& out) {
-  std::istringstream in(s);
-  in >> out;
-  return !in.fail() && in.eof();
-}
-
 int KeyCode(const std::string& name) {
   if (name == "Escape") return engine::keys::kEscape;
   if (name == "P" || name == "p") return engine::keys::kP;
@@ -56,12 +42,18 @@ Console::Console(engine::Engine& engine) : engine_(engine) {}
 
 Console::~Console() = default;
 
+std::string Console::AnswerText(const Json& answer) {
+  // Paths, names and texts are echoed as they came; bytes that are not UTF-8 become U+FFFD so
+  // every answer stays one valid JSON line.
+  return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 long long Console::Run(std::istream& in, std::ostream& out) {
   std::string line;
   bool quit = false;
   while (!quit && std::getline(in, line)) {
-    if (Argument(line, 0).empty()) continue;
-    out << Execute(line, quit).dump() << "\n" << std::flush;
+    if (TrimConsoleLine(line).empty()) continue;
+    out << AnswerText(Execute(line, quit)) << "\n" << std::flush;
   }
   return framesRun_;
 }
@@ -75,60 +67,38 @@ bool Console::Frames(long long n) {
 }
 
 Json Console::Execute(const std::string& line, bool& quit) {
-  const std::string trimmed = Argument(line, 0);
-  const std::size_t space = trimmed.find_first_of(" \t");
-  const std::string command = trimmed.substr(0, space);
-  const std::string arg = space == std::string::npos ? std::string() : Argument(trimmed, space);
+  auto parsed = ParseConsoleLine(line);
+  if (const std::string* error = std::get_if<std::string>(&parsed)) return Error(*error);
+  const ConsoleCommand& c = std::get<ConsoleCommand>(parsed);
+  using Verb = ConsoleCommand::Verb;
   try {
-    if (command == "frames") {
-      long long n = 0;
-      auto [p, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), n);
-      if (ec != std::errc() || p != arg.data() + arg.size() || n < 0) return Error("frames needs a whole number");
-      Frames(n);
-      return Json{{"frames", n}, {"frame", framesRun_}, {"running", !ended_}};
-    }
-    if (command == "tap") {
-      if (arg.empty()) return Error("tap needs an object path");
-      return Tap(arg);
-    }
-    if (command == "touch") {
-      std::istringstream in(arg);
-      std::string xs, ys, rest;
-      in >> xs >> ys >> rest;
-      float x = 0, y = 0;
-      if (!ParseFloat(xs, x) || !ParseFloat(ys, y) || !rest.empty()) return Error("touch needs two numbers: X Y");
-      return Touch(x, y);
-    }
-    if (command == "key") return Key(arg);
-    if (command == "pad") return Pad(arg);
-    if (command == "get") {
-      if (arg.empty()) return Error("get needs an object path");
-      return Get(arg);
-    }
-    if (command == "find") {
-      if (arg.empty()) return Error("find needs an object name");
-      return Find(arg);
-    }
-    if (command == "buttons" && arg.empty()) return Buttons();
-    if (command == "setting") {
-      if (arg.empty()) return Error("setting needs a key");
-      return Setting(arg);
-    }
-    if (command == "scene" && arg.empty()) return Json{{"scene", engine_.GetWorld().ActiveSceneName()}};
-    if (command == "screenshot") {
-      if (arg.empty()) return Error("screenshot needs a file name");
-      if (!engine_.SaveScreenshot(arg)) return Error("could not write the screenshot to " + arg);
-      return Json{{"screenshot", arg}};
-    }
-    if (command == "quit" && arg.empty()) {
-      quit = true;
-      return Json{{"quit", true}, {"frame", framesRun_}};
+    switch (c.verb) {
+      case Verb::Frames:
+        Frames(c.count);
+        return Json{{"frames", c.count}, {"frame", framesRun_}, {"running", !ended_}};
+      case Verb::Tap: return Tap(c.text);
+      case Verb::Touch: return Touch(c.x, c.y);
+      case Verb::Key: return Key(c.text);
+      case Verb::Pad: return Pad(c.text);
+      case Verb::Get: return Get(c.text);
+      case Verb::Find: return Find(c.text);
+      case Verb::Buttons: return Buttons();
+      case Verb::Setting: return Setting(c.text);
+      case Verb::Scene: return Json{{"scene", engine_.GetWorld().ActiveSceneName()}};
+      case Verb::Screenshot: {
+        std::string why;
+        if (!engine_.SaveScreenshot(c.text, &why)) return Error("could not write the screenshot " + c.text + ": " + why);
+        return Json{{"screenshot", c.text}};
+      }
+      case Verb::Quit:
+        quit = true;
+        return Json{{"quit", true}, {"frame", framesRun_}};
     }
   } catch (const std::exception& e) {
-    return Error(command + ": " + e.what());
+    const std::string_view trimmed = TrimConsoleLine(line);
+    return Error(std::string(trimmed.substr(0, trimmed.find_first_of(" \t"))) + ": " + e.what());
   }
-  return Error("unknown command \"" + trimmed + "\"; commands: frames N, tap PATH, touch X Y, key NAME, "
-               "pad BUTTON, get PATH, find NAME, buttons, setting KEY, scene, screenshot FILE, quit");
+  return Error("unhandled command");
 }
 
 Json Console::PressAt(float x, float y) {

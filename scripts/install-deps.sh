@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Bunstack builds with, only those that are missing. Safe to run again.
+# Extra package names given as arguments are installed the same way.
 set -euo pipefail
 
 PACKAGES=(
@@ -11,6 +12,7 @@ PACKAGES=(
   desktop-file-utils appstream dpkg-dev file man-db imagemagick
   # scripts/durability-test: reads the saved progress after each kill
   sqlite3
+  "$@"  # more on request: CI adds clang and its fuzzer/sanitizer runtimes (clang libclang-rt-14-dev)
 )
 
 missing=()

@@ -71,7 +71,7 @@ void RegisterDemoTypes(engine::TypeRegistry& registry) {
       .Field("_bottom", &DemoPile::_bottom)
       .Field("_label", &DemoPile::_label)
       .Field("_interval", &DemoPile::_interval)
-      .Field("_maxPieces", &DemoPile::_maxPieces)
+      .Field("_maxPieces", &DemoPile::_maxPieces, engine::FieldBounds<int>{0, 10000})
       .Field("_bottomY", &DemoPile::_bottomY)
       .Field("_dropGap", &DemoPile::_dropGap)
       .Field("_x", &DemoPile::_x)

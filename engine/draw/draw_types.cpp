@@ -31,7 +31,7 @@ void RegisterDrawTypes(TypeRegistry& registry) {
       .Field("flipY", &SpriteRenderer::flipY_)
       .Field("pivot", &SpriteRenderer::pivot_);
   layered(registry.Register<ParticleBurst>("ParticleBurst"))
-      .Field("count", &ParticleBurst::count_)
+      .Field("count", &ParticleBurst::count_, FieldBounds<int>{0, 10000})
       .Field("lifetime", &ParticleBurst::lifetime_)
       .Field("speed", &ParticleBurst::speed_)
       .Field("gravity", &ParticleBurst::gravity_)

@@ -8,7 +8,7 @@
 // "endSize" (world units, 0.2 and 0), "color" and "endColor" ("#FFFFFF" and "#FFFFFF00"),
 // "image" (picture path; "" draws plain squares), "playOnEnable" (true), "unscaledTime" (false:
 // true ages the particles on real time, so a burst plays out while the clock is stopped), plus
-// "sortingLayer" and "orderInLayer" (see world_drawable.h).
+// "sortingLayer" and "orderInLayer" (see world_drawable.h). "count" is at most 10,000.
 // Cost: a burst reserves its particles once; a frame moves each one and draws it as one quad.
 // The burst has its own random numbers, so playing one never shifts the game's random stream.
 #include <cstdint>

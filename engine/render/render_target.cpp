@@ -10,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/svg_raster.h"
+#include "engine/platform/file_replace.h"
 
 namespace engine {
 namespace {
@@ -344,19 +345,52 @@ void RenderTarget::SetIcon(const std::filesystem::path& picture) {
   SDL_SetWindowIcon(window_, icon.get());
 }
 
-bool RenderTarget::SaveScreenshot(const std::filesystem::path& file) {
+namespace {
+
+// An SDL stream that appends what is written to a string (PNG encoding into memory).
+SDL_RWops* StringWriter(std::string& into) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (rw == nullptr) return nullptr;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &into;
+  rw->size = [](SDL_RWops*) -> Sint64 { return -1; };
+  rw->seek = [](SDL_RWops* self, Sint64, int whence) -> Sint64 {
+    // libpng only asks where it is; the stream is append-only.
+    if (whence != RW_SEEK_CUR) return -1;
+    return static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+  };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+    static_cast<std::string*>(self->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+    return count;
+  };
+  rw->close = [](SDL_RWops* self) -> int {
+    SDL_FreeRW(self);
+    return 0;
+  };
+  return rw;
+}
+
+}  // namespace
+
+bool RenderTarget::SaveScreenshot(const std::filesystem::path& file, std::string* why) {
   IssuePending();  // inside a frame: the frame so far
-  std::error_code ignored;  // a failure to make the folder shows up as a failure to write
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
+  std::string error;
+  std::string png;
   SDL_Surface* shot =
       SDL_CreateRGBSurfaceWithFormat(0, size_.width, size_.height, 32, SDL_PIXELFORMAT_RGBA32);
   const SDL_Rect whole{0, 0, size_.width, size_.height};
-  const bool saved =
-      shot != nullptr &&
-      SDL_RenderReadPixels(renderer_, &whole, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
-      IMG_SavePNG(shot, file.c_str()) == 0;
-  if (!saved) Log::Error("Cannot save screenshot " + file.string() + ": " + SDL_GetError());
+  SDL_RWops* sink = shot != nullptr ? StringWriter(png) : nullptr;
+  if (sink == nullptr ||
+      SDL_RenderReadPixels(renderer_, &whole, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0 ||
+      IMG_SavePNG_RW(shot, sink, 0) != 0) {
+    error = std::string("cannot make the picture: ") + SDL_GetError();
+  }
+  if (sink != nullptr) SDL_RWclose(sink);
   SDL_FreeSurface(shot);
+  const bool saved = error.empty() && ReplaceFile(file, png, error);
+  if (!saved) Log::Error("Cannot save screenshot " + file.string() + ": " + error);
+  if (!saved && why != nullptr) *why = error;
   return saved;
 }
 

@@ -122,9 +122,10 @@ class RenderTarget {
   // Shows the frame in the window; offscreen it only finishes the drawing.
   void EndFrame();
 
-  // Writes the last drawn frame (or the frame so far, inside one) as PNG, making the folder
-  // if needed. False, with a logged error, when it cannot. Cost: a full frame read-back.
-  [[nodiscard]] bool SaveScreenshot(const std::filesystem::path& file);
+  // Writes the last drawn frame (or the frame so far, inside one) as PNG into an existing
+  // folder, whole or not at all (see file_replace.h). False, with a logged error and the
+  // reason in `why`, when it cannot. Cost: a full frame read-back, a PNG encode, an fsync.
+  [[nodiscard]] bool SaveScreenshot(const std::filesystem::path& file, std::string* why = nullptr);
   // One pixel of the last drawn frame; nullopt outside it. Cost: a read-back, so for tests
   // and tools rather than every frame.
   [[nodiscard]] std::optional<Color> ReadPixel(int x, int y);

@@ -1,7 +1,9 @@
 #include "engine/render/svg_size.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 
 namespace engine {
@@ -90,7 +92,58 @@ std::optional<SvgSize> ViewBoxSize(std::string_view text) {
   return SvgSize{numbers[2], numbers[3]};
 }
 
+// A number at the start of `text` as nanosvg would scale it to pixels, and the fault when it
+// is no size at all. Units that depend on context (%, em, ex) have no fault here.
+std::optional<std::string> LengthFault(std::string_view name, std::string_view text) {
+  text = Trim(text);
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error == std::errc::result_out_of_range) return std::string(name) + " is not a finite number";
+  if (error != std::errc()) return std::nullopt;  // nanosvg reads no number here either: no size
+  const std::string_view unit = Trim(text.substr(static_cast<std::size_t>(end - text.data())));
+  double pixels = 1.0;
+  if (unit == "pt") pixels = 96.0 / 72.0;
+  else if (unit == "pc") pixels = 16.0;
+  else if (unit == "mm") pixels = 96.0 / 25.4;
+  else if (unit == "cm") pixels = 96.0 / 2.54;
+  else if (unit == "in") pixels = 96.0;
+  else if (!unit.empty() && unit != "px" && std::isfinite(value) && value > 0.0) return std::nullopt;
+  const double size = value * pixels;
+  if (!std::isfinite(size)) return std::string(name) + " is not a finite number";
+  if (size <= 0.0) return std::string(name) + " is not positive";
+  if (size > kMaxSvgSide) return std::string(name) + " is larger than " + std::to_string(static_cast<int>(kMaxSvgSide)) + " pixels";
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<std::string> SvgSizeFault(std::string_view svg) {
+  const std::optional<std::string_view> tag = RootTag(svg);
+  if (!tag) return std::nullopt;
+  for (const std::string_view name : {"width", "height"}) {
+    if (const auto text = Attribute(*tag, name)) {
+      if (auto fault = LengthFault(name, *text)) return "the SVG's " + *fault;
+    }
+  }
+  if (const auto box = Attribute(*tag, "viewBox")) {
+    std::array<double, 4> numbers{};
+    const char* at = box->data();
+    const char* const end = box->data() + box->size();
+    for (double& n : numbers) {
+      while (at < end && (IsSpace(*at) || *at == ',')) ++at;
+      const auto result = std::from_chars(at, end, n);
+      if (result.ec == std::errc::result_out_of_range) return std::string("the SVG's viewBox is not finite");
+      if (result.ec != std::errc()) return std::nullopt;
+      at = result.ptr;
+    }
+    for (const double n : numbers)
+      if (!std::isfinite(n)) return std::string("the SVG's viewBox is not finite");
+    if (numbers[2] <= 0.0 || numbers[3] <= 0.0) return std::string("the SVG's viewBox size is not positive");
+  }
+  if (const auto size = ReadSvgSize(svg); size && std::max(size->width, size->height) > kMaxSvgSide)
+    return "the SVG is larger than " + std::to_string(static_cast<int>(kMaxSvgSide)) + " pixels";
+  return std::nullopt;
+}
 
 std::optional<SvgSize> ReadSvgSize(std::string_view svg) {
   const std::optional<std::string_view> tag = RootTag(svg);

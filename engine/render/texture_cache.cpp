@@ -161,6 +161,11 @@ TextureCache::Entry& TextureCache::Load(const std::filesystem::path& file) {
     return entry;
   }
   entry.svg = std::move(*text);
+  if (const std::optional<std::string> fault = SvgSizeFault(entry.svg)) {
+    // Caught here because SDL_image leaks the parse of a file it then refuses for its size.
+    MarkBroken(entry, file, *fault);
+    return entry;
+  }
   if (const std::optional<SvgSize> size = ReadSvgSize(entry.svg)) {
     entry.natural = *size;
   } else if (entry.svg.find("<svg") == std::string::npos) {

@@ -196,7 +196,9 @@ bool Engine::StartGamepads() {
   return true;
 }
 
-bool Engine::SaveScreenshot(const fs::path& file) { return parts_->target->SaveScreenshot(file); }
+bool Engine::SaveScreenshot(const fs::path& file, std::string* why) {
+  return parts_->target->SaveScreenshot(file, why);
+}
 
 void Engine::ToggleFullscreen() { parts_->target->ToggleFullscreen(); }
 

@@ -74,8 +74,9 @@ class Engine {
   // for the same seed, only once asked (the console's virtual pad). False, with a log line,
   // when SDL cannot start its gamepad layer. Cost: a device scan, once.
   bool StartGamepads();
-  // Writes the last drawn frame as a PNG.
-  [[nodiscard]] bool SaveScreenshot(const std::filesystem::path& file);
+  // Writes the last drawn frame as a PNG into an existing folder; false (reason in `why`) when
+  // the file cannot be written.
+  [[nodiscard]] bool SaveScreenshot(const std::filesystem::path& file, std::string* why = nullptr);
   void ToggleFullscreen();
 
  private:

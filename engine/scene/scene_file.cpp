@@ -1,6 +1,7 @@
 #include "engine/scene/scene_file.h"
 
 #include "engine/scene/component.h"
+#include "engine/scene/field_value.h"
 #include "engine/scene/node.h"
 #include "engine/scene/type_registry.h"
 
@@ -10,10 +11,15 @@ using Json = nlohmann::json;
 
 namespace {
 
+float ReadFloat(const Json& j) { return ReadFieldValue<float>(j); }
+
 Vec2 ReadVec2(const Json& j, Vec2 fallback) {
-  if (j.is_number()) return {j.get<float>(), j.get<float>()};
-  if (j.is_array() && j.size() >= 2) return {j[0].get<float>(), j[1].get<float>()};
-  if (j.is_object()) return {j.value("x", fallback.x), j.value("y", fallback.y)};
+  if (j.is_number()) return {ReadFloat(j), ReadFloat(j)};
+  if (j.is_array() && j.size() >= 2) return {ReadFloat(j[0]), ReadFloat(j[1])};
+  if (j.is_object()) {
+    const auto x = j.find("x"), y = j.find("y");
+    return {x != j.end() ? ReadFloat(*x) : fallback.x, y != j.end() ? ReadFloat(*y) : fallback.y};
+  }
   return fallback;
 }
 
@@ -38,6 +44,7 @@ struct Builder {
     for (auto it = doc.begin(); it != doc.end(); ++it) {
       if (it.key() == "type") continue;
       if (it.key() == "enabled") {
+        if (!it.value().is_boolean()) Fail(object, it.key(), "true or false expected for the field of " + typeName);
         component->SetEnabled(it.value().get<bool>());
         continue;
       }
@@ -47,6 +54,8 @@ struct Builder {
         field->read(*component, it.value());
       } catch (const Json::exception& e) {
         Fail(object, it.key(), std::string("bad value for field of ") + typeName + " (" + e.what() + ")");
+      } catch (const FieldRangeError& e) {
+        Fail(object, it.key(), std::string("number out of range (") + e.what() + ") for field of " + typeName);
       }
     }
     std::vector<std::string> ops;
@@ -75,12 +84,14 @@ struct Builder {
     try {
       if (auto a = doc.find("active"); a != doc.end()) node->SetActiveSelfSilently(a->get<bool>());
       if (auto a = doc.find("tag"); a != doc.end()) node->tag = a->get<std::string>();
-      if (auto a = doc.find("layer"); a != doc.end()) node->layer = a->get<int>();
+      if (auto a = doc.find("layer"); a != doc.end()) node->layer = ReadFieldValue<int>(*a);
       if (auto a = doc.find("position"); a != doc.end()) node->SetLocalPosition(ReadVec2(*a, {}));
-      if (auto a = doc.find("rotation"); a != doc.end()) node->SetLocalRotation(a->get<float>());
+      if (auto a = doc.find("rotation"); a != doc.end()) node->SetLocalRotation(ReadFloat(*a));
       if (auto a = doc.find("scale"); a != doc.end()) node->SetLocalScale(ReadVec2(*a, {1, 1}));
     } catch (const Json::exception& e) {
       Fail(object, "transform", std::string("bad value (") + e.what() + ") in");
+    } catch (const FieldRangeError& e) {
+      Fail(object, "transform", std::string("number out of range (") + e.what() + ") in");
     }
     static const char* const kKnown[] = {"name", "active", "tag", "layer", "position", "rotation",
                                           "scale", "template", "components", "children"};

@@ -4,8 +4,10 @@
 // Cost: lookups are hash-map finds; field access goes through one std::function call.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -13,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/component.h"
+#include "engine/scene/field_value.h"
 
 namespace engine {
 
@@ -20,7 +23,7 @@ using Json = nlohmann::json;
 
 struct FieldInfo {
   std::string name;
-  std::function<void(Component&, const Json&)> read;   // throws Json errors on a wrong type
+  std::function<void(Component&, const Json&)> read;   // throws Json errors on a wrong type, FieldRangeError on a bad number
   std::function<Json(const Component&)> write;
 };
 
@@ -49,14 +52,17 @@ class TypeBuilder {
  public:
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
-  // A plain field: any type nlohmann-json converts both ways.
+  // A plain field: any type nlohmann-json converts both ways. Numbers the field's type cannot
+  // hold are refused (field_value.h).
   template <class F>
   TypeBuilder& Field(std::string name, F T::*member) {
-    info_.fields.push_back(FieldInfo{
-        std::move(name),
-        [member](Component& c, const Json& j) { static_cast<T&>(c).*member = j.get<F>(); },
-        [member](const Component& c) { return Json(static_cast<const T&>(c).*member); }});
-    return *this;
+    return AddField(std::move(name), member, std::optional<FieldBounds<F>>{});
+  }
+  // A number field that only takes values from `low` to `high` (sizes and counts).
+  template <class F>
+    requires std::is_arithmetic_v<F>
+  TypeBuilder& Field(std::string name, F T::*member, FieldBounds<F> bounds) {
+    return AddField(std::move(name), member, std::optional<FieldBounds<F>>(bounds));
   }
   // An operation without an argument.
   TypeBuilder& Operation(std::string name, void (T::*method)()) {
@@ -70,7 +76,7 @@ class TypeBuilder {
   TypeBuilder& Operation(std::string name, void (T::*method)(A)) {
     using Arg = std::remove_cvref_t<A>;
     info_.operations.push_back(OperationInfo{std::move(name), [method](Component& c, const Json& arg) {
-                                               (static_cast<T&>(c).*method)(arg.is_null() ? Arg{} : arg.get<Arg>());
+                                               (static_cast<T&>(c).*method)(arg.is_null() ? Arg{} : ReadFieldValue<Arg>(arg));
                                              }});
     return *this;
   }
@@ -81,6 +87,15 @@ class TypeBuilder {
   }
 
  private:
+  template <class F>
+  TypeBuilder& AddField(std::string name, F T::*member, std::optional<FieldBounds<F>> bounds) {
+    info_.fields.push_back(FieldInfo{
+        std::move(name),
+        [member, bounds](Component& c, const Json& j) { static_cast<T&>(c).*member = ReadFieldValue<F>(j, bounds); },
+        [member](const Component& c) { return Json(static_cast<const T&>(c).*member); }});
+    return *this;
+  }
+
   TypeInfo& info_;
 };
 

@@ -71,6 +71,8 @@ class [[nodiscard]] Sequence {
 // co_await Wait(seconds): resumes on the first later frame at which at least `seconds` of scaled
 // time have passed since the wait began. A time scale of 0 holds it.
 struct Wait {
+  // Spelled out so Wait(x) and Wait{x} both work on compilers without parenthesised aggregates.
+  constexpr explicit Wait(float s) noexcept : seconds(s) {}
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Sequence::Handle h) const noexcept;

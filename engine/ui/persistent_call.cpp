@@ -52,7 +52,8 @@ void Invoke(Component& owner, const PersistentCall& call, const Json& value) {
   }
   try {
     operation->call(*component, value.is_null() ? call.arg : value);
-  } catch (const Json::exception& e) {
+  } catch (const std::exception& e) {
+    // A wrong kind of value (Json::exception) or a number the argument cannot hold (FieldRangeError).
     Log::Warning(self.Path() + ": " + call.call + " cannot take " + (value.is_null() ? call.arg : value).dump() + " (" +
                  e.what() + ")");
   }

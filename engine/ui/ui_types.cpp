@@ -45,7 +45,7 @@ void RegisterUiTypes(TypeRegistry& registry) {
       .Operation("SetFillAmount", &Image::SetFillAmount);
   graphic(registry.Register<Text>("Text"))
       .Field("text", &Text::text_)
-      .Field("fontSize", &Text::fontSize_)
+      .Field("fontSize", &Text::fontSize_, FieldBounds<float>{0.0f, 1000.0f})
       .Field("alignment", &Text::alignment_)
       .Field("bold", &Text::bold_)
       .Field("wrap", &Text::wrap_)
@@ -62,7 +62,7 @@ void RegisterUiTypes(TypeRegistry& registry) {
       .Operation("SetValue", &Scrollbar::SetValue);
 
   registry.Register<LogViewer>("LogViewer")
-      .Field("lines", &LogViewer::lines_)
+      .Field("lines", &LogViewer::lines_, FieldBounds<int>{0, 1000})
       .Field("shown", &LogViewer::shown_)
       .Operation("Show", &LogViewer::Show)
       .Operation("Hide", &LogViewer::Hide)

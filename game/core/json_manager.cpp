@@ -124,6 +124,10 @@ bool JsonManager::ParseRecords(const nlohmann::json& document, const std::string
       error = where + "\"MONEY\" is not a 32-bit decimal integer: \"" + money + "\"";
       return false;
     }
+    if (record._money < 0 || record._money > kMaxIngredientPrice) {
+      error = where + "\"MONEY\" is " + money + ", outside the price range 0 to " + std::to_string(kMaxIngredientPrice);
+      return false;
+    }
     records.push_back(std::move(record));
   }
   out.insert(out.end(), records.begin(), records.end());
@@ -172,10 +176,15 @@ bool ValidateIngredientData(engine::Resources& resources, std::string& error) {
     error = "ingredient data file " + shown + ": cannot be read";
     return false;
   }
+  return ValidateIngredientText(text, shown, error);
+}
+
+bool ValidateIngredientText(const std::string& text, const std::string& shown, std::string& error) {
   nlohmann::json document;
   try {
     document = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
+    // A syntax error, or a number too large for a double (out_of_range 406).
     error = "ingredient data file " + shown + ": not valid JSON (" + e.what() + ")";
     return false;
   }

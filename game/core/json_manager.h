@@ -4,6 +4,7 @@
 // Writing goes to <_resourceRoot>/JsonSaveLoad/<path>.json (an authoring step: the
 // catalogue tool and tests use it, the running game never does); reading goes through the
 // game's resources at "JsonSaveLoad/<path>".
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -46,6 +47,7 @@ class JsonManager : public Singleton<JsonManager> {
                 const std::string& className);
 
   // The same reading, for callers without a World: parses `document` and appends its records.
+  // A "MONEY" outside 0..kMaxIngredientPrice is refused like a malformed one.
   // False (with the reason in `error`) when the document does not have the expected shape; the
   // list is then left as it was.
   [[nodiscard]] static bool ParseRecords(const nlohmann::json& document, const std::string& className,
@@ -56,6 +58,10 @@ class JsonManager : public Singleton<JsonManager> {
   // The file JsonSave writes to.
   [[nodiscard]] std::filesystem::path WriteFile() const;
 };
+
+// The dearest price an ingredient may have. Sales add up prices of a whole stage and a
+// settlement multiplies them, so a sane bound keeps every sum far from the int range.
+inline constexpr std::int32_t kMaxIngredientPrice = 1'000'000;
 
 // The ingredient data file's resource path and root member.
 inline constexpr const char* kIngredientDataPath = "Ingredient/IngredientData";
@@ -68,5 +74,7 @@ inline constexpr const char* kIngredientDataClass = "IngredientData";
 // valid JSON, the expected shape, all fourteen ingredients in number order. False with a
 // message naming the file and the fault in `error`. The program exits non-zero on false.
 [[nodiscard]] bool ValidateIngredientData(engine::Resources& resources, std::string& error);
+// The same checks on the file's text; `shown` is the file name the message gives.
+[[nodiscard]] bool ValidateIngredientText(const std::string& text, const std::string& shown, std::string& error);
 
 }  // namespace game

@@ -70,7 +70,7 @@ class Singleton : public engine::Component {
   }
 
   void OnDestroy() override {
-    auto& state = GetWorld().Global<SingletonState<T>>();
+    auto& state = GetWorld().template Global<SingletonState<T>>();
     if (state.instance == static_cast<T*>(this)) state.instance = nullptr;
   }
 

@@ -13,6 +13,7 @@
 #include "game/ingredients/assembly_create.h"
 #include "game/ingredients/hamburger_recipe_script.h"
 #include "game/ingredients/scene_lookup.h"
+#include "game/progress/money.h"
 #include "game/progress/player_script.h"
 #include "game/progress/stage_feedback.h"
 
@@ -84,12 +85,12 @@ void IngredientRecipe::SpeedTouchGameRecipeSort() {
       if (hub->_check[j] || order->Child(j + 1)->name != piece.name) continue;
       hub->_check[j] = true;
       _selectCount += 1;
-      if (player != nullptr) player->_saleAddMoney += MoneyOf(piece);
+      if (player != nullptr) player->_saleAddMoney = money::Add(player->_saleAddMoney, MoneyOf(piece));
       found = true;
       break;
     }
     if (!found) {
-      if (player != nullptr) player->_saleSubtractMoney += MoneyOf(piece);
+      if (player != nullptr) player->_saleSubtractMoney = money::Add(player->_saleSubtractMoney, MoneyOf(piece));
       _overToppingCount += 1;
     }
   }

@@ -13,6 +13,7 @@
 #include "game/core/saved_progress.h"
 #include "game/map/map_node_lookup.h"
 #include "game/map/strip_glide.h"
+#include "game/progress/money.h"
 #include "game/progress/player_script.h"
 #include "game/shell/answer_notice.h"
 
@@ -223,7 +224,7 @@ void TruckDragSnapper::BuyButton() {
     Show(_selectObj.Get(), true);
     if (player->_playerTruckInven && _page < static_cast<int>(player->_playerTruckInven->size()))
       (*player->_playerTruckInven)[static_cast<std::size_t>(_page)] = 1;
-    player->_myMoney -= cost;
+    player->_myMoney = money::Subtract(player->_myMoney, cost);
     if (engine::Node* label = GetWorld().FindPath("StageCanvas/PlayerMoney/Text")) {
       if (auto* text = label->GetComponent<engine::Text>()) text->SetText(PlayerScript::MoneyText(player->_myMoney));
     }

@@ -11,6 +11,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/saved_progress.h"
 #include "game/core/stage_manager.h"
+#include "game/progress/money.h"
 #include "game/progress/stage_catalogue.h"
 #include "game/progress/stage_map.h"
 #include "game/shell/progress_notice.h"
@@ -132,13 +133,13 @@ engine::Text* PlayerScript::ResultMoneyText() {
 }
 
 void PlayerScript::StageMoneyCalculation(bool guestFeel) {
-  const int sale = _saleAddMoney - _saleSubtractMoney;
-  _stageMoney += guestFeel ? 2 * sale : sale;
+  const int sale = money::Subtract(_saleAddMoney, _saleSubtractMoney);
+  _stageMoney = money::Add(_stageMoney, guestFeel ? money::Multiply(2, sale) : sale);
   SetText(StageMoneyText(), MoneyText(_stageMoney));
 }
 
 void PlayerScript::BonusMoneyCalculation() {
-  _bonusMoney += kFeverBonus;
+  _bonusMoney = money::Add(_bonusMoney, kFeverBonus);
   engine::Text* label = Cached(_uiCanvasBonusText, [this]() -> engine::Text* {
     engine::Node* holder = GetWorld().FindPath("UI Canvas/PlayerBonusMoney");
     engine::Node* first = holder ? holder->Child(0) : nullptr;
@@ -150,7 +151,7 @@ void PlayerScript::BonusMoneyCalculation() {
 void PlayerScript::StageClearMoneyCalculation(int stageStarNumber) {
   SetText(ResultMoneyText(), "0");
   _stageStarBonusMoney = stageStarNumber;
-  const int total = stageStarNumber * (_stageMoney + _bonusMoney);
+  const int total = money::Multiply(stageStarNumber, money::Add(_stageMoney, _bonusMoney));
   engine::World& world = GetWorld();
   if (StageManager::GetInstance(world)->GSInfinityMode()) {
     if (engine::SettingsStore* store = world.GetServices().settings) {
@@ -162,7 +163,7 @@ void PlayerScript::StageClearMoneyCalculation(int stageStarNumber) {
       }
     }
   }
-  _myMoney += total;
+  _myMoney = money::Add(_myMoney, total);
   StartSequence("Count", Count(static_cast<float>(_stageMoney), 0.0f));
 }
 
@@ -171,11 +172,11 @@ engine::Sequence PlayerScript::Count(float target, float current) {
   const float rate = 2.0f * (target - current);
   while (current < target) {
     current += rate * DeltaTime();
-    SetText(ResultMoneyText(), MoneyText(static_cast<int>(current)));
+    SetText(ResultMoneyText(), MoneyText(money::FromFloat(current)));
     co_await engine::NextFrame();
   }
   current = target;
-  SetText(ResultMoneyText(), MoneyText(static_cast<int>(target)));
+  SetText(ResultMoneyText(), MoneyText(money::FromFloat(target)));
   co_await engine::Wait(0.2f);
   _stageMoney = 0;
   if (_bonusMoney > 0) {

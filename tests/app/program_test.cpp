@@ -175,6 +175,39 @@ TEST_F(ProgramTest, ConsoleAnswersEveryCommand) {
   EXPECT_EQ(a[13]["quit"], true);
 }
 
+// Whatever comes in, every answer is one valid JSON line: bytes that are not UTF-8 come back
+// replaced, frame counts have a bound, and a screenshot that cannot be written says so.
+TEST_F(ProgramTest, ConsoleSurvivesHostileInput) {
+  const fs::path missing = dir / "no" / "folder";
+  Result r = Run(Headless() + " --console",
+                 "\xff\n"
+                 "get \xc3\x28/\xfe\n"
+                 "frames 9223372036854775807\n"
+                 "frames 1000001\n"
+                 "frames 3\n"
+                 "screenshot /dev/full\n"
+                 "screenshot /proc/version\n"
+                 "screenshot " + (missing / "x.png").string() + "\n"
+                 "quit\n");
+  ASSERT_EQ(r.status, 0) << Stderr();
+  std::vector<Json> a;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);) {
+    Json answer = Json::parse(line, nullptr, false);
+    ASSERT_FALSE(answer.is_discarded()) << line;
+    a.push_back(std::move(answer));
+  }
+  ASSERT_EQ(a.size(), 9u) << r.out;
+  EXPECT_NE(a[0]["error"].get<std::string>().find("\"\xef\xbf\xbd\""), std::string::npos) << a[0].dump();
+  EXPECT_EQ(a[1]["error"], "no object at \xef\xbf\xbd(/\xef\xbf\xbd");
+  for (int i : {2, 3}) EXPECT_NE(a[i]["error"].get<std::string>().find("at most 1000000"), std::string::npos) << a[i];
+  EXPECT_EQ(a[4]["frame"], 3);
+  for (int i : {5, 6, 7}) EXPECT_TRUE(a[i].contains("error")) << a[i].dump();
+  EXPECT_FALSE(fs::exists(dir / "no")) << "the screenshot made no folder";
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+  EXPECT_EQ(a[8]["quit"], true);
+}
+
 TEST_F(ProgramTest, ConsoleTapPressesTheButtonLikeAPlayer) {
   const auto a = Console("frames 2\nget UI Canvas/TitlePanel/Label\ntap UI Canvas/DropButton\nget UI Canvas/TitlePanel/Label\nquit\n",
                          "--scene Demo");

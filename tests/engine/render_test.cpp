@@ -196,6 +196,44 @@ TEST(SvgSizeTest, MatchesWhatNanosvgRasterises) {
   }
 }
 
+// A size nanosvg would read as zero, negative or endless never reaches SDL_image (which leaks
+// the parse of a file it refuses); the picture shows the placeholder with one warning.
+TEST_F(RenderTest, SvgWithAnUndrawableSizeIsRefusedBeforeRasterising) {
+  const std::vector<std::pair<std::string, const char*>> cases = {
+      {R"(<svg width="-5" height="10">)", "width is not positive"},
+      {R"(<svg width="10" height="0">)", "height is not positive"},
+      {R"(<svg width="1e39" height="10">)", "width is larger than"},
+      {R"(<svg width="inf" height="10">)", "width is not a finite number"},
+      {R"(<svg width="10" height="1e400">)", "height is not a finite number"},
+      {R"(<svg width="-50%" viewBox="0 0 10 10">)", "width is not positive"},
+      {R"(<svg viewBox="0 0 -10 10">)", "viewBox size is not positive"},
+      {R"(<svg viewBox="0 0 nan 10">)", "viewBox is not finite"},
+      {R"(<svg viewBox="0 0 100000 10">)", "larger than"},
+  };
+  for (const auto& [root, fault] : cases) {
+    const std::string svg = root + R"(<rect width="10" height="5"/></svg>)";
+    const auto found = engine::SvgSizeFault(svg);
+    ASSERT_TRUE(found.has_value()) << root;
+    EXPECT_NE(found->find(fault), std::string::npos) << root << ": " << *found;
+    LogWatch log;
+    TextureCache pictures(*target);
+    const fs::path file = folder.Write("bad.svg", svg);
+    EXPECT_EQ(&pictures.Get(file, 32, 32), &pictures.Placeholder()) << root;
+    EXPECT_EQ(pictures.NaturalSize(file), std::nullopt) << root;
+    EXPECT_EQ(log.Count(LogLevel::Warning, fault), 1) << root;
+  }
+  for (const char* fine : {R"(<svg width="40" height="20">)", R"(<svg width="3em" height="2em">)", R"(<svg>)",
+                           R"(<svg width="100%" height="100%" viewBox="0 0 10 20">)"})
+    EXPECT_EQ(engine::SvgSizeFault(fine), std::nullopt) << fine;
+  // Every shipped picture passes.
+  for (const auto& entry : fs::recursive_directory_iterator(fs::path(BUNSTACK_SOURCE_ASSETS) / "Resources")) {
+    if (entry.path().extension() != ".svg") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(engine::SvgSizeFault(text), std::nullopt) << entry.path();
+  }
+}
+
 TEST_F(RenderTest, FillRectCoversItsPixelsAndBlends) {
   target->BeginFrame(kBlack);
   target->FillRect({10, 10, 20, 10}, kRed);
@@ -351,7 +389,7 @@ TEST_F(RenderTest, ScreenshotIsAPngOfTheFrameThatLoadsBack) {
   target->BeginFrame(kBlue);
   target->FillRect({0, 0, 10, 10}, kRed);
   target->EndFrame();
-  const fs::path shot = folder.Path() / "shots" / "frame.png";
+  const fs::path shot = folder.Path() / "frame.png";
   ASSERT_TRUE(target->SaveScreenshot(shot));
 
   SDL_Surface* loaded = IMG_Load(shot.c_str());
@@ -380,12 +418,26 @@ TEST_F(RenderTest, ScreenshotIsAPngOfTheFrameThatLoadsBack) {
 }
 
 TEST_F(RenderTest, ScreenshotThatCannotBeWrittenReturnsFalseAndLogs) {
-  LogWatch log;
-  const fs::path notAFolder = folder.Write("file", "x");
   target->BeginFrame(kBlue);
   target->EndFrame();
-  EXPECT_FALSE(target->SaveScreenshot(notAFolder / "frame.png"));
-  EXPECT_EQ(log.Count(LogLevel::Error, "frame.png"), 1);
+  const fs::path notAFolder = folder.Write("file", "x");
+  const fs::path missing = folder.Path() / "no" / "such" / "folder";
+  struct Case {
+    fs::path file;
+    const char* reason;
+  } cases[] = {{notAFolder / "frame.png", "is not a folder"},
+               {missing / "frame.png", "there is no folder"},
+               {"/dev/full", "is not a regular file"},
+               {"/proc/version", "cannot create a file in /proc"}};
+  for (const Case& c : cases) {
+    LogWatch log;
+    std::string why;
+    EXPECT_FALSE(target->SaveScreenshot(c.file, &why)) << c.file;
+    EXPECT_NE(why.find(c.reason), std::string::npos) << c.file << ": " << why;
+    EXPECT_EQ(log.Count(LogLevel::Error, c.file.filename().string()), 1) << c.file;
+  }
+  EXPECT_FALSE(fs::exists(folder.Path() / "no")) << "no folder is made";
+  EXPECT_TRUE(fs::is_character_file("/dev/full")) << "a device is never replaced";
 }
 
 TEST_F(RenderTest, TextRendersMeasuresAndWraps) {

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/draw/json_values.h"
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene_file.h"
@@ -30,12 +31,34 @@ class Caller : public engine::Component {
   }
 };
 
+enum class Shade : std::int8_t { Light = 0, Dark = 1 };
+
+// One field of each kind a number can reach.
+class Numbers : public engine::Component {
+ public:
+  float _scale = 1.0f;
+  std::vector<int> _list;
+  Vec2 _at{};
+  Shade _shade = Shade::Light;
+  unsigned _hits = 0;
+  int _burst = 0;  // bounded: 0 to 100
+  void Take(int n) { _burst = n; }
+};
+
 class SceneGraphTest : public ::testing::Test {
  protected:
   void SetUp() override {
     registry.Register<Counter>("Counter").Field("_count", &Counter::_count).Field("_label", &Counter::_label)
         .Operation("Bump", &Counter::Bump).Operation("Add", &Counter::Add);
     registry.Register<Caller>("Caller").Field("_calls", &Caller::_calls);
+    registry.Register<Numbers>("Numbers")
+        .Field("_scale", &Numbers::_scale)
+        .Field("_list", &Numbers::_list)
+        .Field("_at", &Numbers::_at)
+        .Field("_shade", &Numbers::_shade)
+        .Field("_hits", &Numbers::_hits)
+        .Field("_burst", &Numbers::_burst, engine::FieldBounds<int>{0, 100})
+        .Operation("Take", &Numbers::Take);
     scenes["Title"] = Json::parse(R"({"nodes": [
       {"name": "Canvas", "children": [
         {"name": "Panel", "active": false, "children": [{"name": "Button", "position": [1, 2]}]},
@@ -165,6 +188,59 @@ TEST_F(SceneGraphTest, InstantiateAndCloneCopyComponentsAndFieldValues) {
   copy.Destroy();
   world.RunFrame(0.001);
   EXPECT_EQ(world.FindAll("Guest").size(), 1u);
+}
+
+// A number its field cannot hold is a load error naming the file, the object and the field,
+// never a conversion C++ leaves undefined; the largest and smallest that fit still load.
+TEST_F(SceneGraphTest, OutOfRangeNumbersAreLoadErrorsNamingTheField) {
+  const std::string prefix = R"({"nodes": [{"name": "A", "children": [{"name": "B", )";
+  struct Case {
+    std::string node;  // the rest of node B
+    const char* word;  // what the error names; nullptr: loads
+  };
+  const Case cases[] = {
+      {R"("components": [{"type": "Counter", "_count": 1.7e308}]})", "_count"},
+      {R"("components": [{"type": "Counter", "_count": -2147483649}]})", "_count"},
+      {R"("components": [{"type": "Counter", "_count": 2147483648.0}]})", "_count"},
+      {R"("components": [{"type": "Counter", "_count": 18446744073709551615}]})", "_count"},
+      {R"("components": [{"type": "Counter", "_count": 2147483647}]})", nullptr},
+      {R"("components": [{"type": "Counter", "_count": -2147483648.0}]})", nullptr},
+      {R"("components": [{"type": "Numbers", "_scale": 1e39}]})", "_scale"},
+      {R"("components": [{"type": "Numbers", "_scale": -3.4e38}]})", nullptr},
+      {R"("components": [{"type": "Numbers", "_list": [1, 2, 1e10]}]})", "_list"},
+      {R"("components": [{"type": "Numbers", "_at": [0, 1e300]}]})", "_at"},
+      {R"("components": [{"type": "Numbers", "_shade": 1e300}]})", "_shade"},
+      {R"("components": [{"type": "Numbers", "_shade": 300}]})", "_shade"},
+      {R"("components": [{"type": "Numbers", "_hits": -1}]})", "_hits"},
+      {R"("components": [{"type": "Numbers", "_burst": 1e9}]})", "_burst"},
+      {R"("components": [{"type": "Numbers", "_burst": 101}]})", "_burst"},
+      {R"("components": [{"type": "Numbers", "_burst": -1}]})", "_burst"},
+      {R"("components": [{"type": "Numbers", "_burst": 100}]})", nullptr},
+      {R"("layer": 1e20})", "transform"},
+      {R"("rotation": 1e39})", "transform"},
+      {R"("position": [1e39, 0]})", "transform"},
+      {R"("scale": {"x": 1e300}})", "transform"},
+  };
+  ASSERT_TRUE(world.LoadSceneNow("Map"));
+  for (const Case& c : cases) {
+    scenes["Bad"] = Json::parse(prefix + c.node + "]}]}");
+    std::string error;
+    const bool loaded = world.LoadSceneNow("Bad", &error);
+    EXPECT_EQ(loaded, c.word == nullptr) << c.node << ": " << error;
+    if (loaded) continue;
+    EXPECT_NE(error.find("Bad.json"), std::string::npos) << error;
+    EXPECT_NE(error.find("\"A/B\""), std::string::npos) << error;
+    EXPECT_NE(error.find(c.word), std::string::npos) << error;
+  }
+
+  // A button's argument goes through the same check when the operation is called.
+  world.CreateEmptyScene("T");
+  auto& numbers = world.CreateNode("X").AddComponent<Numbers>();
+  const engine::OperationInfo* take = registry.FindOperation("Numbers.Take");
+  ASSERT_NE(take, nullptr);
+  EXPECT_THROW(take->call(numbers, Json::parse("1.7e308")), engine::FieldRangeError);
+  take->call(numbers, 7);
+  EXPECT_EQ(numbers._burst, 7);
 }
 
 TEST_F(SceneGraphTest, OperationsAreCalledByName) {

@@ -197,6 +197,9 @@ TEST_F(CoreTest, JsonLoadAppendsInFileOrderAndLeavesTheListAloneOnBadData) {
       {"number instead of text", R"({"R": [{"ID": 1, "NAME": "a", "MONEY": "1"}]})", {}},
       {"missing NAME", R"({"R": [{"ID": "1", "MONEY": "1"}]})", {}},
       {"ID past 32 bits", R"({"R": [{"ID": "4294967296", "NAME": "a", "MONEY": "1"}]})", {}},
+      {"price past the range", R"({"R": [{"ID": "1", "NAME": "a", "MONEY": "1000001"}]})", {}},
+      {"negative price", R"({"R": [{"ID": "1", "NAME": "a", "MONEY": "-1"}]})", {}},
+      {"dearest price", R"({"R": [{"ID": "1", "NAME": "a", "MONEY": "1000000"}]})", {1}},
       {"bad record after good ones", R"({"R": [{"ID": "1", "NAME": "a", "MONEY": "1"}, 3]})", {}},
   };
   world_->CreateEmptyScene("Test");
@@ -230,12 +233,16 @@ TEST_F(CoreTest, ValidationNamesTheFileAndTheFault) {
   shortDoc["IngredientData"].erase(13);
   Json swapped = Json::parse(full);
   std::swap(swapped["IngredientData"][0], swapped["IngredientData"][1]);
+  Json dear = Json::parse(full);
+  dear["IngredientData"][3]["MONEY"] = "2147483647";
   const std::vector<Case> cases = {
       {"missing", std::nullopt, "missing"},
       {"truncated", full.substr(0, full.size() / 2), "not valid JSON"},
+      {"number beyond a double", R"({"IngredientData": [1e400]})", "not valid JSON"},
       {"wrong root member", R"({"Ingredients": []})", "no member \"IngredientData\""},
       {"thirteen records", shortDoc.dump(), "13 records"},
       {"out of number order", swapped.dump(), "record 0 has ID 1"},
+      {"price beyond the range", dear.dump(), "record 3: \"MONEY\" is 2147483647, outside the price range 0 to 1000000"},
   };
   for (const Case& c : cases) {
     const fs::path root = dir_ / c.what;

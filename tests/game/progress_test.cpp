@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -198,6 +199,45 @@ TEST_F(ProgressTest, SettlementPaysStarsTimesEarningsAndCountsUpInChain) {
   EXPECT_EQ(player._myMoney, 220 - 10);
   RunSeconds(2.5);
   EXPECT_EQ(TextOf(money), "-10");
+}
+
+TEST_F(ProgressTest, MoneySaturatesAtTheIntRangeInsteadOfWrapping) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  Game()._playerMoneySave = 2147483000;
+  PlayerScript& player = StartPlayer();
+  player._stageMoney = 3000;
+  player.StageClearMoneyCalculation(3);
+  EXPECT_EQ(player._myMoney, kMax);
+  RunSeconds(4.0);
+  EXPECT_EQ(TextOf("Option Canvas/Background/Result/Money"), "9000");
+
+  // A settlement too large for an int: the wallet and the counted-up label stop at the edge.
+  player._stageMoney = kMax - 5;
+  player._bonusMoney = 10;
+  player.StageClearMoneyCalculation(3);
+  EXPECT_EQ(player._myMoney, kMax);
+  RunSeconds(6.0);
+  EXPECT_EQ(TextOf("Option Canvas/Background/Result/Money"), std::to_string(kMax));
+
+  player._myMoney = kMin + 5;
+  player._stageMoney = -10;
+  player.StageClearMoneyCalculation(3);
+  EXPECT_EQ(player._myMoney, kMin);
+
+  struct Case {
+    int add, subtract;
+    bool accepted;
+    int stageMoney;
+  } sales[] = {{kMax, 0, true, kMax}, {kMax, -5, false, kMax}, {kMin, 1, false, kMin}, {0, kMax, true, kMin}};
+  for (const Case& c : sales) {
+    player.ResetStage();
+    player.SaleAddMoney(c.add);
+    player.SaleSubtractMoney(c.subtract);
+    player.StageMoneyCalculation(c.accepted);
+    player.StageMoneyCalculation(c.accepted);
+    EXPECT_EQ(player._stageMoney, c.stageMoney) << c.add << " - " << c.subtract;
+  }
 }
 
 TEST_F(ProgressTest, ScoreModeKeepsOnlyAGreaterScore) {

@@ -1,0 +1,31 @@
+#pragma once
+// One line of the automation console read into a command, with no game behind it: the words,
+// the numbers and their bounds. Kept apart from running the command so it can be tested and
+// fuzzed on its own. Cost: a few string scans.
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace app {
+
+// The most frames one "frames" command runs (about 4.6 hours of game time); a larger count
+// answers an error instead of leaving the console silent for hours.
+inline constexpr long long kMaxConsoleFrames = 1'000'000;
+
+struct ConsoleCommand {
+  enum class Verb { Frames, Tap, Touch, Key, Pad, Get, Find, Buttons, Setting, Scene, Screenshot, Quit };
+  Verb verb = Verb::Scene;
+  std::string text;     // tap/get: the object path; find: the name; key/pad: the key or button; setting: the key; screenshot: the file
+  long long count = 0;  // frames: 0..kMaxConsoleFrames
+  float x = 0.0f;       // touch: the screen point
+  float y = 0.0f;
+};
+
+// The command on `line`, or the error message to answer with. A blank line is an error too
+// (the console skips those before asking).
+[[nodiscard]] std::variant<ConsoleCommand, std::string> ParseConsoleLine(std::string_view line);
+
+// The line trimmed of blanks and the carriage return of a Windows line end.
+[[nodiscard]] std::string_view TrimConsoleLine(std::string_view line);
+
+}  // namespace app
