@@ -24,7 +24,9 @@ constexpr std::optional<int> kAlways = std::nullopt;
 std::vector<StageRow> BuildCatalogue() {
   // name, collection, number, guests, reputation, toppings min-max, ingredients, fever,
   // gimmick guests (on, most), gimmick number, gimmick kind, evaluation min-max, tutorial,
-  // advertisement, opens when this clear-list entry is 1.
+  // advertisement, opens when this clear-list entry is 1. One stage a row reads better than
+  // bin-packed fields, so the formatter leaves the table alone.
+  // clang-format off
   return {
       {"StageN1", S1, 0, 3, 1, 6, 8, {LETTUCE, PATTY}, false, false, 0, 0, kNone, 6, 9, true, false, kAlways},
       {"StageN2", S1, 1, 4, 2, 7, 9, {LETTUCE, PATTY, BBQ}, false, false, 0, 0, kNone, 6, 12, false, false, 0},
@@ -78,6 +80,7 @@ std::vector<StageRow> BuildCatalogue() {
       {"StageN2_12", S2, 11, 5, 3, 17, 19, {LETTUCE, PATTY, BBQ, EGG, BACON, TOMATO}, true, true, 3, 1,
        EGimmick::POSRESET_LID_SELECT, 15, 20, false, true, 10},
   };
+  // clang-format on
 }
 
 }  // namespace
