@@ -76,18 +76,28 @@ Json Console::Execute(const std::string& line, bool& quit) {
       case Verb::Frames:
         Frames(c.count);
         return Json{{"frames", c.count}, {"frame", framesRun_}, {"running", !ended_}};
-      case Verb::Tap: return Tap(c.text);
-      case Verb::Touch: return Touch(c.x, c.y);
-      case Verb::Key: return Key(c.text);
-      case Verb::Pad: return Pad(c.text);
-      case Verb::Get: return Get(c.text);
-      case Verb::Find: return Find(c.text);
-      case Verb::Buttons: return Buttons();
-      case Verb::Setting: return Setting(c.text);
-      case Verb::Scene: return Json{{"scene", engine_.GetWorld().ActiveSceneName()}};
+      case Verb::Tap:
+        return Tap(c.text);
+      case Verb::Touch:
+        return Touch(c.x, c.y);
+      case Verb::Key:
+        return Key(c.text);
+      case Verb::Pad:
+        return Pad(c.text);
+      case Verb::Get:
+        return Get(c.text);
+      case Verb::Find:
+        return Find(c.text);
+      case Verb::Buttons:
+        return Buttons();
+      case Verb::Setting:
+        return Setting(c.text);
+      case Verb::Scene:
+        return Json{{"scene", engine_.GetWorld().ActiveSceneName()}};
       case Verb::Screenshot: {
         std::string why;
-        if (!engine_.SaveScreenshot(c.text, &why)) return Error("could not write the screenshot " + c.text + ": " + why);
+        if (!engine_.SaveScreenshot(c.text, &why))
+          return Error("could not write the screenshot " + c.text + ": " + why);
         return Json{{"screenshot", c.text}};
       }
       case Verb::Quit:

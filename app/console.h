@@ -4,14 +4,13 @@
 // drawn and go through the same hit testing), so end-to-end tests see what a player sees.
 #include <iosfwd>
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace engine {
 class Engine;
 class VirtualGamepad;
-}
+}  // namespace engine
 
 namespace app {
 

@@ -46,9 +46,12 @@ std::variant<ConsoleCommand, std::string> ParseConsoleLine(std::string_view line
     const char* missing;
   };
   static constexpr TextCommand kTextCommands[] = {
-      {"tap", Verb::Tap, "tap needs an object path"},      {"get", Verb::Get, "get needs an object path"},
-      {"find", Verb::Find, "find needs an object name"},   {"setting", Verb::Setting, "setting needs a key"},
-      {"screenshot", Verb::Screenshot, "screenshot needs a file name"}, {"key", Verb::Key, nullptr},
+      {"tap", Verb::Tap, "tap needs an object path"},
+      {"get", Verb::Get, "get needs an object path"},
+      {"find", Verb::Find, "find needs an object name"},
+      {"setting", Verb::Setting, "setting needs a key"},
+      {"screenshot", Verb::Screenshot, "screenshot needs a file name"},
+      {"key", Verb::Key, nullptr},
       {"pad", Verb::Pad, nullptr},
   };
   for (const TextCommand& t : kTextCommands) {
@@ -84,7 +87,8 @@ std::variant<ConsoleCommand, std::string> ParseConsoleLine(std::string_view line
     std::istringstream in(arg);
     std::string xs, ys, rest;
     in >> xs >> ys >> rest;
-    if (!ParseFloat(xs, c.x) || !ParseFloat(ys, c.y) || !rest.empty()) return std::string("touch needs two numbers: X Y");
+    if (!ParseFloat(xs, c.x) || !ParseFloat(ys, c.y) || !rest.empty())
+      return std::string("touch needs two numbers: X Y");
     c.verb = Verb::Touch;
     return c;
   }

@@ -15,7 +15,8 @@ inline constexpr long long kMaxConsoleFrames = 1'000'000;
 struct ConsoleCommand {
   enum class Verb { Frames, Tap, Touch, Key, Pad, Get, Find, Buttons, Setting, Scene, Screenshot, Quit };
   Verb verb = Verb::Scene;
-  std::string text;     // tap/get: the object path; find: the name; key/pad: the key or button; setting: the key; screenshot: the file
+  std::string text;     // tap/get: the object path; find: the name; key/pad: the key or button; setting: the key;
+                        // screenshot: the file
   long long count = 0;  // frames: 0..kMaxConsoleFrames
   float x = 0.0f;       // touch: the screen point
   float y = 0.0f;

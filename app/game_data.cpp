@@ -30,8 +30,8 @@ std::optional<engine::DataFolder> FindGameData(const Options& options, const fs:
   }
   const engine::DataSearch search = engine::FindDataFolder(named, programDir, "bunstack");
   if (!search.found) {
-    err << "bunstack: cannot find the game's data (a folder with Scenes/ and Resources/) in "
-        << Places(search.looked) << "; point at it with --data DIR or BUNSTACK_DATA=DIR.\n";
+    err << "bunstack: cannot find the game's data (a folder with Scenes/ and Resources/) in " << Places(search.looked)
+        << "; point at it with --data DIR or BUNSTACK_DATA=DIR.\n";
     return std::nullopt;
   }
   if (named && !engine::HoldsGameData(*named))

@@ -1,7 +1,6 @@
 #include "app/options.h"
 
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <charconv>
 #include <sstream>
@@ -61,9 +60,10 @@ struct CommandLine {
     app.get_formatter()->column_width(22);
     app.get_formatter()->label("OPTIONS", "options");
     app.get_formatter()->label("Options", "Options");
-    app.footer("In a window, F11 toggles fullscreen and Escape is the back key.\n"
-               "The game's data is looked for in --data or $BUNSTACK_DATA, then ../share/bunstack next to\n"
-               "the program, then the build tree beside it. See bunstack(6) for the console and the bot.");
+    app.footer(
+        "In a window, F11 toggles fullscreen and Escape is the back key.\n"
+        "The game's data is looked for in --data or $BUNSTACK_DATA, then ../share/bunstack next to\n"
+        "the program, then the build tree beside it. See bunstack(6) for the console and the bot.");
     app.add_flag("--headless", o.headless, "run without a window or sound device, on a virtual 60 fps clock");
     app.add_flag("--no-draw", o.noDraw, "with --headless: run the game without drawing its pictures");
     app.add_option("--frames", frames, "stop after N frames")
@@ -85,8 +85,7 @@ struct CommandLine {
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
         ->check(Check([](const std::string& t) { return ParseStageTarget(t).has_value(); },
                       "1-1..1-15, 2-1..2-12 or score"));
-    app.add_option("--bot-mistakes", o.botMistakes,
-                   "the bot presses a wrong or extra ingredient with chance P (0..1)")
+    app.add_option("--bot-mistakes", o.botMistakes, "the bot presses a wrong or extra ingredient with chance P (0..1)")
         ->type_name("P")
         ->check(Check(IsChance, "a chance from 0 to 1"));
   }
@@ -146,11 +145,16 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
   if (line.app.count("--data") > 0) o.data = line.data;
   o.seedGiven = line.app.count("--seed") > 0;
 
-  if (o.noDraw && !o.headless) result.error = "--no-draw is only for --headless";
-  else if (o.noDraw && o.screenshot) result.error = "--no-draw draws nothing to take a screenshot of";
-  else if (o.autoplay && o.stages.empty()) result.error = "--autoplay needs at least one --stage";
-  else if (!o.autoplay && !o.stages.empty()) result.error = "--stage is only for --autoplay";
-  else if (o.autoplay && o.console) result.error = "--autoplay and --console cannot be used together";
+  if (o.noDraw && !o.headless)
+    result.error = "--no-draw is only for --headless";
+  else if (o.noDraw && o.screenshot)
+    result.error = "--no-draw draws nothing to take a screenshot of";
+  else if (o.autoplay && o.stages.empty())
+    result.error = "--autoplay needs at least one --stage";
+  else if (!o.autoplay && !o.stages.empty())
+    result.error = "--stage is only for --autoplay";
+  else if (o.autoplay && o.console)
+    result.error = "--autoplay and --console cannot be used together";
   return result;
 }
 

@@ -12,8 +12,8 @@
 #include "app/window_keeper.h"
 #include "engine/core/log.h"
 #include "engine/platform/message_box.h"
-#include "engine/runtime/engine.h"
 #include "engine/resources/resources.h"
+#include "engine/runtime/engine.h"
 #include "engine/scene/world.h"
 #include "game/core/json_manager.h"
 

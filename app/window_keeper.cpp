@@ -23,7 +23,8 @@ void RestoreWindow(engine::Engine& engine) {
   std::optional<engine::WindowSize> kept;
   if (store.HasKey(kWindowHeight))
     kept = engine::WindowSize{store.GetInt(kWindowWidth, 0), store.GetInt(kWindowHeight, 0)};
-  if (const auto usable = engine::UsableDisplayArea(window)) engine::PlaceWindow(window, engine::FitWindow(*usable, kept));
+  if (const auto usable = engine::UsableDisplayArea(window))
+    engine::PlaceWindow(window, engine::FitWindow(*usable, kept));
   if (store.GetInt(kFullscreen, 0) != 0) engine::SetFullscreen(window, true);
 }
 

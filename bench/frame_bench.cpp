@@ -32,10 +32,10 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kWidth = 540, kHeight = 960;
-constexpr int kPieces = 48;        // 4 piles of 12
+constexpr int kPieces = 48;  // 4 piles of 12
 constexpr int kWarmup = 120, kMeasured = 600, kRounds = 3;
-constexpr float kPpu = 96.0f;      // 960 px for 10 world units
-const char* const kNames[] = {"Patty", "Cheese", "Lettuce", "Tomato", "Onion", "Egg",
+constexpr float kPpu = 96.0f;  // 960 px for 10 world units
+const char* const kNames[] = {"Patty", "Cheese",      "Lettuce", "Tomato",  "Onion",      "Egg",
                               "Bacon", "Cucumberpng", "Ketchup", "Mustard", "Mayonnaise", "BBQ_Sauce"};
 const int kHeightsPx[] = {90, 70, 60, 60, 50, 70, 50, 50, 40, 40, 50, 50};  // at 1080x1920
 
@@ -49,7 +49,8 @@ std::vector<Piece> Layout() {
   for (int i = 0; i < kPieces; ++i) {
     const int column = i % 4, row = i / 4;
     const float h = static_cast<float>(kHeightsPx[i % 12]) / 192.0f;
-    pieces.push_back({-2.1f + 1.4f * static_cast<float>(column), -1.5f + 0.45f * static_cast<float>(row), 1.3f, h, i % 12});
+    pieces.push_back(
+        {-2.1f + 1.4f * static_cast<float>(column), -1.5f + 0.45f * static_cast<float>(row), 1.3f, h, i % 12});
   }
   return pieces;
 }
@@ -70,7 +71,8 @@ nlohmann::json PieceNode(const Piece& p) {
             {{"type", "BoxCollider2D"}, {"size", {p.w * 0.92f, std::max(p.h * 0.8f, 0.12f)}}}}},
           {"children",
            {{{"name", "Picture"},
-             {"components", {{{"type", "SpriteRenderer"}, {"image", "Images/Ingredients/" + name}, {"size", {p.w, p.h}}}}}}}}};
+             {"components",
+              {{{"type", "SpriteRenderer"}, {"image", "Images/Ingredients/" + name}, {"size", {p.w, p.h}}}}}}}}};
 }
 
 nlohmann::json BenchScene() {
@@ -78,12 +80,19 @@ nlohmann::json BenchScene() {
   J nodes = J::array();
   nodes.push_back({{"name", "Main Camera"}, {"components", {{{"type", "Camera"}, {"orthographicSize", 5}}}}});
   nodes.push_back({{"name", "Background"},
-                   {"components", {{{"type", "SpriteRenderer"}, {"image", "Images/Demo/Background"}, {"size", {5.625, 10}}, {"sortingLayer", "Background"}}}}});
-  nodes.push_back({{"name", "Counter"}, {"position", {0, -2.1}}, {"components", {{{"type", "BoxCollider2D"}, {"size", {5.6, 0.24}}}}}});
+                   {"components",
+                    {{{"type", "SpriteRenderer"},
+                      {"image", "Images/Demo/Background"},
+                      {"size", {5.625, 10}},
+                      {"sortingLayer", "Background"}}}}});
+  nodes.push_back({{"name", "Counter"},
+                   {"position", {0, -2.1}},
+                   {"components", {{{"type", "BoxCollider2D"}, {"size", {5.6, 0.24}}}}}});
   J pile = {{"name", "Pile"}, {"children", J::array()}};
   for (const Piece& p : Layout()) pile["children"].push_back(PieceNode(p));
   nodes.push_back(pile);
-  nodes.push_back(J::parse(R"({"name": "UI Canvas", "components": [{"type": "Canvas", "referenceResolution": [1080, 1920]}],
+  nodes.push_back(
+      J::parse(R"({"name": "UI Canvas", "components": [{"type": "Canvas", "referenceResolution": [1080, 1920]}],
     "children": [
       {"name": "Panel", "components": [
         {"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "anchoredPosition": [0, -190], "sizeDelta": [900, 300]},
@@ -149,7 +158,8 @@ struct Bare {
     return t;
   }
   SDL_Texture* Text(const char* text, int size, bool bold, SDL_Color colour) {
-    TTF_Font* font = TTF_OpenFont((bold ? engine::TextCache::BoldFont() : engine::TextCache::DefaultFont()).c_str(), size);
+    TTF_Font* font =
+        TTF_OpenFont((bold ? engine::TextCache::BoldFont() : engine::TextCache::DefaultFont()).c_str(), size);
     SDL_Surface* s = TTF_RenderUTF8_Blended(font, text, colour);
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
     SDL_FreeSurface(s);
@@ -265,9 +275,10 @@ int main(int, char** argv) {
     bareMedians.push_back(Median(BareFrames(bare, kMeasured)));
   }
   const double eng = Median(engineMedians), raw = Median(bareMedians);
-  std::printf("{\"bench\":\"frame\",\"size\":\"%dx%d\",\"sprites\":%d,\"bodies\":%d,\"frames\":%d,"
-              "\"engine_median_us\":%.1f,\"bare_median_us\":%.1f,\"ratio\":%.3f}\n",
-              kWidth, kHeight, kPieces + 6, kPieces + 1, kMeasured * kRounds, eng, raw, eng / raw);
+  std::printf(
+      "{\"bench\":\"frame\",\"size\":\"%dx%d\",\"sprites\":%d,\"bodies\":%d,\"frames\":%d,"
+      "\"engine_median_us\":%.1f,\"bare_median_us\":%.1f,\"ratio\":%.3f}\n",
+      kWidth, kHeight, kPieces + 6, kPieces + 1, kMeasured * kRounds, eng, raw, eng / raw);
   fs::remove_all(data);
   return 0;
 }

@@ -15,11 +15,10 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/console.h"
 #include "app/game_types.h"
@@ -145,10 +144,14 @@ Recorded Run(const fs::path& programDir, const fs::path& dataDir) {
     std::exit(1);
   }
   const std::string n = std::to_string(kStage);
-  std::istringstream script("frames 30\n"
-                            "tap TitleCanvas/StartButton\nframes 240\n"
-                            "tap StageCanvas/Scroll View/List/StageMap_0/Normal/StageN" + n + "/ButtonClear\nframes 60\n"
-                            "tap Option Canvas/StageOption/Normal/Panel_" + n + "/OpenButton\nframes 420\n");
+  std::istringstream script(
+      "frames 30\n"
+      "tap TitleCanvas/StartButton\nframes 240\n"
+      "tap StageCanvas/Scroll View/List/StageMap_0/Normal/StageN" +
+      n +
+      "/ButtonClear\nframes 60\n"
+      "tap Option Canvas/StageOption/Normal/Panel_" +
+      n + "/OpenButton\nframes 420\n");
   std::ostringstream answers;
   app::Console console(e);
   console.Run(script, answers);

@@ -51,8 +51,10 @@ void RunCase(const char* name, bool everyFrame) {
   std::sort(frames.begin(), frames.end());
   double sum = 0;
   for (double v : frames) sum += v;
-  std::printf("{\"bench\":\"sequences\",\"case\":\"%s\",\"sequences\":%d,\"frames\":%d,\"mean_us\":%.1f,\"median_us\":%.1f,\"ns_per_sequence\":%.1f}\n",
-              name, kSequences, kFrames, sum / kFrames, frames[kFrames / 2], frames[kFrames / 2] * 1000.0 / kSequences);
+  std::printf(
+      "{\"bench\":\"sequences\",\"case\":\"%s\",\"sequences\":%d,\"frames\":%d,\"mean_us\":%.1f,\"median_us\":%.1f,"
+      "\"ns_per_sequence\":%.1f}\n",
+      name, kSequences, kFrames, sum / kFrames, frames[kFrames / 2], frames[kFrames / 2] * 1000.0 / kSequences);
 }
 
 }  // namespace

@@ -19,24 +19,23 @@
 // Cases: stage 2-12 and the score mode with drawing off (simulation speed), and the score mode
 // drawn at 540x960 (what a headless run with pictures costs in memory). Prints one JSON line per
 // case and run; the figure that matters is the median of frames per processor second.
+#include <box2d/box2d.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <ctime>
-#include <functional>
-#include <sstream>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
-
-#include <box2d/box2d.h>
-#include <nlohmann/json.hpp>
 
 #include "app/autoplay/autoplay.h"
 #include "app/game_types.h"
@@ -45,7 +44,6 @@
 #include "engine/physics/physics_world.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/world.h"
-
 
 namespace {
 
@@ -77,7 +75,8 @@ Outcome RunCase(const std::string& program, const Case& c, const fs::path& dataD
   Outcome o;
   int pipeFds[2];
   if (::pipe(pipeFds) != 0) return o;
-  std::vector<std::string> args = {program, "--headless", "--autoplay", "--stage", c.stage, "--data-dir", dataDir.string()};
+  std::vector<std::string> args = {program, "--headless", "--autoplay",    "--stage",
+                                   c.stage, "--data-dir", dataDir.string()};
   if (!c.draw) args.insert(args.begin() + 2, "--no-draw");
   timespec start{}, end{};
   ::clock_gettime(CLOCK_MONOTONIC, &start);
@@ -103,7 +102,8 @@ Outcome RunCase(const std::string& program, const Case& c, const fs::path& dataD
   rusage usage{};
   ::wait4(child, &status, 0, &usage);
   ::clock_gettime(CLOCK_MONOTONIC, &end);
-  o.wallSeconds = static_cast<double>(end.tv_sec - start.tv_sec) + static_cast<double>(end.tv_nsec - start.tv_nsec) / 1e9;
+  o.wallSeconds =
+      static_cast<double>(end.tv_sec - start.tv_sec) + static_cast<double>(end.tv_nsec - start.tv_nsec) / 1e9;
   o.cpuSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
   o.peakKb = usage.ru_maxrss;
   while (!out.empty() && out.back() == '\n') out.pop_back();
@@ -115,12 +115,11 @@ Outcome RunCase(const std::string& program, const Case& c, const fs::path& dataD
   return o;
 }
 
-
 // --- in process ----------------------------------------------------------------------------
 
 constexpr long long kFloorFramesPerCpuSecond = 20000;
 constexpr long long kGoalFramesPerCpuSecond = 50000;
-constexpr double kGoalQuarterGrowth = 0.10;   // last quarter's frame cost within 10 % of the first
+constexpr double kGoalQuarterGrowth = 0.10;    // last quarter's frame cost within 10 % of the first
 constexpr double kGoalPhysicsOverFloor = 1.5;  // game physics step against the bare Box2D world
 constexpr int kPhysicsWindowSteps = 60;        // steps compared from the busiest moment on
 constexpr double kGoalDrawnPeakMb = 60.0;
@@ -191,7 +190,8 @@ double BareStepSeconds(const std::vector<BodyCopy>& bodies, b2Vec2 gravity, int 
     }
     const double start = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     for (int i = 0; i < steps; ++i)
-      world.Step(engine::Clock::kFixedStep, engine::PhysicsWorld::kVelocityIterations, engine::PhysicsWorld::kPositionIterations);
+      world.Step(engine::Clock::kFixedStep, engine::PhysicsWorld::kVelocityIterations,
+                 engine::PhysicsWorld::kPositionIterations);
     best = std::min(best, (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - start) / steps);
   }
   return best;
@@ -377,7 +377,8 @@ int main(int argc, char** argv) {
                                   {"frames", o.frames},
                                   {"cpu_s", o.cpuSeconds},
                                   {"wall_s", o.wallSeconds},
-                                  {"frames_per_cpu_s", static_cast<long long>(static_cast<double>(o.frames) / o.cpuSeconds)},
+                                  {"frames_per_cpu_s",
+                                   static_cast<long long>(static_cast<double>(o.frames) / o.cpuSeconds)},
                                   {"peak_mb", static_cast<double>(o.peakKb) / 1024.0}}
                        .dump()
                 << "\n";

@@ -2,10 +2,9 @@
 // file, and an accepted one holds exactly the catalogue's ingredients at sane prices.
 #include <cstddef>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "fuzz/fuzz_support.h"
 #include "game/core/json_manager.h"
@@ -19,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data), size);
   std::string error;
   const bool valid = game::ValidateIngredientText(text, "IngredientData.json", error);
-  if (!valid && error.find("IngredientData.json") == std::string::npos) fuzz_support::Fail("message names no file: " + error);
+  if (!valid && error.find("IngredientData.json") == std::string::npos)
+    fuzz_support::Fail("message names no file: " + error);
 
   // The loader the running game uses, on the same document.
   const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!parsed || records.size() != game::IngredientCatalogueTable().size() + 1)
       fuzz_support::Fail("the check and the loader disagree");
     for (std::size_t i = 1; i < records.size(); ++i) {
-      if (records[i]._money < 0 || records[i]._money > game::kMaxIngredientPrice) fuzz_support::Fail("price out of range");
+      if (records[i]._money < 0 || records[i]._money > game::kMaxIngredientPrice)
+        fuzz_support::Fail("price out of range");
       if (records[i]._name != game::IngredientCatalogueTable()[i - 1]._name) fuzz_support::Fail("wrong ingredient");
     }
   }

@@ -46,9 +46,9 @@ inline const std::filesystem::path& Scratch() {
   }();
   // Gone again when the fuzzer ends (a memory-backed folder would otherwise hold memory).
   static const bool removedAtExit = std::atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(Scratch(), ignored);
-  }) == 0;
+                                      std::error_code ignored;
+                                      std::filesystem::remove_all(Scratch(), ignored);
+                                    }) == 0;
   (void)removedAtExit;
   return dir;
 }

@@ -6,10 +6,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/runtime/engine.h"
 #include "engine/scene/world.h"
@@ -30,11 +29,40 @@ std::unique_ptr<engine::Engine> game;
 // Values that have broken loaders before: extremes, wrong kinds, empty things.
 const Json& Awkward(std::uint8_t pick) {
   static const std::vector<Json> values = {
-      0, -1, 1, 2, 255, 1000000000, -1000000000, 2147483647, 2147483648.0, -2147483649.0, 1.7e308, -1.7e308,
-      1e-45, 0.5, -0.0, 4294967295u, 18446744073709551615u, "", "x", "Images/nowhere", "#FFFFFF", "#00000000",
-      "Prefabs/nowhere", true, false, nullptr, Json::array(), Json::object(), Json::array({0, 0}),
-      Json::array({1e300, -1e300}), Json::array({1, 2, 3, 4}), Json::object({{"x", 1e39}}),
-      Json::object({{"target", ""}, {"call", "Nope.Nope"}}), Json::array({Json::object({{"call", "GameManager.Quit"}})}),
+      0,
+      -1,
+      1,
+      2,
+      255,
+      1000000000,
+      -1000000000,
+      2147483647,
+      2147483648.0,
+      -2147483649.0,
+      1.7e308,
+      -1.7e308,
+      1e-45,
+      0.5,
+      -0.0,
+      4294967295u,
+      18446744073709551615u,
+      "",
+      "x",
+      "Images/nowhere",
+      "#FFFFFF",
+      "#00000000",
+      "Prefabs/nowhere",
+      true,
+      false,
+      nullptr,
+      Json::array(),
+      Json::object(),
+      Json::array({0, 0}),
+      Json::array({1e300, -1e300}),
+      Json::array({1, 2, 3, 4}),
+      Json::object({{"x", 1e39}}),
+      Json::object({{"target", ""}, {"call", "Nope.Nope"}}),
+      Json::array({Json::object({{"call", "GameManager.Quit"}})}),
   };
   return values[pick % values.size()];
 }

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<int> parsed = SavedProgress::ParseList(text, length);
   if (parsed.size() != static_cast<std::size_t>(length)) fuzz_support::Fail("ParseList gave the wrong length");
   const std::string written = SavedProgress::FormatList(parsed, length);
-  if (SavedProgress::ParseList(written, length) != parsed) fuzz_support::Fail("list did not survive a write: " + written);
+  if (SavedProgress::ParseList(written, length) != parsed)
+    fuzz_support::Fail("list did not survive a write: " + written);
   if (SavedProgress::FormatList(SavedProgress::ParseList(written, length), length) != written)
     fuzz_support::Fail("writing is not stable: " + written);
 

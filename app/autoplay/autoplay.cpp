@@ -25,11 +25,11 @@ namespace app {
 // What a tap at a point of the row would do, told by what is drawn on top there: a lid swallows
 // it, a decoy or a barrel adds the ingredient it shows.
 struct Pressable {
-  int kind = -1;             // ingredient number - 1 the tap adds; -1 for none
+  int kind = -1;                // ingredient number - 1 the tap adds; -1 for none
   engine::Node* lid = nullptr;  // the lid lying on top, when it is one
-  engine::Vec2 point;        // screen point of the button underneath
-  int underneath = -1;       // ingredient of that button
-  bool decoy = false;        // the tap lands on a decoy
+  engine::Vec2 point;           // screen point of the button underneath
+  int underneath = -1;          // ingredient of that button
+  bool decoy = false;           // the tap lands on a decoy
 };
 
 namespace {
@@ -79,7 +79,6 @@ bool Shown(engine::World& world, const std::string& path) {
   return node && node->ActiveInHierarchy();
 }
 
-
 Pressable Classify(engine::Drawing& drawing, engine::Node& open, int underneath) {
   Pressable out;
   const auto point = drawing.ScreenPointOf(open);
@@ -128,7 +127,8 @@ Autoplay::Autoplay(engine::Engine& engine, AutoplayConfig config)
 engine::World& Autoplay::World() { return engine_.GetWorld(); }
 
 bool Autoplay::Fail(const std::string& message) {
-  if (error_.empty()) error_ = message + " (frame " + std::to_string(frames_) + ", scene \"" + World().ActiveSceneName() + "\")";
+  if (error_.empty())
+    error_ = message + " (frame " + std::to_string(frames_) + ", scene \"" + World().ActiveSceneName() + "\")";
   return false;
 }
 
@@ -230,7 +230,8 @@ bool Autoplay::DragLid(engine::Vec2 from) {
 }
 
 bool Autoplay::LeaveTitle() {
-  if (!WaitFor([&] { return Shown(World(), kTitleStart); }, kSceneChangeFrames, "the title's start button")) return false;
+  if (!WaitFor([&] { return Shown(World(), kTitleStart); }, kSceneChangeFrames, "the title's start button"))
+    return false;
   if (!Tap(*World().FindPath(kTitleStart), kTitleStart)) return false;
   return SettleOnMap();
 }

@@ -108,9 +108,9 @@ class Autoplay {
   std::vector<Watched> watched_;
   int playedStageMoney_ = 0;
   int playedFeverBonus_ = 0;
-  int feverPieces_ = 0;  // toppings on the current fever stack
-  std::vector<double> fevers_;          // lengths of this stage's fever phases so far
-  std::optional<double> feverStart_;    // stage clock when the running fever began
+  int feverPieces_ = 0;                              // toppings on the current fever stack
+  std::vector<double> fevers_;                       // lengths of this stage's fever phases so far
+  std::optional<double> feverStart_;                 // stage clock when the running fever began
   engine::ComponentRef<game::GuestScript> decided_;  // the guest the hesitation roll was for
   bool hesitating_ = false;
 };

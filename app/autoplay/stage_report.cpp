@@ -4,20 +4,21 @@ namespace app {
 
 nlohmann::ordered_json StageReport::ToJson() const {
   if (locked) return nlohmann::ordered_json{{"stage", stage}, {"locked", true}};
-  if (!unreachable.empty()) return nlohmann::ordered_json{{"stage", stage}, {"locked", false}, {"unreachable", unreachable}};
+  if (!unreachable.empty())
+    return nlohmann::ordered_json{{"stage", stage}, {"locked", false}, {"unreachable", unreachable}};
   nlohmann::ordered_json byKind = nlohmann::ordered_json::object();
   for (std::size_t i = 0; i < kJudgments.size(); ++i) byKind[kJudgments[i]] = judgments[i];
   nlohmann::ordered_json out{{"stage", stage},
-                                {"cleared", cleared},
-                                {"stars", stars},
-                                {"stage_money", stageMoney},
-                                {"fever_bonus", feverBonus},
-                                {"fevers", fevers},
-                                {"wallet", wallet},
-                                {"guests_served", guestsServed},
-                                {"judgments", byKind},
-                                {"guests_timed_out", guestsTimedOut},
-                                {"frames", frames}};
+                             {"cleared", cleared},
+                             {"stars", stars},
+                             {"stage_money", stageMoney},
+                             {"fever_bonus", feverBonus},
+                             {"fevers", fevers},
+                             {"wallet", wallet},
+                             {"guests_served", guestsServed},
+                             {"judgments", byKind},
+                             {"guests_timed_out", guestsTimedOut},
+                             {"frames", frames}};
   // Only stages with gimmick guests say what the bot did about their tricks.
   if (lidsDragged > 0 || decoysPressed > 0)
     out["gimmicks"] = nlohmann::ordered_json{{"lids_dragged", lidsDragged}, {"decoys_pressed", decoysPressed}};

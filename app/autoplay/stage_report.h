@@ -1,10 +1,9 @@
 #pragma once
 // What the autoplay bot prints after each stage: one JSON object per line.
 #include <array>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace app {
 

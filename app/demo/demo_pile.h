@@ -15,13 +15,13 @@ namespace app {
 
 class DemoPile : public engine::Component {
  public:
-  std::vector<std::string> _pieces;     // template paths, dropped in turn
-  std::string _bottom;                  // template of the piece the pile stands on
-  std::string _label = "Label";         // text object that shows the count
-  float _interval = 0.4f;               // seconds between automatic drops
+  std::vector<std::string> _pieces;  // template paths, dropped in turn
+  std::string _bottom;               // template of the piece the pile stands on
+  std::string _label = "Label";      // text object that shows the count
+  float _interval = 0.4f;            // seconds between automatic drops
   int _maxPieces = 14;
-  float _bottomY = -1.7f;               // where the bottom piece is put down
-  float _dropGap = 1.2f;                // height above the pile's top at which pieces appear
+  float _bottomY = -1.7f;  // where the bottom piece is put down
+  float _dropGap = 1.2f;   // height above the pile's top at which pieces appear
   float _x = 0.0f;
 
   void OnFirstFrame() override;

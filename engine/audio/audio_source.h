@@ -13,13 +13,13 @@ class TypeRegistry;
 
 class AudioSource : public Component {
  public:
-  std::string clip;          // resource path without extension
+  std::string clip;  // resource path without extension
   bool loop = false;
-  float volume = 1.0f;       // 0..1
-  bool mute = false;         // keeps playing, silently
-  float spatialBlend = 0.0f; // 0 flat .. 1 positional; kept for the game, the mix is flat
+  float volume = 1.0f;        // 0..1
+  bool mute = false;          // keeps playing, silently
+  float spatialBlend = 0.0f;  // 0 flat .. 1 positional; kept for the game, the mix is flat
   bool playOnEnable = false;
-  bool music = false;        // play on the music channel
+  bool music = false;  // play on the music channel
 
   void SetClip(const std::string& path);
   [[nodiscard]] const std::string& Clip() const { return clip; }

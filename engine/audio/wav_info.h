@@ -14,8 +14,8 @@ struct WavInfo {
   int channels = 0;
   int sampleRate = 0;
   int bitsPerSample = 0;
-  int blockAlign = 0;             // bytes per frame, all channels together
-  std::uint64_t dataBytes = 0;    // sample bytes the file really holds (a cut-off file is clamped)
+  int blockAlign = 0;           // bytes per frame, all channels together
+  std::uint64_t dataBytes = 0;  // sample bytes the file really holds (a cut-off file is clamped)
   double seconds = 0.0;
 };
 

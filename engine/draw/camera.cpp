@@ -41,7 +41,8 @@ RectF Camera::PixelRect(PixelSize screen) const {
 RectF Camera::ScreenRect() const {
   // Asked for by every canvas and rectangle each frame; it changes only with its inputs.
   const PixelSize screen = ScreenSize();
-  if (screen != rectFor_.screen || viewport_ != rectFor_.viewport || fitAspect_ != rectFor_.fitAspect || !rectFor_.valid) {
+  if (screen != rectFor_.screen || viewport_ != rectFor_.viewport || fitAspect_ != rectFor_.fitAspect ||
+      !rectFor_.valid) {
     rectFor_ = {screen, viewport_, fitAspect_, true};
     rect_ = PixelRect(screen);
   }

@@ -77,7 +77,8 @@ void Drawing::EnsureLists() {
     cameras_.insert(cameras_.end(), r.cameras.begin(), r.cameras.end());
     for (const WorldEntry& e : r.worldParts) worldParts_.push_back(WorldEntry{e.part, treeBase + e.tree});
     for (const CanvasEntry& e : r.canvases)
-      canvases_.push_back(CanvasEntry{e.canvas, graphicBase + e.firstGraphic, graphicBase + e.endGraphic, treeBase + e.tree, nullptr});
+      canvases_.push_back(
+          CanvasEntry{e.canvas, graphicBase + e.firstGraphic, graphicBase + e.endGraphic, treeBase + e.tree, nullptr});
     graphics_.insert(graphics_.end(), r.graphics.begin(), r.graphics.end());
     graphicMasks_.insert(graphicMasks_.end(), r.graphicMasks.begin(), r.graphicMasks.end());
     buttons_.insert(buttons_.end(), r.buttons.begin(), r.buttons.end());
@@ -102,14 +103,22 @@ Role RoleOf(Component& c) {
   if (c.DrawRole() != Component::kUnclassified) return static_cast<Role>(c.DrawRole());
   Role role = Role::None;
   if (auto* part = dynamic_cast<DrawPart*>(&c)) {
-    if (dynamic_cast<Canvas*>(part) != nullptr) role = Role::Canvas;
-    else if (dynamic_cast<WorldDrawable*>(part) != nullptr) role = Role::WorldPart;
-    else if (dynamic_cast<Graphic*>(part) != nullptr) role = Role::Graphic;
-    else if (dynamic_cast<Camera*>(part) != nullptr) role = Role::Camera;
-    else if (dynamic_cast<Button*>(part) != nullptr) role = Role::Button;
-    else if (dynamic_cast<Scrollbar*>(part) != nullptr) role = Role::Scrollbar;
-    else if (dynamic_cast<LogViewer*>(part) != nullptr) role = Role::LogViewer;
-    else if (dynamic_cast<RectMask*>(part) != nullptr) role = Role::Mask;
+    if (dynamic_cast<Canvas*>(part) != nullptr)
+      role = Role::Canvas;
+    else if (dynamic_cast<WorldDrawable*>(part) != nullptr)
+      role = Role::WorldPart;
+    else if (dynamic_cast<Graphic*>(part) != nullptr)
+      role = Role::Graphic;
+    else if (dynamic_cast<Camera*>(part) != nullptr)
+      role = Role::Camera;
+    else if (dynamic_cast<Button*>(part) != nullptr)
+      role = Role::Button;
+    else if (dynamic_cast<Scrollbar*>(part) != nullptr)
+      role = Role::Scrollbar;
+    else if (dynamic_cast<LogViewer*>(part) != nullptr)
+      role = Role::LogViewer;
+    else if (dynamic_cast<RectMask*>(part) != nullptr)
+      role = Role::Mask;
   }
   c.SetDrawRole(static_cast<std::uint8_t>(role));
   return role;
@@ -146,18 +155,29 @@ void Drawing::Collect(Node& node, int canvas, const RectMask* mask, RootParts& o
     const Role role = RoleOf(c);
     if (role == Role::None || role == Role::Canvas || role == Role::Mask || !live(c)) continue;
     switch (role) {
-      case Role::WorldPart: out.worldParts.push_back(WorldEntry{static_cast<WorldDrawable*>(&c), out.treeCount++}); break;
+      case Role::WorldPart:
+        out.worldParts.push_back(WorldEntry{static_cast<WorldDrawable*>(&c), out.treeCount++});
+        break;
       case Role::Graphic:
         if (here >= 0) {
           out.graphics.push_back(static_cast<Graphic*>(&c));
           out.graphicMasks.push_back(mask);
         }
         break;
-      case Role::Camera: out.cameras.push_back(static_cast<Camera*>(&c)); break;
-      case Role::Button: out.buttons.push_back(static_cast<Button*>(&c)); break;
-      case Role::Scrollbar: out.scrollbars.push_back(static_cast<Scrollbar*>(&c)); break;
-      case Role::LogViewer: out.logViewers.push_back(static_cast<LogViewer*>(&c)); break;
-      default: break;
+      case Role::Camera:
+        out.cameras.push_back(static_cast<Camera*>(&c));
+        break;
+      case Role::Button:
+        out.buttons.push_back(static_cast<Button*>(&c));
+        break;
+      case Role::Scrollbar:
+        out.scrollbars.push_back(static_cast<Scrollbar*>(&c));
+        break;
+      case Role::LogViewer:
+        out.logViewers.push_back(static_cast<LogViewer*>(&c));
+        break;
+      default:
+        break;
     }
   }
   for (std::size_t i = 0; i < node.ChildCount(); ++i) Collect(*node.Child(i), here, below, out);
@@ -406,7 +426,8 @@ Graphic* Drawing::HitGraphic(Vec2 p) {
       Graphic* g = graphics_[i - 1];
       if (!g->RaycastTarget() || !g->Contains(p, mapping)) continue;
       if (const RectMask* mask = graphicMasks_[i - 1])
-        if (const auto w = mask->ScreenRect(mapping); w && (p.x < w->x || p.y < w->y || p.x > w->x + w->w || p.y > w->y + w->h))
+        if (const auto w = mask->ScreenRect(mapping);
+            w && (p.x < w->x || p.y < w->y || p.x > w->x + w->w || p.y > w->y + w->h))
           continue;
       return g;
     }

@@ -174,13 +174,13 @@ class Drawing final : public WorldSystem {
   std::uint64_t trimSince_ = 0;
   bool dirty_ = true;
   std::uint64_t seenChange_ = ~std::uint64_t{0};
-  std::vector<RootParts> rootParts_;  // in root order
+  std::vector<RootParts> rootParts_;    // in root order
   std::vector<Camera*> cameras_;        // tree order
   std::vector<Camera*> sortedCameras_;  // by depth, then tree order
   Camera* mainCamera_ = nullptr;
   std::vector<WorldEntry> worldParts_;
   std::vector<CanvasEntry> canvases_;
-  std::vector<Graphic*> graphics_;  // grouped by canvas, tree order within each
+  std::vector<Graphic*> graphics_;             // grouped by canvas, tree order within each
   std::vector<const RectMask*> graphicMasks_;  // the nearest mask above each graphic, or nullptr
   std::vector<Button*> buttons_;
   std::vector<Scrollbar*> scrollbars_;

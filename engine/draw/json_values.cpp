@@ -1,9 +1,8 @@
 #include "engine/draw/json_values.h"
 
 #include <cstdio>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace engine {
 

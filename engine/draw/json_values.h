@@ -2,9 +2,8 @@
 // How plain values read and write in scene files: a Vec2 is [x, y], a Color is "#RRGGBB" or
 // "#RRGGBBAA". Found by nlohmann-json through argument-dependent lookup, so a component field of
 // either type just works once this header is included where the type is registered.
-#include <string>
-
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 
 #include "engine/core/vec2.h"
 #include "engine/render/color.h"

@@ -8,8 +8,8 @@ namespace engine {
 namespace {
 
 constexpr std::array<std::string_view, kPadButtonCount> kNames = {
-    "a",  "b",  "x",  "y",  "back", "guide", "start", "ls", "rs", "lb", "rb", "up", "down", "left", "right",
-    "lt", "rt", "stick-up", "stick-down", "stick-left", "stick-right"};
+    "a",  "b",    "x",    "y",     "back", "guide", "start",    "ls",         "rs",         "lb",         "rb",
+    "up", "down", "left", "right", "lt",   "rt",    "stick-up", "stick-down", "stick-left", "stick-right"};
 
 }  // namespace
 

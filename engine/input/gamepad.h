@@ -15,10 +15,27 @@ namespace engine {
 
 // The first fifteen are SDL's game controller buttons in SDL's order.
 enum class PadButton : unsigned char {
-  A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
-  DpadUp, DpadDown, DpadLeft, DpadRight,
-  LeftTrigger, RightTrigger,
-  StickUp, StickDown, StickLeft, StickRight,  // the left stick pushed that way
+  A,
+  B,
+  X,
+  Y,
+  Back,
+  Guide,
+  Start,
+  LeftStick,
+  RightStick,
+  LeftShoulder,
+  RightShoulder,
+  DpadUp,
+  DpadDown,
+  DpadLeft,
+  DpadRight,
+  LeftTrigger,
+  RightTrigger,
+  StickUp,
+  StickDown,
+  StickLeft,
+  StickRight,  // the left stick pushed that way
   Count
 };
 inline constexpr std::size_t kPadButtonCount = static_cast<std::size_t>(PadButton::Count);

@@ -12,7 +12,7 @@ namespace engine {
 
 // Key codes are SDL's: letters and digits are their lower-case characters, Escape is 27.
 namespace keys {
-constexpr int kEscape = 27;   // the back key
+constexpr int kEscape = 27;  // the back key
 constexpr int kReturn = 13;
 constexpr int kSpace = 32;
 constexpr int kP = 'p';

@@ -1,9 +1,9 @@
 #include "engine/physics/collider_2d.h"
 
+#include <box2d/box2d.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <box2d/box2d.h>
 
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body_2d.h"
@@ -64,9 +64,7 @@ void Collider2D::SetTrigger(bool trigger) {
   if (fixture_) fixture_->SetSensor(trigger);
 }
 
-bool Collider2D::ContainsPoint(Vec2 world) const {
-  return fixture_ && fixture_->TestPoint(b2Vec2(world.x, world.y));
-}
+bool Collider2D::ContainsPoint(Vec2 world) const { return fixture_ && fixture_->TestPoint(b2Vec2(world.x, world.y)); }
 
 void Collider2D::OnEnable() {
   PhysicsWorld* physics = GetWorld().GetServices().physics;

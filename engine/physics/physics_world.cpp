@@ -1,8 +1,8 @@
 #include "engine/physics/physics_world.h"
 
-#include <algorithm>
-
 #include <box2d/box2d.h>
+
+#include <algorithm>
 
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigid_body_2d.h"
@@ -12,9 +12,7 @@ namespace engine {
 
 namespace {
 
-Collider2D* ColliderOf(b2Fixture* fixture) {
-  return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
-}
+Collider2D* ColliderOf(b2Fixture* fixture) { return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer); }
 
 // Collects the colliders on active nodes whose shape holds the point.
 class PointQuery final : public b2QueryCallback {

@@ -72,7 +72,7 @@ class PhysicsWorld final : public WorldSystem {
  private:
   World& world_;
   std::unique_ptr<b2World> b2_;
-  std::vector<RigidBody2D*> bodies_;     // in the order they were made, so runs repeat exactly
+  std::vector<RigidBody2D*> bodies_;  // in the order they were made, so runs repeat exactly
   std::vector<Collider2D*> colliders_;
   std::uint64_t attachSerial_ = 0;
 };

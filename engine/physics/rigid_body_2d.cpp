@@ -15,18 +15,24 @@ constexpr float kDegreesPerRadian = 180.0f / b2_pi;
 
 b2BodyType ToBox2D(BodyType type) {
   switch (type) {
-    case BodyType::Static: return b2_staticBody;
-    case BodyType::Kinematic: return b2_kinematicBody;
-    case BodyType::Dynamic: break;
+    case BodyType::Static:
+      return b2_staticBody;
+    case BodyType::Kinematic:
+      return b2_kinematicBody;
+    case BodyType::Dynamic:
+      break;
   }
   return b2_dynamicBody;
 }
 
 const char* NameOf(BodyType type) {
   switch (type) {
-    case BodyType::Static: return "static";
-    case BodyType::Kinematic: return "kinematic";
-    case BodyType::Dynamic: break;
+    case BodyType::Static:
+      return "static";
+    case BodyType::Kinematic:
+      return "kinematic";
+    case BodyType::Dynamic:
+      break;
   }
   return "dynamic";
 }

@@ -16,8 +16,10 @@ bool IsPointerEvent(Uint32 type) {
     case SDL_MOUSEMOTION:
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: return true;
-    default: return false;
+    case SDL_FINGERUP:
+      return true;
+    default:
+      return false;
   }
 }
 }  // namespace
@@ -29,7 +31,9 @@ bool EventPump::Pump() {
     if (input_.PointerScripted() && IsPointerEvent(e.type)) continue;
     if (pads_ != nullptr && pads_->Handle(e)) continue;
     switch (e.type) {
-      case SDL_QUIT: quit_ = true; break;
+      case SDL_QUIT:
+        quit_ = true;
+        break;
       case SDL_MOUSEBUTTONDOWN:
         // Touches also arrive as synthetic mouse events; the finger events below handle them.
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -46,7 +50,8 @@ bool EventPump::Pump() {
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
-        const Vec2 at{e.tfinger.x * static_cast<float>(target_.Width()), e.tfinger.y * static_cast<float>(target_.Height())};
+        const Vec2 at{e.tfinger.x * static_cast<float>(target_.Width()),
+                      e.tfinger.y * static_cast<float>(target_.Height())};
         if (e.type == SDL_FINGERDOWN && finger_ < 0) {
           finger_ = static_cast<long long>(e.tfinger.fingerId);
           input_.PointerDown(at);
@@ -68,7 +73,8 @@ bool EventPump::Pump() {
         if (e.key.keysym.sym == SDLK_F11) target_.ToggleFullscreen();
         input_.KeyDown(static_cast<int>(e.key.keysym.sym));
         break;
-      default: break;
+      default:
+        break;
     }
   }
   return !quit_;

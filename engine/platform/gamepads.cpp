@@ -86,8 +86,12 @@ void Gamepads::Threshold(Pad& pad, PadButton button, float amount) {
 
 bool Gamepads::Handle(const SDL_Event& e) {
   switch (e.type) {
-    case SDL_CONTROLLERDEVICEADDED: Open(e.cdevice.which); return true;
-    case SDL_CONTROLLERDEVICEREMOVED: Close(e.cdevice.which); return true;
+    case SDL_CONTROLLERDEVICEADDED:
+      Open(e.cdevice.which);
+      return true;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      Close(e.cdevice.which);
+      return true;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
       Pad* pad = Find(e.cbutton.which);
@@ -101,8 +105,12 @@ bool Gamepads::Handle(const SDL_Event& e) {
       if (pad == nullptr) return true;
       const float v = Fraction(e.caxis.value);
       switch (e.caxis.axis) {
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: Threshold(*pad, PadButton::LeftTrigger, v); break;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: Threshold(*pad, PadButton::RightTrigger, v); break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+          Threshold(*pad, PadButton::LeftTrigger, v);
+          break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+          Threshold(*pad, PadButton::RightTrigger, v);
+          break;
         case SDL_CONTROLLER_AXIS_LEFTX:
           Threshold(*pad, PadButton::StickRight, v);
           Threshold(*pad, PadButton::StickLeft, -v);
@@ -111,12 +119,15 @@ bool Gamepads::Handle(const SDL_Event& e) {
           Threshold(*pad, PadButton::StickDown, v);
           Threshold(*pad, PadButton::StickUp, -v);
           break;
-        default: break;
+        default:
+          break;
       }
       return true;
     }
-    case SDL_CONTROLLERDEVICEREMAPPED: return true;
-    default: return false;
+    case SDL_CONTROLLERDEVICEREMAPPED:
+      return true;
+    default:
+      return false;
   }
 }
 

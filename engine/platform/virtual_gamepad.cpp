@@ -61,15 +61,22 @@ void VirtualGamepad::Set(PadButton button, bool down) {
     case PadButton::StickUp:
     case PadButton::StickDown:
       SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTY,
-                                 !down ? 0 : button == PadButton::StickDown ? kFull : -kFull);
+                                 !down                            ? 0
+                                 : button == PadButton::StickDown ? kFull
+                                                                  : -kFull);
       return;
     case PadButton::StickLeft:
     case PadButton::StickRight:
       SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTX,
-                                 !down ? 0 : button == PadButton::StickRight ? kFull : -kFull);
+                                 !down                             ? 0
+                                 : button == PadButton::StickRight ? kFull
+                                                                   : -kFull);
       return;
-    case PadButton::Count: return;
-    default: SDL_JoystickSetVirtualButton(joystick_, static_cast<int>(button), down ? 1 : 0); return;
+    case PadButton::Count:
+      return;
+    default:
+      SDL_JoystickSetVirtualButton(joystick_, static_cast<int>(button), down ? 1 : 0);
+      return;
   }
 }
 

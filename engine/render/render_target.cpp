@@ -9,8 +9,8 @@
 #include <system_error>
 
 #include "engine/core/log.h"
-#include "engine/render/svg_raster.h"
 #include "engine/platform/file_replace.h"
+#include "engine/render/svg_raster.h"
 
 namespace engine {
 namespace {
@@ -29,16 +29,15 @@ std::string RendererDescription(SDL_Renderer* renderer) {
 
 }  // namespace
 
-std::unique_ptr<RenderTarget> RenderTarget::CreateWindow(const std::string& title, int width,
-                                                         int height) {
+std::unique_ptr<RenderTarget> RenderTarget::CreateWindow(const std::string& title, int width, int height) {
   std::unique_ptr<RenderTarget> target(new RenderTarget());
-  target->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  target->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (target->window_ == nullptr) {
     throw std::runtime_error(std::string("Cannot open a window: ") + SDL_GetError());
   }
-  constexpr Uint32 kAttempts[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC,
-                                  SDL_RENDERER_ACCELERATED, SDL_RENDERER_SOFTWARE};
+  constexpr Uint32 kAttempts[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC, SDL_RENDERER_ACCELERATED,
+                                  SDL_RENDERER_SOFTWARE};
   for (Uint32 flags : kAttempts) {
     target->renderer_ = SDL_CreateRenderer(target->window_, -1, flags);
     if (target->renderer_ != nullptr) break;
@@ -56,8 +55,8 @@ std::unique_ptr<RenderTarget> RenderTarget::CreateWindow(const std::string& titl
 
 std::unique_ptr<RenderTarget> RenderTarget::CreateOffscreen(int width, int height) {
   if (width <= 0 || height <= 0) {
-    throw std::runtime_error("Offscreen frame needs a positive size, got " +
-                             std::to_string(width) + "x" + std::to_string(height));
+    throw std::runtime_error("Offscreen frame needs a positive size, got " + std::to_string(width) + "x" +
+                             std::to_string(height));
   }
   std::unique_ptr<RenderTarget> target(new RenderTarget());
   target->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -210,7 +209,9 @@ void RenderTarget::Issue(const DrawCall& c) {
       SDL_RenderSetClipRect(renderer_, &area);
       break;
     }
-    case DrawCall::Kind::Unclip: SDL_RenderSetClipRect(renderer_, nullptr); break;
+    case DrawCall::Kind::Unclip:
+      SDL_RenderSetClipRect(renderer_, nullptr);
+      break;
     case DrawCall::Kind::Clear:
       SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
       SDL_RenderClear(renderer_);
@@ -294,8 +295,10 @@ void RenderTarget::SetClip(const RectF& clip) {
   if (clipHidesAll_) {
     // Nothing is drawn until the next clip; SDL's clip is simply lifted meanwhile.
     call.kind = DrawCall::Kind::Unclip;
-    if (gathering_) pending_.push_back(call);
-    else Issue(call);
+    if (gathering_)
+      pending_.push_back(call);
+    else
+      Issue(call);
     return;
   }
   call.kind = DrawCall::Kind::Clip;
@@ -377,8 +380,7 @@ bool RenderTarget::SaveScreenshot(const std::filesystem::path& file, std::string
   IssuePending();  // inside a frame: the frame so far
   std::string error;
   std::string png;
-  SDL_Surface* shot =
-      SDL_CreateRGBSurfaceWithFormat(0, size_.width, size_.height, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, size_.width, size_.height, 32, SDL_PIXELFORMAT_RGBA32);
   const SDL_Rect whole{0, 0, size_.width, size_.height};
   SDL_RWops* sink = shot != nullptr ? StringWriter(png) : nullptr;
   if (sink == nullptr ||

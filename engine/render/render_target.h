@@ -44,10 +44,23 @@ struct DrawOptions {
   // The part of the texture to draw, in 0..1 of its size (fill amount); whole when empty.
   std::optional<RectF> sourceFraction;
 
-  constexpr DrawOptions& WithAngle(float degrees) { angleDegrees = degrees; return *this; }
-  constexpr DrawOptions& WithTint(Color color) { tint = color; return *this; }
-  constexpr DrawOptions& WithFlip(bool x, bool y) { flipX = x; flipY = y; return *this; }
-  constexpr DrawOptions& WithSource(const RectF& fraction) { sourceFraction = fraction; return *this; }
+  constexpr DrawOptions& WithAngle(float degrees) {
+    angleDegrees = degrees;
+    return *this;
+  }
+  constexpr DrawOptions& WithTint(Color color) {
+    tint = color;
+    return *this;
+  }
+  constexpr DrawOptions& WithFlip(bool x, bool y) {
+    flipX = x;
+    flipY = y;
+    return *this;
+  }
+  constexpr DrawOptions& WithSource(const RectF& fraction) {
+    sourceFraction = fraction;
+    return *this;
+  }
 };
 
 // One SDL drawing call as the target issued it, for benchmarks that replay a frame's exact
@@ -57,12 +70,12 @@ struct DrawCall {
   Kind kind = Kind::Texture;
   SDL_Texture* texture = nullptr;
   std::uint64_t textureSerial = 0;  // Texture::Serial: same pointer and serial, same pixels
-  int source[4] = {0, 0, 0, 0};  // x, y, w, h in texture pixels
+  int source[4] = {0, 0, 0, 0};     // x, y, w, h in texture pixels
   bool hasSource = false;
-  RectF dst;                     // texture target, fill area, clip area, or line (x1, y1, x2, y2)
+  RectF dst;  // texture target, fill area, clip area, or line (x1, y1, x2, y2)
   float angleDegrees = 0.0f;
-  int flip = 0;                  // SDL_RendererFlip bits
-  Color color;                   // tint for textures, colour for fills, lines and clears
+  int flip = 0;  // SDL_RendererFlip bits
+  Color color;   // tint for textures, colour for fills, lines and clears
 
   bool operator==(const DrawCall&) const = default;
 };
@@ -79,8 +92,7 @@ class RenderTarget {
   // A resizable window of `width` x `height` points. Tries an accelerated renderer with vsync
   // first and falls back to the software one. Needs an SdlContext with video; throws
   // std::runtime_error with SDL's message when the window cannot be opened.
-  [[nodiscard]] static std::unique_ptr<RenderTarget> CreateWindow(const std::string& title,
-                                                                  int width, int height);
+  [[nodiscard]] static std::unique_ptr<RenderTarget> CreateWindow(const std::string& title, int width, int height);
   // An offscreen frame of `width` x `height` pixels; needs no display. Throws
   // std::runtime_error when SDL cannot make it.
   [[nodiscard]] static std::unique_ptr<RenderTarget> CreateOffscreen(int width, int height);

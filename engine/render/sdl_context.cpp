@@ -16,8 +16,7 @@ int g_liveContexts = 0;
 }  // namespace
 
 SdlContext::SdlContext(Video video)
-    : video_(video),
-      flags_(SDL_INIT_EVENTS | SDL_INIT_TIMER | (video == Video::On ? SDL_INIT_VIDEO : 0u)) {
+    : video_(video), flags_(SDL_INIT_EVENTS | SDL_INIT_TIMER | (video == Video::On ? SDL_INIT_VIDEO : 0u)) {
   if (SDL_InitSubSystem(flags_) != 0) {
     const std::string what = video == Video::On ? "Cannot open a display: " : "Cannot start SDL: ";
     throw std::runtime_error(what + SDL_GetError());

@@ -102,16 +102,23 @@ std::optional<std::string> LengthFault(std::string_view name, std::string_view t
   if (error != std::errc()) return std::nullopt;  // nanosvg reads no number here either: no size
   const std::string_view unit = Trim(text.substr(static_cast<std::size_t>(end - text.data())));
   double pixels = 1.0;
-  if (unit == "pt") pixels = 96.0 / 72.0;
-  else if (unit == "pc") pixels = 16.0;
-  else if (unit == "mm") pixels = 96.0 / 25.4;
-  else if (unit == "cm") pixels = 96.0 / 2.54;
-  else if (unit == "in") pixels = 96.0;
-  else if (!unit.empty() && unit != "px" && std::isfinite(value) && value > 0.0) return std::nullopt;
+  if (unit == "pt")
+    pixels = 96.0 / 72.0;
+  else if (unit == "pc")
+    pixels = 16.0;
+  else if (unit == "mm")
+    pixels = 96.0 / 25.4;
+  else if (unit == "cm")
+    pixels = 96.0 / 2.54;
+  else if (unit == "in")
+    pixels = 96.0;
+  else if (!unit.empty() && unit != "px" && std::isfinite(value) && value > 0.0)
+    return std::nullopt;
   const double size = value * pixels;
   if (!std::isfinite(size)) return std::string(name) + " is not a finite number";
   if (size <= 0.0) return std::string(name) + " is not positive";
-  if (size > kMaxSvgSide) return std::string(name) + " is larger than " + std::to_string(static_cast<int>(kMaxSvgSide)) + " pixels";
+  if (size > kMaxSvgSide)
+    return std::string(name) + " is larger than " + std::to_string(static_cast<int>(kMaxSvgSide)) + " pixels";
   return std::nullopt;
 }
 

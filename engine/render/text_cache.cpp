@@ -70,15 +70,15 @@ const TextCache::Font& TextCache::FindFont(const std::filesystem::path& file, in
   // At SDL_ttf's default 72 dpi a point is a pixel.
   font->ttf = TTF_OpenFont(file.c_str(), pixelSize);
   if (font->ttf == nullptr) {
-    Log::Error("Font " + file.string() + " at " + std::to_string(pixelSize) +
-               " px cannot be opened (" + TTF_GetError() + "); its text is not drawn");
+    Log::Error("Font " + file.string() + " at " + std::to_string(pixelSize) + " px cannot be opened (" +
+               TTF_GetError() + "); its text is not drawn");
   }
   const FontKey key{font->file, pixelSize};
   return *fonts_.emplace(key, std::move(font)).first->second;
 }
 
-const Texture* TextCache::Render(std::string_view utf8, const std::filesystem::path& font,
-                                 int pixelSize, int wrapWidth, Color ink) {
+const Texture* TextCache::Render(std::string_view utf8, const std::filesystem::path& font, int pixelSize, int wrapWidth,
+                                 Color ink) {
   if (target_ == nullptr || utf8.empty() || pixelSize <= 0) return nullptr;
   const Font& face = FindFont(font, pixelSize);
   if (face.ttf == nullptr) return nullptr;
@@ -104,12 +104,11 @@ const Texture* TextCache::Render(std::string_view utf8, const std::filesystem::p
 
 Texture TextCache::Draw(const Line& line) {
   const SDL_Color ink{static_cast<Uint8>(line.ink >> 16), static_cast<Uint8>(line.ink >> 8),
-                     static_cast<Uint8>(line.ink), 255};
+                      static_cast<Uint8>(line.ink), 255};
   const bool wrapped = line.wrapWidth > 0 || line.text.find('\n') != std::string::npos;
-  SDL_Surface* surface =
-      wrapped ? TTF_RenderUTF8_Blended_Wrapped(line.font->ttf, line.text.c_str(), ink,
-                                               static_cast<Uint32>(line.wrapWidth))
-              : TTF_RenderUTF8_Blended(line.font->ttf, line.text.c_str(), ink);
+  SDL_Surface* surface = wrapped ? TTF_RenderUTF8_Blended_Wrapped(line.font->ttf, line.text.c_str(), ink,
+                                                                  static_cast<Uint32>(line.wrapWidth))
+                                 : TTF_RenderUTF8_Blended(line.font->ttf, line.text.c_str(), ink);
   if (surface == nullptr) {
     Log::Error("Cannot render text \"" + line.text + "\": " + TTF_GetError());
     return {};
@@ -120,8 +119,7 @@ Texture TextCache::Draw(const Line& line) {
   return texture;
 }
 
-PixelSize TextCache::Measure(std::string_view utf8, const std::filesystem::path& font,
-                             int pixelSize, int wrapWidth) {
+PixelSize TextCache::Measure(std::string_view utf8, const std::filesystem::path& font, int pixelSize, int wrapWidth) {
   const Texture* texture = Render(utf8, font, pixelSize, wrapWidth);
   return texture != nullptr ? texture->Size() : PixelSize{};
 }

@@ -46,11 +46,11 @@ class TextCache final : public DeviceListener {
   // The pointer stays valid until `capacity` other strings have been rendered, Clear, or a
   // device reset: fetch it again each frame rather than keep it.
   // `ink` colours the glyphs (its alpha is ignored).
-  [[nodiscard]] const Texture* Render(std::string_view utf8, const std::filesystem::path& font,
-                                      int pixelSize, int wrapWidth = 0, Color ink = Color{});
+  [[nodiscard]] const Texture* Render(std::string_view utf8, const std::filesystem::path& font, int pixelSize,
+                                      int wrapWidth = 0, Color ink = Color{});
   // The size Render's texture has (it renders through the cache); 0 x 0 when nothing is drawn.
-  [[nodiscard]] PixelSize Measure(std::string_view utf8, const std::filesystem::path& font,
-                                  int pixelSize, int wrapWidth = 0);
+  [[nodiscard]] PixelSize Measure(std::string_view utf8, const std::filesystem::path& font, int pixelSize,
+                                  int wrapWidth = 0);
   // Distance between baselines of two lines in pixels; 0 when the font cannot be opened.
   [[nodiscard]] int LineHeight(const std::filesystem::path& font, int pixelSize);
 

@@ -23,7 +23,8 @@ void Texture::WatchDestruction(DestroyWatcher watcher, void* owner) {
 Texture::~Texture() { Reset(); }
 
 Texture::Texture(Texture&& other) noexcept
-    : sdl_(std::exchange(other.sdl_, nullptr)), size_(std::exchange(other.size_, {})),
+    : sdl_(std::exchange(other.sdl_, nullptr)),
+      size_(std::exchange(other.size_, {})),
       serial_(std::exchange(other.serial_, 0)) {}
 
 Texture& Texture::operator=(Texture&& other) noexcept {
@@ -47,16 +48,15 @@ Texture Texture::FromSurface(SDL_Renderer* renderer, SDL_Surface* surface, Filte
   texture.size_ = {surface->w, surface->h};
   texture.serial_ = ++g_nextSerial;
   SDL_SetTextureBlendMode(texture.sdl_, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(texture.sdl_,
-                          filter == Filter::Smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  SDL_SetTextureScaleMode(texture.sdl_, filter == Filter::Smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   return texture;
 }
 
 Texture Texture::CreateDrawable(SDL_Renderer* renderer, PixelSize size) {
   Texture texture;
   if (renderer == nullptr || size.width <= 0 || size.height <= 0) return texture;
-  texture.sdl_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                   size.width, size.height);
+  texture.sdl_ =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.width, size.height);
   if (texture.sdl_ == nullptr) {
     Log::Error(std::string("Cannot make a drawable texture: ") + SDL_GetError());
     return texture;

@@ -48,8 +48,7 @@ TextureCache::~TextureCache() {
   if (target_ != nullptr) target_->RemoveDeviceListener(this);
 }
 
-const Texture& TextureCache::Get(const std::filesystem::path& file, int pixelWidth,
-                                 int pixelHeight) {
+const Texture& TextureCache::Get(const std::filesystem::path& file, int pixelWidth, int pixelHeight) {
   if (target_ == nullptr) return placeholder_;
   Entry& entry = Load(file);
   ++tick_;
@@ -68,8 +67,8 @@ const Texture& TextureCache::GetNear(const std::filesystem::path& file, int pixe
     const int longSide = LongSideFor(entry, pixelWidth, pixelHeight, true);
     Slot* larger = nullptr;
     for (Slot& slot : entry.slots)
-      if (slot.exact.width == 0 && !slot.texture->Empty() && slot.longSide >= longSide && slot.longSide <= 2 * longSide &&
-          (larger == nullptr || slot.longSide < larger->longSide))
+      if (slot.exact.width == 0 && !slot.texture->Empty() && slot.longSide >= longSide &&
+          slot.longSide <= 2 * longSide && (larger == nullptr || slot.longSide < larger->longSide))
         larger = &slot;
     if (larger != nullptr) {
       larger->lastUse = ++tick_;
@@ -136,8 +135,7 @@ std::size_t TextureCache::Trim(std::uint64_t frame) {
 std::optional<PixelSize> TextureCache::NaturalSize(const std::filesystem::path& file) {
   const Entry& entry = Load(file);
   if (entry.kind == Kind::Broken) return std::nullopt;
-  return PixelSize{static_cast<int>(std::ceil(entry.natural.width)),
-                   static_cast<int>(std::ceil(entry.natural.height))};
+  return PixelSize{static_cast<int>(std::ceil(entry.natural.width)), static_cast<int>(std::ceil(entry.natural.height))};
 }
 
 TextureCache::Entry& TextureCache::Load(const std::filesystem::path& file) {
@@ -185,8 +183,7 @@ TextureCache::Entry& TextureCache::Load(const std::filesystem::path& file) {
   return entry;
 }
 
-void TextureCache::MarkBroken(Entry& entry, const std::filesystem::path& file,
-                              const std::string& why) {
+void TextureCache::MarkBroken(Entry& entry, const std::filesystem::path& file, const std::string& why) {
   // Once per file: the entry stays broken, so later calls neither retry nor warn again.
   entry.kind = Kind::Broken;
   entry.svg.clear();
@@ -200,8 +197,7 @@ int TextureCache::LongSideFor(const Entry& entry, int pixelWidth, int pixelHeigh
     scale = std::max(pixelWidth > 0 ? static_cast<float>(pixelWidth) / natural.width : 0.0f,
                      pixelHeight > 0 ? static_cast<float>(pixelHeight) / natural.height : 0.0f);
   }
-  const float wanted = std::min(std::max(natural.width, natural.height) * scale,
-                                static_cast<float>(maxSide_));
+  const float wanted = std::min(std::max(natural.width, natural.height) * scale, static_cast<float>(maxSide_));
   // The small allowance keeps float noise (64.00001) from costing a whole extra step.
   const int side = static_cast<int>(std::ceil(wanted - 0.001f));
   const int rounded = stepped ? (side + kSizeStep - 1) / kSizeStep * kSizeStep : side;

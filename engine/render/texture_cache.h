@@ -41,8 +41,7 @@ class TextureCache final : public DeviceListener {
   // the other). The texture keeps the picture's own aspect, so draw it into any rectangle.
   // The reference stays valid for the cache's life, across device resets; when this file's
   // sizes are all in use, the least recently used one is rasterised again in place.
-  [[nodiscard]] const Texture& Get(const std::filesystem::path& file, int pixelWidth,
-                                   int pixelHeight);
+  [[nodiscard]] const Texture& Get(const std::filesystem::path& file, int pixelWidth, int pixelHeight);
   // The picture at its own size.
   [[nodiscard]] const Texture& Get(const std::filesystem::path& file) { return Get(file, 0, 0); }
   // As Get, but a raster already made between that size and twice it is returned as it is:
@@ -87,8 +86,8 @@ class TextureCache final : public DeviceListener {
  private:
   enum class Kind { Vector, Raster, Broken };
   struct Slot {
-    int longSide = 0;   // of the raster
-    PixelSize exact;    // the raster stretched to this; 0 x 0 keeps the picture's shape
+    int longSide = 0;  // of the raster
+    PixelSize exact;   // the raster stretched to this; 0 x 0 keeps the picture's shape
     std::unique_ptr<Texture> texture;
     std::uint64_t lastUse = 0;
   };

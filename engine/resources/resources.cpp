@@ -16,10 +16,14 @@ const std::vector<std::string>& Extensions(ResourceKind kind) {
   static const std::vector<std::string> picture{".svg", ".png"};
   static const std::vector<std::string> sound{".wav", ".ogg"};
   switch (kind) {
-    case ResourceKind::Text: return text;
-    case ResourceKind::Template: return templ;
-    case ResourceKind::Picture: return picture;
-    case ResourceKind::Sound: return sound;
+    case ResourceKind::Text:
+      return text;
+    case ResourceKind::Template:
+      return templ;
+    case ResourceKind::Picture:
+      return picture;
+    case ResourceKind::Sound:
+      return sound;
   }
   return text;
 }
@@ -32,7 +36,8 @@ bool Resources::IsSafePath(std::string_view path) {
   std::size_t start = 0;
   while (start <= path.size()) {
     const std::size_t slash = path.find('/', start);
-    const std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    const std::string_view part =
+        path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
     if (part.empty() || part == "." || part == "..") return false;
     for (char ch : part)
       if (ch == '\\' || ch == ':' || ch == '\0') return false;

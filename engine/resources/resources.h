@@ -6,13 +6,12 @@
 // Cost: the first lookup of a path touches the file system; later ones are a hash-map hit.
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 

@@ -29,9 +29,9 @@ struct EngineConfig {
   int width = 540;
   int height = 960;
   std::string title = "Bunstack";
-  DataFolder data;                                 // the game's own data (FindDataFolder)
-  std::string windowIcon;                          // picture resource shown as the window's icon
-  std::optional<std::filesystem::path> dataDir;    // default: the player's data folder
+  DataFolder data;                               // the game's own data (FindDataFolder)
+  std::string windowIcon;                        // picture resource shown as the window's icon
+  std::optional<std::filesystem::path> dataDir;  // default: the player's data folder
   std::uint64_t seed = 1;
 };
 

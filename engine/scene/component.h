@@ -96,13 +96,13 @@ class Component {
 namespace detail {
 // True unless T (or a base between it and Component) overrides the callback; a callback T
 // hides from us counts as overridden.
-#define BUNSTACK_INHERITS_CALLBACK(Name)                                                       \
-  template <class T>                                                                           \
-  constexpr bool Inherits##Name() {                                                            \
-    if constexpr (requires { &T::Name; })                                                      \
-      return std::is_same_v<decltype(&T::Name), void (Component::*)()>;                        \
-    else                                                                                       \
-      return false;                                                                            \
+#define BUNSTACK_INHERITS_CALLBACK(Name)                                \
+  template <class T>                                                    \
+  constexpr bool Inherits##Name() {                                     \
+    if constexpr (requires { &T::Name; })                               \
+      return std::is_same_v<decltype(&T::Name), void (Component::*)()>; \
+    else                                                                \
+      return false;                                                     \
   }
 BUNSTACK_INHERITS_CALLBACK(OnFixedStep)
 BUNSTACK_INHERITS_CALLBACK(OnFrame)

@@ -6,14 +6,13 @@
 // also carry bounds (sizes and counts, so a file cannot ask for a billion particles).
 // Cost: one look at each number of the value.
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <cstdint>
 #include <type_traits>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/vec2.h"
 
@@ -67,8 +66,7 @@ void CheckNumbers(const nlohmann::json& j) {
       fits = j.get<std::uint64_t>() <= static_cast<std::uint64_t>(kHigh);
     } else {
       const std::int64_t v = j.get<std::int64_t>();
-      fits = (std::is_signed_v<N> || v >= 0) &&
-             (std::is_signed_v<N> ? v >= static_cast<std::int64_t>(kLow) : true) &&
+      fits = (std::is_signed_v<N> || v >= 0) && (std::is_signed_v<N> ? v >= static_cast<std::int64_t>(kLow) : true) &&
              (v < 0 || static_cast<std::uint64_t>(v) <= static_cast<std::uint64_t>(kHigh));
     }
     if (!fits) Refuse(j, "a whole-number field");

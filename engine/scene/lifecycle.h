@@ -31,6 +31,18 @@
 
 namespace engine {
 
-enum class FramePhase { Input, Clock, SceneLoad, FirstFrame, FixedSteps, UiEvents, PerFrame, Sequences, LateFrame, TreeChange, Drawing };
+enum class FramePhase {
+  Input,
+  Clock,
+  SceneLoad,
+  FirstFrame,
+  FixedSteps,
+  UiEvents,
+  PerFrame,
+  Sequences,
+  LateFrame,
+  TreeChange,
+  Drawing
+};
 
 }  // namespace engine

@@ -173,8 +173,7 @@ void Node::PropagateActivation(bool parentActive) {
         c.OnEnable();
       }
     }
-    for (std::size_t i = 0; i < children_.size() && activeInHierarchy_; ++i)
-      children_[i]->PropagateActivation(true);
+    for (std::size_t i = 0; i < children_.size() && activeInHierarchy_; ++i) children_[i]->PropagateActivation(true);
   } else {
     for (std::size_t i = 0; i < components_.size(); ++i) {
       Component& c = *components_[i];
@@ -266,13 +265,9 @@ Vec2 Node::WorldScale() const {
   return s;
 }
 
-void Node::SetWorldPosition(Vec2 p) {
-  SetLocalPosition(parent_ ? parent_->WorldMatrix().Inverse().Apply(p) : p);
-}
+void Node::SetWorldPosition(Vec2 p) { SetLocalPosition(parent_ ? parent_->WorldMatrix().Inverse().Apply(p) : p); }
 
-void Node::SetWorldRotation(float degrees) {
-  SetLocalRotation(degrees - (parent_ ? parent_->WorldRotation() : 0.0f));
-}
+void Node::SetWorldRotation(float degrees) { SetLocalRotation(degrees - (parent_ ? parent_->WorldRotation() : 0.0f)); }
 
 void Node::MarkTransformDirty() {
   ++transformVersion_;

@@ -93,8 +93,8 @@ struct Builder {
     } catch (const FieldRangeError& e) {
       Fail(object, "transform", std::string("number out of range (") + e.what() + ") in");
     }
-    static const char* const kKnown[] = {"name", "active", "tag", "layer", "position", "rotation",
-                                          "scale", "template", "components", "children"};
+    static const char* const kKnown[] = {"name",     "active", "tag",      "layer",      "position",
+                                         "rotation", "scale",  "template", "components", "children"};
     for (auto it = doc.begin(); it != doc.end(); ++it) {
       bool known = false;
       for (const char* k : kKnown) known = known || it.key() == k;

@@ -12,11 +12,10 @@
 // with a message naming the file, the object and the word.
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -27,7 +26,9 @@ class SceneFileError : public std::runtime_error {
  public:
   SceneFileError(const std::string& file, const std::string& object, const std::string& word, const std::string& what)
       : std::runtime_error(file + ": object \"" + object + "\": " + what + " \"" + word + "\""),
-        file_(file), object_(object), word_(word) {}
+        file_(file),
+        object_(object),
+        word_(word) {}
   [[nodiscard]] const std::string& File() const { return file_; }
   [[nodiscard]] const std::string& Object() const { return object_; }
   [[nodiscard]] const std::string& Word() const { return word_; }

@@ -4,6 +4,7 @@
 // Cost: lookups are hash-map finds; field access goes through one std::function call.
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,8 +12,6 @@
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/scene/component.h"
 #include "engine/scene/field_value.h"
@@ -23,7 +22,8 @@ using Json = nlohmann::json;
 
 struct FieldInfo {
   std::string name;
-  std::function<void(Component&, const Json&)> read;   // throws Json errors on a wrong type, FieldRangeError on a bad number
+  std::function<void(Component&, const Json&)>
+      read;  // throws Json errors on a wrong type, FieldRangeError on a bad number
   std::function<Json(const Component&)> write;
 };
 
@@ -60,15 +60,13 @@ class TypeBuilder {
   }
   // A number field that only takes values from `low` to `high` (sizes and counts).
   template <class F>
-    requires std::is_arithmetic_v<F>
-  TypeBuilder& Field(std::string name, F T::*member, FieldBounds<F> bounds) {
+  requires std::is_arithmetic_v<F> TypeBuilder& Field(std::string name, F T::*member, FieldBounds<F> bounds) {
     return AddField(std::move(name), member, std::optional<FieldBounds<F>>(bounds));
   }
   // An operation without an argument.
   TypeBuilder& Operation(std::string name, void (T::*method)()) {
-    info_.operations.push_back(OperationInfo{std::move(name), [method](Component& c, const Json&) {
-                                               (static_cast<T&>(c).*method)();
-                                             }});
+    info_.operations.push_back(
+        OperationInfo{std::move(name), [method](Component& c, const Json&) { (static_cast<T&>(c).*method)(); }});
     return *this;
   }
   // An operation with one argument given by the caller (a button's "arg", a scroll bar's value).
@@ -76,7 +74,8 @@ class TypeBuilder {
   TypeBuilder& Operation(std::string name, void (T::*method)(A)) {
     using Arg = std::remove_cvref_t<A>;
     info_.operations.push_back(OperationInfo{std::move(name), [method](Component& c, const Json& arg) {
-                                               (static_cast<T&>(c).*method)(arg.is_null() ? Arg{} : ReadFieldValue<Arg>(arg));
+                                               (static_cast<T&>(c).*method)(arg.is_null() ? Arg{}
+                                                                                          : ReadFieldValue<Arg>(arg));
                                              }});
     return *this;
   }

@@ -6,13 +6,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/clock.h"
 #include "engine/core/random.h"
@@ -50,7 +49,8 @@ struct SceneLoad {
 
 // Where scene files come from: name -> parsed document plus the file name used in messages.
 struct SceneSource {
-  std::function<bool(std::string_view name, nlohmann::json& document, std::string& fileForMessages, std::string& error)> read;
+  std::function<bool(std::string_view name, nlohmann::json& document, std::string& fileForMessages, std::string& error)>
+      read;
 };
 
 struct Services {

@@ -82,9 +82,14 @@ void SequenceScheduler::ResumeDue() {
         // 1/60 s count as the 0.1f they are.
         due = now - r.waitStart + 1e-5 >= r.waitSeconds;
         break;
-      case WaitKind::Frame: due = true; break;
-      case WaitKind::Predicate: due = r.predicate && r.predicate(); break;
-      case WaitKind::None: break;
+      case WaitKind::Frame:
+        due = true;
+        break;
+      case WaitKind::Predicate:
+        due = r.predicate && r.predicate();
+        break;
+      case WaitKind::None:
+        break;
     }
     if (due) Resume(r);
   }
@@ -103,15 +108,13 @@ void SequenceScheduler::Compact() {
 }
 
 std::size_t SequenceScheduler::Count() const {
-  return static_cast<std::size_t>(std::count_if(runners_.begin(), runners_.end(), [](const auto& r) {
-    return !r->finished && !r->cancelled;
-  }));
+  return static_cast<std::size_t>(
+      std::count_if(runners_.begin(), runners_.end(), [](const auto& r) { return !r->finished && !r->cancelled; }));
 }
 
 bool SequenceScheduler::IsRunning(SequenceId id) const {
-  return std::any_of(runners_.begin(), runners_.end(), [id](const auto& r) {
-    return r->id == id && !r->finished && !r->cancelled;
-  });
+  return std::any_of(runners_.begin(), runners_.end(),
+                     [id](const auto& r) { return r->id == id && !r->finished && !r->cancelled; });
 }
 
 std::vector<std::string> SequenceScheduler::DebugNames() const {

@@ -57,8 +57,7 @@ std::optional<fs::path> MoveDamagedFileAside(const fs::path& file, std::string& 
     const fs::path to = WithSuffix(target, companion);
     fs::rename(from, to, ec);
     if (ec) {
-      error = "moved the file to " + target.string() + " but could not rename " + from.string() + ": " +
-              ec.message();
+      error = "moved the file to " + target.string() + " but could not rename " + from.string() + ": " + ec.message();
       return std::nullopt;
     }
   }

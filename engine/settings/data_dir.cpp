@@ -1,5 +1,8 @@
 #include "engine/settings/data_dir.h"
 
+#include <SDL2/SDL_error.h>
+#include <SDL2/SDL_filesystem.h>
+#include <SDL2/SDL_stdinc.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -7,10 +10,6 @@
 #include <cstdlib>
 #include <string>
 #include <system_error>
-
-#include <SDL2/SDL_error.h>
-#include <SDL2/SDL_filesystem.h>
-#include <SDL2/SDL_stdinc.h>
 
 #include "engine/core/log.h"
 

@@ -23,13 +23,16 @@ std::unique_ptr<DataDirLock> DataDirLock::Acquire(const fs::path& dataDir) {
   const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) {
     const int error = errno;
-    throw DataDirError(DescribeDataDirProblem(dataDir, error, "cannot create " + file.string() + ": " + std::strerror(error)));
+    throw DataDirError(
+        DescribeDataDirProblem(dataDir, error, "cannot create " + file.string() + ": " + std::strerror(error)));
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int error = errno;
     ::close(fd);
-    if (error == EWOULDBLOCK) throw DataDirError("Bunstack is already running with the data folder " + dataDir.string());
-    throw DataDirError(DescribeDataDirProblem(dataDir, error, "cannot lock " + file.string() + ": " + std::strerror(error)));
+    if (error == EWOULDBLOCK)
+      throw DataDirError("Bunstack is already running with the data folder " + dataDir.string());
+    throw DataDirError(
+        DescribeDataDirProblem(dataDir, error, "cannot lock " + file.string() + ": " + std::strerror(error)));
   }
   return std::unique_ptr<DataDirLock>(new DataDirLock(fd));
 }

@@ -36,7 +36,8 @@ void ScanRows(sqlite3* db, bool descending, sqlite3_int64 stopAtOrBelow, std::ve
     if (sqlite3_column_type(raw, 1) == SQLITE_NULL || sqlite3_column_type(raw, 2) == SQLITE_NULL) continue;
     SalvagedRow row;
     row.rowid = sqlite3_column_int64(raw, 0);
-    for (int column = 1; column <= 4; ++column) row.columns.push_back(sqlite3_value_dup(sqlite3_column_value(raw, column)));
+    for (int column = 1; column <= 4; ++column)
+      row.columns.push_back(sqlite3_value_dup(sqlite3_column_value(raw, column)));
     if (std::find(row.columns.begin(), row.columns.end(), nullptr) != row.columns.end()) {
       FreeRow(row);
       continue;
@@ -74,7 +75,8 @@ int RecoverSettings(const std::filesystem::path& damaged, SettingsConnection& fr
     for (const SalvagedRow& row : rows) {
       if (!ok) break;
       StatementUse use(fresh.Upsert());
-      for (int i = 0; i < 4 && ok; ++i) ok = sqlite3_bind_value(use.Get(), i + 1, row.columns[static_cast<std::size_t>(i)]) == SQLITE_OK;
+      for (int i = 0; i < 4 && ok; ++i)
+        ok = sqlite3_bind_value(use.Get(), i + 1, row.columns[static_cast<std::size_t>(i)]) == SQLITE_OK;
       // A row the fresh table refuses (a key that is not text, say) is left behind alone.
       if (ok && use.Step() != SQLITE_DONE) ok = sqlite3_get_autocommit(db) == 0;
     }

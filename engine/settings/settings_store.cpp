@@ -57,9 +57,8 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& file) {
                              "); the damaged one is kept at " + kept->string());
   }
   const int recovered = RecoverSettings(*kept, *connection);
-  Log::Warning("Settings file " + file.string() + " was damaged (" + first.reason + "); kept it as " +
-               kept->string() + " and recovered " + std::to_string(recovered) + (recovered == 1 ? " key" : " keys") +
-               " from it");
+  Log::Warning("Settings file " + file.string() + " was damaged (" + first.reason + "); kept it as " + kept->string() +
+               " and recovered " + std::to_string(recovered) + (recovered == 1 ? " key" : " keys") + " from it");
   return std::unique_ptr<SettingsStore>(new SettingsStore(file, std::move(connection), kept, recovered));
 }
 

@@ -119,9 +119,9 @@ class SettingsStore {
   int recoveredKeys_ = 0;
   WriteOutcome lastWrite_;
   std::unique_ptr<SettingsConnection> connection_;
-  int batchDepth_ = 0;          // open Batch objects
-  bool batchFailed_ = false;    // a write in the open batch failed: the rest are dropped
-  bool batchAbandoned_ = false; // a batch ended without Commit(): the whole transaction rolls back
+  int batchDepth_ = 0;           // open Batch objects
+  bool batchFailed_ = false;     // a write in the open batch failed: the rest are dropped
+  bool batchAbandoned_ = false;  // a batch ended without Commit(): the whole transaction rolls back
 };
 
 }  // namespace engine

@@ -1,12 +1,12 @@
 #pragma once
 // Small owners for SQLite handles used by the settings store, plus one use of a cached statement.
 // Internal to engine/settings; nothing outside the engine should include <sqlite3.h>.
+#include <sqlite3.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include <sqlite3.h>
 
 namespace engine {
 

@@ -4,10 +4,9 @@
 // scene root ("Canvas/Panel"), or else a node name; it is looked up when the call runs, so a
 // target made or replaced later still receives it. A missing target or component logs a warning.
 // Cost: a name lookup and a tree search per call, which happen on clicks, not per frame.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 

@@ -53,8 +53,8 @@ void Text::Paint(const DrawContext& context) {
   lastTint_ = tint;
   const Color ink = settled ? Color{tint.r, tint.g, tint.b, 255} : Color{};
   const Color drawTint = settled ? Color{255, 255, 255, tint.a} : tint;
-  const Texture* texture = context.texts->Render(text_, bold_ ? TextCache::BoldFont() : TextCache::DefaultFont(),
-                                                 pixelSize, wrapWidth, ink);
+  const Texture* texture =
+      context.texts->Render(text_, bold_ ? TextCache::BoldFont() : TextCache::DefaultFont(), pixelSize, wrapWidth, ink);
   if (texture == nullptr) return;
   const float w = static_cast<float>(texture->Width()) / scale;
   const float h = static_cast<float>(texture->Height()) / scale;
@@ -72,8 +72,14 @@ void Text::Paint(const DrawContext& context) {
                                                      pixelSize, wrapWidth, ring)) {
       const Color ringTint{255, 255, 255, static_cast<std::uint8_t>(outline_.a * tint.a / 255)};
       constexpr float kDiagonal = 0.7071f;
-      constexpr Vec2 kDirections[] = {{1, 0},  {-1, 0}, {0, 1}, {0, -1}, {kDiagonal, kDiagonal}, {-kDiagonal, kDiagonal},
-                                      {kDiagonal, -kDiagonal}, {-kDiagonal, -kDiagonal}};
+      constexpr Vec2 kDirections[] = {{1, 0},
+                                      {-1, 0},
+                                      {0, 1},
+                                      {0, -1},
+                                      {kDiagonal, kDiagonal},
+                                      {-kDiagonal, kDiagonal},
+                                      {kDiagonal, -kDiagonal},
+                                      {-kDiagonal, -kDiagonal}};
       for (const Vec2 d : kDirections) {
         const NodeRect shifted{block.x + d.x * outlineWidth_, block.y + d.y * outlineWidth_, block.w, block.h};
         painter.Paint(*context.target, *shape, shifted, QuadPart{}, ringTint);

@@ -29,10 +29,14 @@ constexpr const char* kStageMusic = "Sound/BackgroundSound/VelmoranthSuperhero2"
 
 // Loaded once when the title is left, so the first play of each is not a file read.
 constexpr const char* kPreloadedSounds[] = {
-    "Sound/BackgroundSound/VelmoranthSuperhero2", "Sound/BackgroundSound/Quenrodel",
-    "Sound/EffectSound/menu_select",              "Sound/EffectSound/menu_select_1",
-    "Sound/EffectSound/bell",                     "Sound/BackgroundSound/FeverSound",
-    "Sound/EffectSound/no",                       "Sound/EffectSound/star",
+    "Sound/BackgroundSound/VelmoranthSuperhero2",
+    "Sound/BackgroundSound/Quenrodel",
+    "Sound/EffectSound/menu_select",
+    "Sound/EffectSound/menu_select_1",
+    "Sound/EffectSound/bell",
+    "Sound/BackgroundSound/FeverSound",
+    "Sound/EffectSound/no",
+    "Sound/EffectSound/star",
 };
 constexpr const char* kPreloadedSprites[] = {"Images/UI/StageFail"};
 
@@ -82,10 +86,10 @@ void GameManager::ShowDamagedFileNotice() {
   if (!store || !store->MovedAsideFrom()) return;
   const std::string kept = store->MovedAsideFrom()->filename().string();
   const int recovered = store->RecoveredKeys();
-  const std::string what =
-      recovered > 0 ? "Your saved progress was damaged; " + std::to_string(recovered) +
-                          (recovered == 1 ? " saved value was" : " saved values were") + " recovered."
-                    : "Your saved progress was damaged and could not be read; the game starts afresh.";
+  const std::string what = recovered > 0
+                               ? "Your saved progress was damaged; " + std::to_string(recovered) +
+                                     (recovered == 1 ? " saved value was" : " saved values were") + " recovered."
+                               : "Your saved progress was damaged and could not be read; the game starts afresh.";
   ProgressNotice::Show(GetWorld(), NoticeKind::DamagedFile, what + " The damaged file is kept as " + kept);
 }
 

@@ -12,7 +12,7 @@
 namespace engine {
 class Button;
 class TypeRegistry;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -38,10 +38,12 @@ class GameManager : public Singleton<GameManager> {
   // Loaded progress. The player takes these very arrays (shared, not copied).
   ProgressList _playerStageMap_0_Clear_NormalSave = std::make_shared<std::vector<int>>(SavedProgress::kStage1Length, 0);
   ProgressList _playerStageMap_0_Clear_HiddenSave = std::make_shared<std::vector<int>>(SavedProgress::kHiddenLength, 0);
-  ProgressList _playerStageMap_0_Clear_Normal_StarCountSave = std::make_shared<std::vector<int>>(SavedProgress::kStage1Length, 0);
+  ProgressList _playerStageMap_0_Clear_Normal_StarCountSave =
+      std::make_shared<std::vector<int>>(SavedProgress::kStage1Length, 0);
   ProgressList _playerStageMap_1_Clear_NormalSave = std::make_shared<std::vector<int>>(SavedProgress::kStage2Length, 0);
   ProgressList _playerStageMap_1_Clear_HiddenSave = std::make_shared<std::vector<int>>();  // declared, never filled
-  ProgressList _playerStageMap_1_Clear_Normal_StarCountSave = std::make_shared<std::vector<int>>(SavedProgress::kStage2Length, 0);
+  ProgressList _playerStageMap_1_Clear_Normal_StarCountSave =
+      std::make_shared<std::vector<int>>(SavedProgress::kStage2Length, 0);
   int _playerStarAllCountSave = 0;
   int _playerMoneySave = SavedProgress::kDefaultMoney;
   int _playerDiamondSave = 0;

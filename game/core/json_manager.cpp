@@ -67,9 +67,7 @@ std::string JsonManager::SerializedText() const {
   return title.dump(2) + "\n";
 }
 
-std::filesystem::path JsonManager::WriteFile() const {
-  return _resourceRoot / (_filePath + ".json");
-}
+std::filesystem::path JsonManager::WriteFile() const { return _resourceRoot / (_filePath + ".json"); }
 
 bool JsonManager::JsonSave() {
   _title[_className] = _array;
@@ -154,10 +152,9 @@ void JsonManager::JsonLoad(std::vector<STIngredientData>& IngredientData, const 
 
 const std::vector<STIngredientData>& IngredientCatalogueTable() {
   static const std::vector<STIngredientData> table = {
-      {0, "Bread", 50},      {1, "Lettuce", 50},     {2, "Patty", 150},   {3, "BBQ_Sauce", 50},
-      {4, "Cheese", 50},     {5, "Egg", 100},        {6, "Bacon", 150},   {7, "Ketchup", 50},
-      {8, "Mustard", 50},    {9, "Mayonnaise", 50},  {10, "Onion", 50},   {11, "Tomato", 50},
-      {12, "Cucumberpng", 50}, {13, "Bread_Down", 50},
+      {0, "Bread", 50},  {1, "Lettuce", 50}, {2, "Patty", 150},       {3, "BBQ_Sauce", 50},   {4, "Cheese", 50},
+      {5, "Egg", 100},   {6, "Bacon", 150},  {7, "Ketchup", 50},      {8, "Mustard", 50},     {9, "Mayonnaise", 50},
+      {10, "Onion", 50}, {11, "Tomato", 50}, {12, "Cucumberpng", 50}, {13, "Bread_Down", 50},
   };
   return table;
 }

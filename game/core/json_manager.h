@@ -6,10 +6,9 @@
 // game's resources at "JsonSaveLoad/<path>".
 #include <cstdint>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "game/core/data_collection.h"
 #include "game/core/singleton.h"

@@ -37,7 +37,8 @@ std::optional<int> ParseEntry(std::string_view element) {
 }
 
 int ClampToInt(long long value) {
-  return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // A number making up the whole text: a decimal integer (clamped to 32 bits) or a finite decimal
@@ -49,12 +50,12 @@ std::optional<int> ParseNumber(std::string_view text) {
   long long whole = 0;
   if (auto [end, error] = std::from_chars(first, last, whole); end == last && !text.empty()) {
     if (error == std::errc()) return ClampToInt(whole);
-    if (error == std::errc::result_out_of_range) return text.front() == '-' ? std::numeric_limits<int>::min()
-                                                                            : std::numeric_limits<int>::max();
+    if (error == std::errc::result_out_of_range)
+      return text.front() == '-' ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
   }
   double real = 0.0;
-  if (auto [end, error] = std::from_chars(first, last, real); error == std::errc() && end == last && !text.empty() &&
-                                                               std::isfinite(real)) {
+  if (auto [end, error] = std::from_chars(first, last, real);
+      error == std::errc() && end == last && !text.empty() && std::isfinite(real)) {
     if (real <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
     if (real >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
     return static_cast<int>(std::trunc(real));
@@ -131,9 +132,12 @@ std::string SavedProgress::StarListKey(int collection) { return "STAGE" + std::t
 
 int SavedProgress::CollectionLength(int collection) {
   switch (collection) {
-    case 1: return kStage1Length;
-    case 2: return kStage2Length;
-    default: return 0;
+    case 1:
+      return kStage1Length;
+    case 2:
+      return kStage2Length;
+    default:
+      return 0;
   }
 }
 

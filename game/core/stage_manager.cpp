@@ -13,8 +13,8 @@
 #include "game/progress/stage_catalogue.h"
 #include "game/progress/stage_hidden.h"
 #include "game/progress/stage_normal.h"
-#include "game/shell/sound_manager.h"
 #include "game/shell/resource_manager.h"
+#include "game/shell/sound_manager.h"
 
 namespace game {
 
@@ -77,7 +77,8 @@ PlayerScript* StageManager::Player() {
   if (PlayerScript* player = _player.Get()) return player;
   engine::Node* node = GetWorld().Find("Player");
   PlayerScript* player = node ? node->GetComponent<PlayerScript>() : nullptr;
-  _player = player ? engine::ComponentRef<PlayerScript>(player, node->LifeToken()) : engine::ComponentRef<PlayerScript>();
+  _player =
+      player ? engine::ComponentRef<PlayerScript>(player, node->LifeToken()) : engine::ComponentRef<PlayerScript>();
   return player;
 }
 
@@ -270,7 +271,8 @@ void StageManager::OnFixedStep() {
       RefreshMapHeader(*player);
     }
   }
-  if (_resultFollowUp != EResultFollowUp::NONE && !GameManager::GetInstance(GetWorld())->_fadeAction) RunResultFollowUp();
+  if (_resultFollowUp != EResultFollowUp::NONE && !GameManager::GetInstance(GetWorld())->_fadeAction)
+    RunResultFollowUp();
 }
 
 void StageManager::RunResultFollowUp() {

@@ -33,9 +33,7 @@ void GuestScript::SpeedEndGuest() {
     StartSequence("GuestScript.StartSpeedEndGuest", StartSpeedEndGuest());
 }
 
-void GuestScript::SpeedTimeOutGuest() {
-  StartSequence("GuestScript.StartSpeedTimeOutGuest", StartSpeedTimeOutGuest());
-}
+void GuestScript::SpeedTimeOutGuest() { StartSequence("GuestScript.StartSpeedTimeOutGuest", StartSpeedTimeOutGuest()); }
 
 void GuestScript::HamburgerMove(float assemblyX, float assemblyY, engine::NodeRef assemblyObj) {
   StartSequence("GuestScript.StartHamburgerMove", StartHamburgerMove(assemblyX, assemblyY, std::move(assemblyObj)));

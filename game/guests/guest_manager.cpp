@@ -15,8 +15,8 @@ namespace game {
 
 namespace {
 
-constexpr std::array<const char*, GuestManager::kTemplateCount> kTemplateNames = {
-    "BlackWoman", "Gang", "Grandmother", "Rocker", "GimmickGuest_0"};
+constexpr std::array<const char*, GuestManager::kTemplateCount> kTemplateNames = {"BlackWoman", "Gang", "Grandmother",
+                                                                                  "Rocker", "GimmickGuest_0"};
 
 // Queue guests further back are smaller and darker; these are the stage-start values by place.
 struct PlaceLook {
@@ -153,7 +153,9 @@ void GuestManager::SpeedGuestOut() {
     if (auto* script = guest->GetComponent<GuestScript>()) script->SpeedEndGuest();
 }
 
-void GuestManager::SpeedNextGuestMove() { StartSequence("GuestManager.StartSpeedNextGuestMove", StartSpeedNextGuestMove()); }
+void GuestManager::SpeedNextGuestMove() {
+  StartSequence("GuestManager.StartSpeedNextGuestMove", StartSpeedNextGuestMove());
+}
 
 engine::Sequence GuestManager::StartSpeedNextGuestMove() {
   float k = 1.0f;

@@ -4,9 +4,8 @@
 // phases of fever stages. Its public fields are the switches the order, picking and recipe
 // components poll each frame.
 #include <array>
-#include <vector>
-
 #include <nlohmann/json_fwd.hpp>
+#include <vector>
 
 #include "engine/scene/component.h"
 #include "engine/scene/node_ref.h"

@@ -1,7 +1,6 @@
 #include "game/guests/guest_script.h"
 
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/node.h"
@@ -179,22 +178,29 @@ void GuestScript::RaiseGimmick() {
   engine::Component* controller = _uiGimmickCanvas.Get();
   bool lid = false;
   switch (gimmick) {
-    case G::POSRESET: CallGimmick(controller, "GimmickToppingBarrelPosRot", sm.GSGimmickNumber()); break;
+    case G::POSRESET:
+      CallGimmick(controller, "GimmickToppingBarrelPosRot", sm.GSGimmickNumber());
+      break;
     case G::LID:
       CallGimmick(controller, "GimmickToppingLid");
       lid = true;
       break;
-    case G::SELECTTEXT: CallGimmick(controller, "GimmickToppingSelectText", world.GetRandom().Range(1, 3)); break;
+    case G::SELECTTEXT:
+      CallGimmick(controller, "GimmickToppingSelectText", world.GetRandom().Range(1, 3));
+      break;
     case G::POSRESET_LID:
       CallGimmick(controller, "GimmickToppingPosAndLid", true);
       lid = true;
       break;
-    case G::POSRESET_SELECT: CallGimmick(controller, "GimmickToppingPosAndLid", false); break;
+    case G::POSRESET_SELECT:
+      CallGimmick(controller, "GimmickToppingPosAndLid", false);
+      break;
     case G::POSRESET_LID_SELECT:
       CallGimmick(controller, "GimmickToppingAll");
       lid = true;
       break;
-    case G::RANDOM: break;
+    case G::RANDOM:
+      break;
   }
   if (lid)
     if (GuestManager* queue = _guestM.Get()) queue->GSGimmickLid(true);

@@ -3,9 +3,8 @@
 // the empty picture holder "OriginalBurger" and whose children 1.. are one order piece per
 // ordered topping, named like the assembly pieces so the recipe check can compare by name.
 #include <array>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/scene/component.h"
 #include "engine/scene/node_ref.h"
@@ -23,16 +22,16 @@ class HamburgerCreate : public engine::Component {
   static constexpr const char* kTypeName = "HamburgerCreate";
   // Order piece templates and the names given to what is built from them, by ingredient number.
   static constexpr std::array<const char*, DataCollection::kIngredientCount> kRecipePaths = {
-      "Prefabs/Hamburger_Recipe_Ingredient/Bread",      "Prefabs/Hamburger_Recipe_Ingredient/Lettuce",
-      "Prefabs/Hamburger_Recipe_Ingredient/Patty",      "Prefabs/Hamburger_Recipe_Ingredient/BBQ_Sauce",
-      "Prefabs/Hamburger_Recipe_Ingredient/Cheese",     "Prefabs/Hamburger_Recipe_Ingredient/Egg",
-      "Prefabs/Hamburger_Recipe_Ingredient/Bacon",      "Prefabs/Hamburger_Recipe_Ingredient/Ketchup",
-      "Prefabs/Hamburger_Recipe_Ingredient/Mustard",    "Prefabs/Hamburger_Recipe_Ingredient/Mayonnaise",
-      "Prefabs/Hamburger_Recipe_Ingredient/Onion",      "Prefabs/Hamburger_Recipe_Ingredient/Tomato",
+      "Prefabs/Hamburger_Recipe_Ingredient/Bread",       "Prefabs/Hamburger_Recipe_Ingredient/Lettuce",
+      "Prefabs/Hamburger_Recipe_Ingredient/Patty",       "Prefabs/Hamburger_Recipe_Ingredient/BBQ_Sauce",
+      "Prefabs/Hamburger_Recipe_Ingredient/Cheese",      "Prefabs/Hamburger_Recipe_Ingredient/Egg",
+      "Prefabs/Hamburger_Recipe_Ingredient/Bacon",       "Prefabs/Hamburger_Recipe_Ingredient/Ketchup",
+      "Prefabs/Hamburger_Recipe_Ingredient/Mustard",     "Prefabs/Hamburger_Recipe_Ingredient/Mayonnaise",
+      "Prefabs/Hamburger_Recipe_Ingredient/Onion",       "Prefabs/Hamburger_Recipe_Ingredient/Tomato",
       "Prefabs/Hamburger_Recipe_Ingredient/Cucumberpng", "Prefabs/Hamburger_Recipe_Ingredient/Bread_Down"};
   static constexpr std::array<const char*, DataCollection::kIngredientCount> kPieceNames = {
-      "Bread", "Lettuce", "Patty",  "BBQ_Sauce", "Cheese", "Egg",         "Bacon",
-      "Ketchup", "Mustard", "Mayonnaise", "Onion", "Tomato", "Cucumberpng", "Bread_Down"};
+      "Bread",   "Lettuce", "Patty",      "BBQ_Sauce", "Cheese", "Egg",         "Bacon",
+      "Ketchup", "Mustard", "Mayonnaise", "Onion",     "Tomato", "Cucumberpng", "Bread_Down"};
 
   // Resource path of the holder template (an object without children), set in the scene.
   std::string _obj = "Prefabs/Hamburger_Recipe_Ingredient/Holder";

@@ -55,7 +55,8 @@ void OrderReveal::OnLateFrame() {
   engine::Node* now = guests->_guestObj.Get();
   if (now != _atCounter.Get()) {
     // The guest who stood at the counter is leaving if it is still there.
-    if (engine::Node* before = _atCounter.Get(); before != nullptr && before->ActiveInHierarchy()) _leaving = before->Ref();
+    if (engine::Node* before = _atCounter.Get(); before != nullptr && before->ActiveInHierarchy())
+      _leaving = before->Ref();
     _atCounter = RefToNode(now);
   }
   const engine::Node* leaving = _leaving.Get();

@@ -33,10 +33,13 @@ void AssemblyCreate::LoadtAssembly() {
   _assemblyTemplates = {};
   engine::Resources* resources = GetWorld().GetServices().resources;
   if (resources == nullptr) return;
-  for (std::size_t i = 0; i < kAssemblyPaths.size(); ++i) _assemblyTemplates[i] = resources->LoadJson(kAssemblyPaths[i]);
+  for (std::size_t i = 0; i < kAssemblyPaths.size(); ++i)
+    _assemblyTemplates[i] = resources->LoadJson(kAssemblyPaths[i]);
 }
 
-void AssemblyCreate::ParentObject(engine::Node* parent) { _parentObj = parent != nullptr ? parent->Ref() : engine::NodeRef{}; }
+void AssemblyCreate::ParentObject(engine::Node* parent) {
+  _parentObj = parent != nullptr ? parent->Ref() : engine::NodeRef{};
+}
 
 void AssemblyCreate::ParentObjectCreate() { ParentObjectCreateReturn(); }
 
@@ -72,7 +75,8 @@ void AssemblyCreate::BreadDownCreate(float gravity, engine::Vec2 pos) {
   MakePiece(kBottomBun, kIngredientNames[kBottomBun], pos, gravity, 0);
 }
 
-void AssemblyCreate::AssemblyChildCreate(std::string_view name, float gravity, float posY, int layer, int listIngredient) {
+void AssemblyCreate::AssemblyChildCreate(std::string_view name, float gravity, float posY, int layer,
+                                         int listIngredient) {
   const int index = IngredientNumberOf(name);
   if (index < 0 || index == kBottomBun) return;
   engine::Node* parent = _parentObj.Get();
@@ -91,7 +95,8 @@ void AssemblyCreate::AssemblyChildCreate(std::string_view name, float gravity, f
   }
   auto* recipe = node->GetComponent<HamburgerRecipeScript>();
   GameManager* manager = GameManager::GetInstance(GetWorld());
-  if (recipe != nullptr && listIngredient >= 0 && static_cast<std::size_t>(listIngredient) < manager->_listIngredient.size()) {
+  if (recipe != nullptr && listIngredient >= 0 &&
+      static_cast<std::size_t>(listIngredient) < manager->_listIngredient.size()) {
     const STIngredientData& data = manager->_listIngredient[static_cast<std::size_t>(listIngredient)];
     recipe->_ingredientData._id = data._id;
     recipe->_ingredientData._name = data._name;

@@ -2,10 +2,9 @@
 // The player's burger as a real pile: one stack parent "AssemblyCollection" per order under
 // "AssemblyManager", child 0 the bottom bun, then a falling piece per press, last the top bun.
 #include <array>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/vec2.h"
 #include "engine/scene/component.h"

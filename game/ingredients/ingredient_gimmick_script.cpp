@@ -162,7 +162,9 @@ void IngredientGimmickScript::RunFollowUp(FollowUp followUp, int count, bool lid
       else
         GimmickToppingSelectText(DrawOneOrTwo());
       break;
-    case FollowUp::LidAndDecoys: GimmickToppingLidAndSelect(); break;
+    case FollowUp::LidAndDecoys:
+      GimmickToppingLidAndSelect();
+      break;
   }
 }
 

@@ -4,10 +4,9 @@
 // laid over one. Lives on "GimmickUIBarrelCanvas", which also holds the decoys. The guest calls
 // the operations by their registered names; the barrel row fills the two button lists.
 #include <array>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/vec2.h"
 #include "engine/scene/component.h"

@@ -28,36 +28,34 @@ namespace {
 
 using Op = IngredientManager::ButtonOperation;
 // By ingredient number; 0 (bread) and 13 (bottom bun) have no topping operation.
-constexpr std::array<Op, DataCollection::kIngredientCount> kPlain = {
-    nullptr,
-    &IngredientManager::LettuceButton,
-    &IngredientManager::PattyButton,
-    &IngredientManager::BBQ_SauceButton,
-    &IngredientManager::CheeseButton,
-    &IngredientManager::EggButton,
-    &IngredientManager::BaconButton,
-    &IngredientManager::KetchupButton,
-    &IngredientManager::MustardButton,
-    &IngredientManager::MayonnaiseButton,
-    &IngredientManager::OnionButton,
-    &IngredientManager::TomatoButton,
-    &IngredientManager::CucumberpngButton,
-    nullptr};
-constexpr std::array<Op, DataCollection::kIngredientCount> kGimmick = {
-    nullptr,
-    &IngredientManager::LettuceGimmickButton,
-    &IngredientManager::PattyGimmickButton,
-    &IngredientManager::BBQ_SauceGimmickButton,
-    &IngredientManager::CheeseGimmickButton,
-    &IngredientManager::EggGimmickButton,
-    &IngredientManager::BaconGimmickButton,
-    &IngredientManager::KetchupGimmickButton,
-    &IngredientManager::MustardGimmickButton,
-    &IngredientManager::MayonnaiseGimmickButton,
-    &IngredientManager::OnionGimmickButton,
-    &IngredientManager::TomatoGimmickButton,
-    &IngredientManager::CucumberpngGimmickButton,
-    nullptr};
+constexpr std::array<Op, DataCollection::kIngredientCount> kPlain = {nullptr,
+                                                                     &IngredientManager::LettuceButton,
+                                                                     &IngredientManager::PattyButton,
+                                                                     &IngredientManager::BBQ_SauceButton,
+                                                                     &IngredientManager::CheeseButton,
+                                                                     &IngredientManager::EggButton,
+                                                                     &IngredientManager::BaconButton,
+                                                                     &IngredientManager::KetchupButton,
+                                                                     &IngredientManager::MustardButton,
+                                                                     &IngredientManager::MayonnaiseButton,
+                                                                     &IngredientManager::OnionButton,
+                                                                     &IngredientManager::TomatoButton,
+                                                                     &IngredientManager::CucumberpngButton,
+                                                                     nullptr};
+constexpr std::array<Op, DataCollection::kIngredientCount> kGimmick = {nullptr,
+                                                                       &IngredientManager::LettuceGimmickButton,
+                                                                       &IngredientManager::PattyGimmickButton,
+                                                                       &IngredientManager::BBQ_SauceGimmickButton,
+                                                                       &IngredientManager::CheeseGimmickButton,
+                                                                       &IngredientManager::EggGimmickButton,
+                                                                       &IngredientManager::BaconGimmickButton,
+                                                                       &IngredientManager::KetchupGimmickButton,
+                                                                       &IngredientManager::MustardGimmickButton,
+                                                                       &IngredientManager::MayonnaiseGimmickButton,
+                                                                       &IngredientManager::OnionGimmickButton,
+                                                                       &IngredientManager::TomatoGimmickButton,
+                                                                       &IngredientManager::CucumberpngGimmickButton,
+                                                                       nullptr};
 
 Op Lookup(const std::array<Op, DataCollection::kIngredientCount>& table, int n) {
   return n >= 0 && n < DataCollection::kIngredientCount ? table[static_cast<std::size_t>(n)] : nullptr;
@@ -122,7 +120,8 @@ void IngredientManager::OnFrame() {
 
   if (input->KeyWentDown(engine::keys::kP))
     if (engine::Node* map = GetWorld().FindPath("BackGround/map"))
-      if (auto* sprite = map->GetComponent<engine::SpriteRenderer>()) sprite->SetImage("Images/Background/IngameMap/bg1");
+      if (auto* sprite = map->GetComponent<engine::SpriteRenderer>())
+        sprite->SetImage("Images/Background/IngameMap/bg1");
 
   // Desktop: Space or Enter (or the pad's bun button) presses the bread button (through it, so a
   // hidden one stays dead); under a first-time hint it only closes the hint.

@@ -89,7 +89,7 @@ class IngredientManager : public engine::Component {
  private:
   friend void RegisterIngredientsTypes(engine::TypeRegistry& registry);
 
-  [[nodiscard]] bool Playing() const;     // the speed-touch mode
+  [[nodiscard]] bool Playing() const;  // the speed-touch mode
   [[nodiscard]] bool GuestAtCounter() const;
   void ToppingButton(DataCollection::EIngredientNumber topping);
   void GimmickButton(DataCollection::EIngredientNumber topping);

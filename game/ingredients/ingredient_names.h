@@ -9,8 +9,8 @@
 namespace game {
 
 inline constexpr std::array<std::string_view, DataCollection::kIngredientCount> kIngredientNames = {
-    "Bread", "Lettuce", "Patty",      "BBQ_Sauce", "Cheese", "Egg",         "Bacon",
-    "Ketchup", "Mustard", "Mayonnaise", "Onion",  "Tomato", "Cucumberpng", "Bread_Down"};
+    "Bread",   "Lettuce", "Patty",      "BBQ_Sauce", "Cheese", "Egg",         "Bacon",
+    "Ketchup", "Mustard", "Mayonnaise", "Onion",     "Tomato", "Cucumberpng", "Bread_Down"};
 
 // Ingredient number of a name, or -1.
 [[nodiscard]] constexpr int IngredientNumberOf(std::string_view name) {

@@ -9,11 +9,11 @@
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
-#include "game/pad/pad_layout.h"
 #include "game/core/stage_manager.h"
 #include "game/ingredients/ingredient_gimmick_script.h"
 #include "game/ingredients/ingredient_ui_button_script.h"
 #include "game/ingredients/scene_lookup.h"
+#include "game/pad/pad_layout.h"
 #include "game/progress/gimmick_hints.h"
 
 namespace game {
@@ -75,7 +75,8 @@ void IngredientUiButton::OnFirstFrame() {
   // themselves when they are created, which is after this parent's creation.
   _transform = {};
   for (int k = 0; k < kSlots; ++k)
-    if (engine::Node* mark = GetNode().Child(static_cast<std::size_t>(k) + 1)) _transform[static_cast<std::size_t>(k)] = mark->LocalPosition();
+    if (engine::Node* mark = GetNode().Child(static_cast<std::size_t>(k) + 1))
+      _transform[static_cast<std::size_t>(k)] = mark->LocalPosition();
   IngredientRecipe();
 }
 

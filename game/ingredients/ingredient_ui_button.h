@@ -1,6 +1,7 @@
 #pragma once
 // The row of barrel buttons: puts the stage's ingredients in list order into the six barrel
-// slots, closed barrels after them, and hands both to the gimmick tricks. Keys 1 to 6 (and the pad, pad_layout.h) press the barrel in that slot.
+// slots, closed barrels after them, and hands both to the gimmick tricks. Keys 1 to 6 (and the pad, pad_layout.h) press
+// the barrel in that slot.
 #include <array>
 #include <vector>
 

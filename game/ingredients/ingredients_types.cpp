@@ -42,7 +42,9 @@ void RegisterIngredientsTypes(engine::TypeRegistry& registry) {
                                     {"_name", s._ingredientData._name},
                                     {"_money", s._ingredientData._money}};
           });
-  registry.Register<AssemblyCreate>("AssemblyCreate").Field("_obj", &AssemblyCreate::_obj).Field("_posX", &AssemblyCreate::_posX);
+  registry.Register<AssemblyCreate>("AssemblyCreate")
+      .Field("_obj", &AssemblyCreate::_obj)
+      .Field("_posX", &AssemblyCreate::_posX);
   registry.Register<AssemblyManager>("AssemblyManager");
 
   auto picking = registry.Register<IngredientManager>("IngredientManager");
@@ -55,13 +57,18 @@ void RegisterIngredientsTypes(engine::TypeRegistry& registry) {
     const char* gimmick;
     int number;
   };
-  static constexpr Named kButtons[] = {
-      {"LettuceButton", "LettuceGimmickButton", 1},       {"PattyButton", "PattyGimmickButton", 2},
-      {"BBQ_SauceButton", "BBQ_SauceGimmickButton", 3},   {"CheeseButton", "CheeseGimmickButton", 4},
-      {"EggButton", "EggGimmickButton", 5},               {"BaconButton", "BaconGimmickButton", 6},
-      {"KetchupButton", "KetchupGimmickButton", 7},       {"MustardButton", "MustardGimmickButton", 8},
-      {"MayonnaiseButton", "MayonnaiseGimmickButton", 9}, {"OnionButton", "OnionGimmickButton", 10},
-      {"TomatoButton", "TomatoGimmickButton", 11},        {"CucumberpngButton", "CucumberpngGimmickButton", 12}};
+  static constexpr Named kButtons[] = {{"LettuceButton", "LettuceGimmickButton", 1},
+                                       {"PattyButton", "PattyGimmickButton", 2},
+                                       {"BBQ_SauceButton", "BBQ_SauceGimmickButton", 3},
+                                       {"CheeseButton", "CheeseGimmickButton", 4},
+                                       {"EggButton", "EggGimmickButton", 5},
+                                       {"BaconButton", "BaconGimmickButton", 6},
+                                       {"KetchupButton", "KetchupGimmickButton", 7},
+                                       {"MustardButton", "MustardGimmickButton", 8},
+                                       {"MayonnaiseButton", "MayonnaiseGimmickButton", 9},
+                                       {"OnionButton", "OnionGimmickButton", 10},
+                                       {"TomatoButton", "TomatoGimmickButton", 11},
+                                       {"CucumberpngButton", "CucumberpngGimmickButton", 12}};
   for (const Named& b : kButtons) {
     picking.Operation(b.plain, IngredientManager::PlainOperation(b.number));
     picking.Operation(b.gimmick, IngredientManager::GimmickOperation(b.number));
@@ -71,7 +78,8 @@ void RegisterIngredientsTypes(engine::TypeRegistry& registry) {
       .Field("_selectCount", &IngredientRecipe::_selectCount)
       .Operation("SpeedTouchGameIngredientRecipeMove", &IngredientRecipe::SpeedTouchGameIngredientRecipeMove)
       .Operation("S_RecipeReset", &IngredientRecipe::S_RecipeReset);
-  registry.Register<IngredientUiButton>("IngredientUiButton").Operation("IngredientRecipe", &IngredientUiButton::IngredientRecipe);
+  registry.Register<IngredientUiButton>("IngredientUiButton")
+      .Operation("IngredientRecipe", &IngredientUiButton::IngredientRecipe);
   registry.Register<IngredientUiButtonScript>("IngredientUiButtonScript")
       .Field("_ingredientNumber", &IngredientUiButtonScript::_ingredientNumber);
   registry.Register<TemplatesUIButton>("TemplatesUIButton");

@@ -21,6 +21,8 @@ template <class T>
   return node != nullptr ? RefTo(node->GetComponent<T>()) : engine::ComponentRef<T>{};
 }
 
-[[nodiscard]] inline engine::NodeRef RefToNode(engine::Node* node) { return node != nullptr ? node->Ref() : engine::NodeRef{}; }
+[[nodiscard]] inline engine::NodeRef RefToNode(engine::Node* node) {
+  return node != nullptr ? node->Ref() : engine::NodeRef{};
+}
 
 }  // namespace game

@@ -257,7 +257,8 @@ void TruckDragSnapper::PlayerTruckSelectBackendServerSave() {
 void TruckDragSnapper::PlayerTruckBackendServerSave() {
   PlayerScript* player = _player ? _player.Get() : PlayerScript::Find(GetWorld());
   engine::SettingsStore* store = GetWorld().GetServices().settings;
-  if (player && store && player->_playerTruckInven) SavedProgress::WriteTruckInventory(*store, *player->_playerTruckInven);
+  if (player && store && player->_playerTruckInven)
+    SavedProgress::WriteTruckInventory(*store, *player->_playerTruckInven);
 }
 
 }  // namespace game

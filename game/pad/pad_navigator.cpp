@@ -84,7 +84,7 @@ engine::Node* PadNavigator::FocusRef::Node() const {
 engine::Node* PadNavigator::Focused() const { return shown_ ? focus_.Node() : nullptr; }
 
 std::optional<std::size_t> PadNavigator::Resolve(const std::vector<engine::RectF>& rects,
-                                                  const std::vector<FocusRef>& refs, engine::Vec2 middle) {
+                                                 const std::vector<FocusRef>& refs, engine::Vec2 middle) {
   const auto indexOf = [&refs](const FocusRef& f) -> std::optional<std::size_t> {
     const engine::Node* node = f.Node();
     if (node == nullptr) return std::nullopt;
@@ -143,10 +143,18 @@ bool PadNavigator::StepSlider(engine::Scrollbar& bar, FocusDirection direction) 
   using D = engine::Scrollbar::Direction;
   float sign = 0.0f;
   switch (bar.GetDirection()) {
-    case D::LeftToRight: sign = direction == FocusDirection::Right ? 1.0f : direction == FocusDirection::Left ? -1.0f : 0.0f; break;
-    case D::RightToLeft: sign = direction == FocusDirection::Left ? 1.0f : direction == FocusDirection::Right ? -1.0f : 0.0f; break;
-    case D::BottomToTop: sign = direction == FocusDirection::Up ? 1.0f : direction == FocusDirection::Down ? -1.0f : 0.0f; break;
-    case D::TopToBottom: sign = direction == FocusDirection::Down ? 1.0f : direction == FocusDirection::Up ? -1.0f : 0.0f; break;
+    case D::LeftToRight:
+      sign = direction == FocusDirection::Right ? 1.0f : direction == FocusDirection::Left ? -1.0f : 0.0f;
+      break;
+    case D::RightToLeft:
+      sign = direction == FocusDirection::Left ? 1.0f : direction == FocusDirection::Right ? -1.0f : 0.0f;
+      break;
+    case D::BottomToTop:
+      sign = direction == FocusDirection::Up ? 1.0f : direction == FocusDirection::Down ? -1.0f : 0.0f;
+      break;
+    case D::TopToBottom:
+      sign = direction == FocusDirection::Down ? 1.0f : direction == FocusDirection::Up ? -1.0f : 0.0f;
+      break;
   }
   if (sign == 0.0f) return false;
   bar.SetValue(bar.Value() + sign * kSliderStep);
@@ -215,7 +223,8 @@ void PadNavigator::Update(engine::World& world) {
   const engine::PixelSize screen = drawing->ScreenSize();
   // A fresh focus starts nearest the lower middle, where a screen's main button sits (START,
   // OK, the first stage).
-  const auto at = Resolve(rects, refs, {0.5f * static_cast<float>(screen.width), 0.75f * static_cast<float>(screen.height)});
+  const auto at =
+      Resolve(rects, refs, {0.5f * static_cast<float>(screen.width), 0.75f * static_cast<float>(screen.height)});
   const auto direction = DirectionAsked(world);
   if (!at) {  // nothing to press now (a fade over everything); it comes back with the buttons
     Hide();

@@ -6,7 +6,8 @@
 namespace game {
 
 void RegisterAbilityTypes(engine::TypeRegistry& registry) {
-  registry.Register<SpecialAbility>(SpecialAbility::kTypeName).Operation("AllTimeUpButton", &SpecialAbility::AllTimeUpButton);
+  registry.Register<SpecialAbility>(SpecialAbility::kTypeName)
+      .Operation("AllTimeUpButton", &SpecialAbility::AllTimeUpButton);
 }
 
 }  // namespace game

@@ -29,13 +29,20 @@ using H = GimmickHints::Hint;
 // The kinds of trick each gimmick plays, in the order their hints show.
 std::vector<H> KindsOf(G gimmick) {
   switch (gimmick) {
-    case G::POSRESET: return {H::Swap};
-    case G::LID: return {H::Lid};
-    case G::SELECTTEXT: return {H::Decoy};
-    case G::POSRESET_LID: return {H::Swap, H::Lid};
-    case G::POSRESET_SELECT: return {H::Swap, H::Decoy};
-    case G::POSRESET_LID_SELECT: return {H::Swap, H::Lid, H::Decoy};
-    case G::RANDOM: break;
+    case G::POSRESET:
+      return {H::Swap};
+    case G::LID:
+      return {H::Lid};
+    case G::SELECTTEXT:
+      return {H::Decoy};
+    case G::POSRESET_LID:
+      return {H::Swap, H::Lid};
+    case G::POSRESET_SELECT:
+      return {H::Swap, H::Decoy};
+    case G::POSRESET_LID_SELECT:
+      return {H::Swap, H::Lid, H::Decoy};
+    case G::RANDOM:
+      break;
   }
   return {};
 }

@@ -13,9 +13,9 @@ namespace game {
 struct JudgmentLook {
   std::string_view word;  // empty: nothing to show (not judged yet)
   engine::Color fill;
-  bool pill = false;      // drawn on a dark pill (a pale word needs one)
-  float size = 1.0f;      // of the big words' size
-  bool passed = false;    // passing words pop and rise; a failed one shakes
+  bool pill = false;    // drawn on a dark pill (a pale word needs one)
+  float size = 1.0f;    // of the big words' size
+  bool passed = false;  // passing words pop and rise; a failed one shakes
 };
 
 // The shared dark outline of every word, and the pill under the pale ones.

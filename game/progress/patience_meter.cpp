@@ -16,7 +16,8 @@ constexpr float kShakeWidth = 5.0f;
 constexpr float kShakeRate = 9.0f;
 
 std::uint8_t Mix(std::uint8_t a, std::uint8_t b, float t) {
-  return static_cast<std::uint8_t>(std::lround(static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * t));
+  return static_cast<std::uint8_t>(
+      std::lround(static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * t));
 }
 
 engine::Color Blend(engine::Color a, engine::Color b, float t) {

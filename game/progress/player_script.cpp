@@ -114,7 +114,8 @@ void PlayerScript::OnFirstFrame() {
   PlayerTruckInit(_playerTruckSkin);
   InitStageUpdate();
   _tutorial = Shared(gm._playerTutorialSave, SavedProgress::kTutorialLength);
-  if (const engine::SettingsStore* store = world.GetServices().settings) _bestScore = SavedProgress::ReadBestScore(*store);
+  if (const engine::SettingsStore* store = world.GetServices().settings)
+    _bestScore = SavedProgress::ReadBestScore(*store);
   SoundManager& sound = *SoundManager::GetInstance(world);
   // The effects keep their own mute; only the music's is part of the record.
   sound.BackgroundMute(gm._playerSoundMuteSave);
@@ -242,9 +243,8 @@ void PlayerScript::StageClear(int currentClearStage, engine::Node* stageObj, eng
     stageMapCount = next;
     ShowChild(stageObj, "Pin", false);
     // The bound is the size of the collection just cleared, so its last stage marks nothing.
-    const int stages =
-        StageCountOf(currentClearStage == 2 ? DataCollection::EStageCollection::STAGE_2
-                                            : DataCollection::EStageCollection::STAGE_1);
+    const int stages = StageCountOf(currentClearStage == 2 ? DataCollection::EStageCollection::STAGE_2
+                                                           : DataCollection::EStageCollection::STAGE_1);
     if (next >= stages) return;
     ShowChild(ChildAt(normalObj, next), "Pin");
     ShowChild(ChildAt(normalObj, next), "ButtonClear");

@@ -129,7 +129,8 @@ void ResultScript::StageSceneGo() {
   GameManager& gm = *GameManager::GetInstance(world);
   if (gm._fadeAction) return;
   // The ad plays over the fade and the scene change.
-  if (StageManager::GetInstance(world)->GSAdvertismentStage()) AdvertisingsManager::GetInstance(world)->AdvertismentStart();
+  if (StageManager::GetInstance(world)->GSAdvertismentStage())
+    AdvertisingsManager::GetInstance(world)->AdvertismentStart();
   gm._fadeAction = true;
   FadeInOutManager::GetInstance(world)->FadeOutStart();
 }

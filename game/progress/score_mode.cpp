@@ -26,8 +26,8 @@ const std::array<std::array<EIngredientNumber, 6>, 5>& ScoreMode::IngredientSets
 void ScoreMode::OnFirstFrame() {
   engine::World& world = GetWorld();
   if (!_bestScoreT && !_bestScoreTPath.empty()) {
-    engine::Node* node = _bestScoreTPath.find('/') != std::string::npos ? world.FindPath(_bestScoreTPath)
-                                                                        : world.Find(_bestScoreTPath);
+    engine::Node* node =
+        _bestScoreTPath.find('/') != std::string::npos ? world.FindPath(_bestScoreTPath) : world.Find(_bestScoreTPath);
     if (engine::Text* text = node ? node->GetComponent<engine::Text>() : nullptr)
       _bestScoreT = engine::ComponentRef<engine::Text>(text, node->LifeToken());
   }

@@ -10,7 +10,8 @@ void SpecialAbility::BindClock() {
   engine::Node* canvas = GetWorld().Find("UI Canvas");
   engine::Node* clock = canvas ? canvas->Child(kClockChild) : nullptr;
   AllTimeScript* script = clock ? clock->GetComponent<AllTimeScript>() : nullptr;
-  _allTime = script ? engine::ComponentRef<AllTimeScript>(script, clock->LifeToken()) : engine::ComponentRef<AllTimeScript>();
+  _allTime =
+      script ? engine::ComponentRef<AllTimeScript>(script, clock->LifeToken()) : engine::ComponentRef<AllTimeScript>();
 }
 
 void SpecialAbility::OnCreate() { BindClock(); }

@@ -22,7 +22,7 @@ struct StageRow {
   bool fever;
   bool gimmickGuests;
   int gimmickGuestNumber;
-  int gimmickNumber;  // also the gimmick skill count
+  int gimmickNumber;                                // also the gimmick skill count
   std::optional<DataCollection::EGimmick> gimmick;  // only where gimmick guests come
   int minStageEvaluation;
   int maxStageEvaluation;

@@ -93,8 +93,8 @@ void StageFeedback::Judged(DataCollection::EGuestJudgment judgment, const engine
   engine::Vec2 at = Over(guest, kWordUp);
   at.x = std::min(at.x, kWordMaxX);
   _popRun = StartSequence("StageFeedback.PopWord", PopWord(look, at));
-  SoundManager::GetInstance(GetWorld())->PlayEffectSound(look.passed ? kPassSound : kFailSound, kSoundVolume, false,
-                                                         false);
+  SoundManager::GetInstance(GetWorld())
+      ->PlayEffectSound(look.passed ? kPassSound : kFailSound, kSoundVolume, false, false);
   if (sale == 0) return;
   if (engine::Node* label = _sale.Get())
     if (auto* text = label->GetComponent<engine::Text>()) {

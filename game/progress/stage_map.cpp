@@ -93,7 +93,9 @@ void StageMap::InitOnce() {
   Init();
 }
 
-void StageMap::PlayMenuSelect() { SoundManager::GetInstance(GetWorld())->PlayEffectSound(kMenuSelectSound, false, false); }
+void StageMap::PlayMenuSelect() {
+  SoundManager::GetInstance(GetWorld())->PlayEffectSound(kMenuSelectSound, false, false);
+}
 
 void StageMap::StartStage(int guestNumber) {
   engine::World& world = GetWorld();

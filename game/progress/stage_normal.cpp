@@ -58,8 +58,8 @@ void StageNormal::InitFromRow(const StageRow& row) {
   using DataCollection::EStageCollection;
   engine::Node* root = OptionsRoot();
   engine::Node* blur = root ? root->FindChild("Blur") : nullptr;
-  engine::Node* panels = root ? root->FindChild(row.collection == EStageCollection::STAGE_2 ? "Normal_Stage2" : "Normal")
-                              : nullptr;
+  engine::Node* panels =
+      root ? root->FindChild(row.collection == EStageCollection::STAGE_2 ? "Normal_Stage2" : "Normal") : nullptr;
 
   _eStageCollection = row.collection;
   if (row.collection == EStageCollection::STAGE_2)
@@ -100,7 +100,7 @@ bool StageNormal::Unlocked(const StageRow& row) {
   PlayerScript* player = FindPlayer();
   if (!player) return false;
   const auto& list = row.collection == DataCollection::EStageCollection::STAGE_2 ? player->_stageMap_1_Clear_Normal
-                                                                                  : player->_stageMap_0_Clear_Normal;
+                                                                                 : player->_stageMap_0_Clear_Normal;
   const int at = *row.opensWhenCleared;
   return list && at < static_cast<int>(list->size()) && (*list)[static_cast<std::size_t>(at)] == 1;
 }

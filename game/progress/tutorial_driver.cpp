@@ -45,7 +45,8 @@ void DriveTutorial(engine::World& world, PlayerScript& player) {
       if (TutorialScript* script = FindTutorialScript(world))
         player._tutorialScript = engine::ComponentRef<TutorialScript>(script, script->GetNode().LifeToken());
     }
-    if (TutorialScript* script = player._tutorialScript.Get()) script->OneStageTutorial(player._nextTutorial, stage._tutorialList);
+    if (TutorialScript* script = player._tutorialScript.Get())
+      script->OneStageTutorial(player._nextTutorial, stage._tutorialList);
   };
 
   if (!player._startTutorial) {

@@ -117,7 +117,8 @@ void TutorialScript::PointAt(int page) {
   // Over a target below the page, pointing down; otherwise under it, pointing up, so the hand
   // never lies on the page's text.
   const bool down = aim.top < pageBounds.bottom;
-  const engine::Vec2 rest = down ? engine::Vec2{x, aim.top + kTipGap + half} : engine::Vec2{x, aim.bottom - kTipGap - half};
+  const engine::Vec2 rest =
+      down ? engine::Vec2{x, aim.top + kTipGap + half} : engine::Vec2{x, aim.bottom - kTipGap - half};
   hand->SetLocalRotation(down ? 180.0f : 0.0f);
   hand->SetWorldPosition(rest);
   hand->SetActive(true);

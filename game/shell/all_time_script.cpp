@@ -22,8 +22,10 @@ std::string AllTimeScript::GetMiliSecond(float time) {
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(std::fmod(time, 1.0f)));
   std::string text(buffer);
-  if (text.rfind("0.", 0) == 0) text.erase(0, 1);
-  else if (text.rfind("-0.", 0) == 0) text.erase(1, 1);
+  if (text.rfind("0.", 0) == 0)
+    text.erase(0, 1);
+  else if (text.rfind("-0.", 0) == 0)
+    text.erase(1, 1);
   return text;
 }
 

@@ -22,7 +22,8 @@ void CameraResolution::OnFirstFrame() {
   if (!camera) return;
   const engine::PixelSize screen = camera->ScreenSize();
   // The engine clears the whole screen to black before the cameras draw, which paints the bars.
-  camera->SetViewportRect(Fit(static_cast<float>(screen.width), static_cast<float>(screen.height), camera->ViewportRect()));
+  camera->SetViewportRect(
+      Fit(static_cast<float>(screen.width), static_cast<float>(screen.height), camera->ViewportRect()));
 }
 
 }  // namespace game

@@ -68,7 +68,8 @@ void FadeInOutManager::OnCreate() {
   }
   if (FadeInOut* fade = first->GetComponent<FadeInOut>()) {
     _fadeInOut = engine::ComponentRef<FadeInOut>(fade, first->LifeToken());
-    fade->_uiImage = image ? engine::ComponentRef<engine::Image>(image, first->LifeToken()) : engine::ComponentRef<engine::Image>();
+    fade->_uiImage =
+        image ? engine::ComponentRef<engine::Image>(image, first->LifeToken()) : engine::ComponentRef<engine::Image>();
   }
 }
 

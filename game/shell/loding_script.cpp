@@ -35,8 +35,8 @@ engine::Sequence LodingScript::Loading() {
     const float next = fill + (1.0f - fill) * std::min(elapsed, 1.0f);
     if (bar) bar->SetFillAmount(next);
     if (next >= 1.0f) {
-      cSceneManager::GetInstance(GetWorld())->ChangeScene("StageMapScene", cSceneManager::CallBack{}, 0.0f,
-                                                          LoadSceneMode::Single);
+      cSceneManager::GetInstance(GetWorld())
+          ->ChangeScene("StageMapScene", cSceneManager::CallBack{}, 0.0f, LoadSceneMode::Single);
       co_return;
     }
   }

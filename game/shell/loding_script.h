@@ -2,8 +2,8 @@
 // The title's loading bar: fills towards full over about a second, preloading the catalogue and
 // sounds on its first step, then asks for the stage map. Nothing starts it by itself; a scene
 // button can call StartLoading.
-#include "engine/scene/node_ref.h"
 #include "engine/scene/component.h"
+#include "engine/scene/node_ref.h"
 #include "engine/sequence/sequence.h"
 #include "engine/ui/image.h"
 

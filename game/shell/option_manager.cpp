@@ -136,7 +136,8 @@ void OptionManager::MuteButton() {
 }
 
 void OptionManager::EffectVolumeSetting() {
-  if (engine::Scrollbar* bar = _effectScrollbar.Get()) SoundManager::GetInstance(GetWorld())->EffectVolume(bar->Value());
+  if (engine::Scrollbar* bar = _effectScrollbar.Get())
+    SoundManager::GetInstance(GetWorld())->EffectVolume(bar->Value());
 }
 
 void OptionManager::EffectMuteButton() {

@@ -1,8 +1,7 @@
 #include "game/shell/progress_notice.h"
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"

@@ -13,8 +13,8 @@ namespace game {
 
 // The banner of each kind is its own root object, so both can show at once.
 enum class NoticeKind {
-  SaveFailed,    // "SaveProblemNotice": kept across scene loads until it is hidden
-  DamagedFile,   // "DamagedFileNotice": belongs to the scene it is shown in
+  SaveFailed,   // "SaveProblemNotice": kept across scene loads until it is hidden
+  DamagedFile,  // "DamagedFileNotice": belongs to the scene it is shown in
 };
 
 class ProgressNotice {

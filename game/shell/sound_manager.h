@@ -1,7 +1,8 @@
 #pragma once
 // All of the game's sound: one music channel (child "BackgroundSound") and, per effect file, a
 // pool of up to ten channels (children "EffectSound") so an effect can overlap itself. The effect
-// mute and volume apply to every effect channel, present and future. Volumes and mutes are not saved. Cost: an effect call is a short walk over its pool.
+// mute and volume apply to every effect channel, present and future. Volumes and mutes are not saved. Cost: an effect
+// call is a short walk over its pool.
 #include <functional>
 #include <string>
 #include <utility>

@@ -53,7 +53,8 @@ engine::Camera* TouchParticle::MainCamera() {
   if (!_camera) {
     engine::Node* node = GetWorld().Find("Main Camera");
     engine::Camera* camera = node ? node->GetComponent<engine::Camera>() : nullptr;
-    _camera = camera ? engine::ComponentRef<engine::Camera>(camera, node->LifeToken()) : engine::ComponentRef<engine::Camera>();
+    _camera = camera ? engine::ComponentRef<engine::Camera>(camera, node->LifeToken())
+                     : engine::ComponentRef<engine::Camera>();
   }
   return _camera.Get();
 }

@@ -5,11 +5,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/settings/data_dir.h"
 #include "engine/settings/settings_store.h"
@@ -107,9 +106,9 @@ TEST_F(AutoplayTest, FirstThreeStagesAreClearedAndSaved) {
   }
 
   std::vector<Json> saved;
-  ASSERT_EQ(Run("--console", saved,
-                "setting STAGE1N\nsetting STAGE1SC\nsetting PLAYERMONEY\nsetting STARALLCOUNT\nquit\n"),
-            0)
+  ASSERT_EQ(
+      Run("--console", saved, "setting STAGE1N\nsetting STAGE1SC\nsetting PLAYERMONEY\nsetting STARALLCOUNT\nquit\n"),
+      0)
       << Stderr();
   ASSERT_EQ(saved.size(), 5u);
   EXPECT_EQ(saved[0]["string"], "1,1,1,0,0,0,0,0,0,0,0,0,0,0,0");
@@ -190,19 +189,20 @@ TEST_F(AutoplayTest, RelaxedModeChangesNothingButPatience) {
 // The options outlive the run: both volumes, both mutes and Relaxed, set through the map's
 // options panel, are there again after a restart, in the store and on the panel.
 TEST_F(AutoplayTest, OptionsSetThroughTheConsoleAreBackAfterARestart) {
-  const std::string map = "frames 30\ntap TitleCanvas/StartButton\nframes 240\n"
-                          "tap Option Canvas/OptionMenu/OptionButton\nframes 5\n";
+  const std::string map =
+      "frames 30\ntap TitleCanvas/StartButton\nframes 240\n"
+      "tap Option Canvas/OptionMenu/OptionButton\nframes 5\n";
   const std::string panel = "Option Canvas/OptionMenu/OptionBackground/";
   std::vector<Json> first;
   ASSERT_EQ(Run("--console --no-draw", first,
-                map + "touch 375 325\nframes 2\ntouch 315 445\nframes 2\n" + "tap " + panel + "MuteButton\n" +
-                    "tap " + panel + "EffectMuteButton\n" + "tap " + panel + "RelaxedButton\nquit\n"),
+                map + "touch 375 325\nframes 2\ntouch 315 445\nframes 2\n" + "tap " + panel + "MuteButton\n" + "tap " +
+                    panel + "EffectMuteButton\n" + "tap " + panel + "RelaxedButton\nquit\n"),
             0)
       << Stderr();
   std::vector<Json> again;
   ASSERT_EQ(Run("--console --no-draw", again,
-                map + "get " + panel + "MuteButton/Checkmark\nget " + panel + "EffectMuteButton/Checkmark\nget " + panel +
-                    "RelaxedButton/Checkmark\nsetting MUSICVOLUME\nsetting EFFECTVOLUME\nquit\n"),
+                map + "get " + panel + "MuteButton/Checkmark\nget " + panel + "EffectMuteButton/Checkmark\nget " +
+                    panel + "RelaxedButton/Checkmark\nsetting MUSICVOLUME\nsetting EFFECTVOLUME\nquit\n"),
             0)
       << Stderr();
   ASSERT_EQ(again.size(), 11u);
@@ -225,15 +225,17 @@ TEST_F(AutoplayTest, APlayersPathThroughMapGaragePauseLeaveAndAd) {
     return out;
   };
   const std::string map = "frames 30\ntap TitleCanvas/StartButton\nframes 240\n";
-  const std::string garage = "tap Option Canvas/TruckMenu/TruckButton\nframes 10\n"
-                             "tap Option Canvas/TruckMenu/TruckBackground/Right\nframes 60\n";
+  const std::string garage =
+      "tap Option Canvas/TruckMenu/TruckButton\nframes 10\n"
+      "tap Option Canvas/TruckMenu/TruckBackground/Right\nframes 60\n";
   const std::string buy = "tap Option Canvas/TruckMenu/TruckBackground/Buy\nframes 5\n";
 
-  const auto paging = console(map + "get StageCanvas/Left\n"
-                                    "tap StageCanvas/Right\nframes 90\ntap StageCanvas/Right\nframes 90\n"
-                                    "get StageCanvas/Right\nget StageCanvas/Left\n"
-                                    "tap StageCanvas/Left\nframes 90\ntap StageCanvas/Left\nframes 90\n"
-                                    "get StageCanvas/Left\n");
+  const auto paging = console(map +
+                              "get StageCanvas/Left\n"
+                              "tap StageCanvas/Right\nframes 90\ntap StageCanvas/Right\nframes 90\n"
+                              "get StageCanvas/Right\nget StageCanvas/Left\n"
+                              "tap StageCanvas/Left\nframes 90\ntap StageCanvas/Left\nframes 90\n"
+                              "get StageCanvas/Left\n");
   ASSERT_EQ(paging.size(), 16u);
   EXPECT_EQ(paging[3]["active"], false) << "no left arrow on the first page";
   EXPECT_EQ(paging[8]["active"], false) << "no right arrow on the last page";
@@ -267,8 +269,9 @@ TEST_F(AutoplayTest, APlayersPathThroughMapGaragePauseLeaveAndAd) {
   EXPECT_EQ(rich[17]["active"], false);
 
   // Stage 1-4: pause and continue, then leave through the pause menu.
-  const std::string start = map + "tap StageCanvas/Scroll View/List/StageMap_0/Normal/StageN4/ButtonClear\nframes 60\n"
-                                  "tap Option Canvas/StageOption/Normal/Panel_4/OpenButton\nframes 400\n";
+  const std::string start = map +
+                            "tap StageCanvas/Scroll View/List/StageMap_0/Normal/StageN4/ButtonClear\nframes 60\n"
+                            "tap Option Canvas/StageOption/Normal/Panel_4/OpenButton\nframes 400\n";
   const std::string clock = "get UI Canvas/AllTime/Text\n";
   const auto left = console(start + clock + "tap Option Canvas/OptionMenu/PauseButton\nframes 120\n" + clock +
                             "tap Option Canvas/OptionMenu/Option/ContinueButton\nframes 120\n" + clock +
@@ -283,9 +286,10 @@ TEST_F(AutoplayTest, APlayersPathThroughMapGaragePauseLeaveAndAd) {
   EXPECT_EQ(left[20]["int"], wallet - 10000) << "and pays nothing";
 
   // Stage 1-4 again, played out by the clock: its result leads to the ad card.
-  const auto ad = console(start + "frames 8000\nget Option Canvas/Background\n"
-                                  "tap Option Canvas/Background/ContinueButton\nframes 10\nfind VideoAd\n"
-                                  "frames 300\nfind VideoAd\nscene\n");
+  const auto ad = console(start +
+                          "frames 8000\nget Option Canvas/Background\n"
+                          "tap Option Canvas/Background/ContinueButton\nframes 10\nfind VideoAd\n"
+                          "frames 300\nfind VideoAd\nscene\n");
   ASSERT_EQ(ad.size(), 16u);
   EXPECT_EQ(ad[8]["active"], true) << "the result panel is up";
   EXPECT_EQ(ad[11]["paths"].size(), 1u) << "the ad card shows over the fade";

@@ -2,19 +2,17 @@
 // the window's own event queue live. SDL's dummy video driver stands in for a display, and a
 // mouse wandering over the window (as one resting there when the window opens, or moved by
 // whoever watches) is fed through SDL's event queue, where the window's own events arrive.
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <thread>
-
-#include <nlohmann/json.hpp>
 
 #include "app/autoplay/autoplay.h"
 #include "app/autoplay/stage_target.h"

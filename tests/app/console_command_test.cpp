@@ -1,10 +1,10 @@
 // The console's line reader on its own: words, numbers and their bounds.
+#include "app/console_command.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <variant>
-
-#include "app/console_command.h"
 
 namespace {
 
@@ -40,7 +40,8 @@ TEST(ConsoleCommandTest, ReadsCommandsAndRefusesBadNumbers) {
     const auto parsed = app::ParseConsoleLine(c.line);
     if (!c.ok) {
       ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << c.line;
-      EXPECT_NE(std::get<std::string>(parsed).find(c.text), std::string::npos) << c.line << ": " << std::get<std::string>(parsed);
+      EXPECT_NE(std::get<std::string>(parsed).find(c.text), std::string::npos)
+          << c.line << ": " << std::get<std::string>(parsed);
       continue;
     }
     ASSERT_TRUE(std::holds_alternative<ConsoleCommand>(parsed)) << c.line << ": " << std::get<std::string>(parsed);

@@ -59,7 +59,8 @@ Flags ManualFlags(const std::string& page) {
     std::string value;
     if (text.rfind(".BI ", 0) == 0) {
       const std::size_t open = text.find('"'), close = text.find('"', open + 1);
-      if (open != std::string::npos && close != std::string::npos) value = Words(text.substr(open + 1, close - open - 1)).at(0);
+      if (open != std::string::npos && close != std::string::npos)
+        value = Words(text.substr(open + 1, close - open - 1)).at(0);
     }
     for (std::string word : Words(text)) {
       word.erase(std::remove(word.begin(), word.end(), '"'), word.end());

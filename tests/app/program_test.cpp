@@ -8,11 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -146,12 +145,14 @@ TEST_F(ProgramTest, ConsoleAnswersEveryCommand) {
       "touch 270 480\n"
       "key Escape\n"
       "setting PLAYERMONEY\n"
-      "screenshot " + shot.string() + "\n"
-      "get Nowhere/At/All\n"
-      "key Tab\n"
-      "fly away\n"
-      "quit\n"
-      "frames 10\n",
+      "screenshot " +
+          shot.string() +
+          "\n"
+          "get Nowhere/At/All\n"
+          "key Tab\n"
+          "fly away\n"
+          "quit\n"
+          "frames 10\n",
       "--scene Demo");
   ASSERT_EQ(a.size(), 14u) << "nothing is answered after quit";
   EXPECT_EQ(a[0]["scene"], "Demo");
@@ -187,8 +188,10 @@ TEST_F(ProgramTest, ConsoleSurvivesHostileInput) {
                  "frames 3\n"
                  "screenshot /dev/full\n"
                  "screenshot /proc/version\n"
-                 "screenshot " + (missing / "x.png").string() + "\n"
-                 "quit\n");
+                 "screenshot " +
+                     (missing / "x.png").string() +
+                     "\n"
+                     "quit\n");
   ASSERT_EQ(r.status, 0) << Stderr();
   std::vector<Json> a;
   std::istringstream lines(r.out);
@@ -209,8 +212,9 @@ TEST_F(ProgramTest, ConsoleSurvivesHostileInput) {
 }
 
 TEST_F(ProgramTest, ConsoleTapPressesTheButtonLikeAPlayer) {
-  const auto a = Console("frames 2\nget UI Canvas/TitlePanel/Label\ntap UI Canvas/DropButton\nget UI Canvas/TitlePanel/Label\nquit\n",
-                         "--scene Demo");
+  const auto a = Console(
+      "frames 2\nget UI Canvas/TitlePanel/Label\ntap UI Canvas/DropButton\nget UI Canvas/TitlePanel/Label\nquit\n",
+      "--scene Demo");
   ASSERT_EQ(a.size(), 5u);
   EXPECT_NE(a[1]["text"], a[3]["text"]) << "the drop button added a piece";
 }
@@ -219,9 +223,11 @@ TEST_F(ProgramTest, ConsoleTapPressesTheButtonLikeAPlayer) {
 // wallet, no stars, and the first stage ready to play.
 TEST_F(ProgramTest, TitleStartOpensTheStageMapOnAFreshFolder) {
   const std::string stage1 = "StageCanvas/Scroll View/List/StageMap_0/Normal/StageN1/";
-  const auto a = Console("scene\ntap TitleCanvas/StartButton\nframes 240\nscene\n"
-                         "get StageCanvas/PlayerMoney/Text\nget StageCanvas/AllStar/Text\n"
-                         "get " + stage1 + "Pin\nget " + stage1 + "ButtonClear\nquit\n");
+  const auto a = Console(
+      "scene\ntap TitleCanvas/StartButton\nframes 240\nscene\n"
+      "get StageCanvas/PlayerMoney/Text\nget StageCanvas/AllStar/Text\n"
+      "get " +
+      stage1 + "Pin\nget " + stage1 + "ButtonClear\nquit\n");
   ASSERT_EQ(a.size(), 9u);
   EXPECT_EQ(a[0]["scene"], "TitleScene");
   EXPECT_EQ(a[1]["hit"], "TitleCanvas/StartButton");
@@ -236,8 +242,9 @@ TEST_F(ProgramTest, TitleStartOpensTheStageMapOnAFreshFolder) {
 // a second press closes the question), in a stage it pauses the clock and a second press
 // resumes it.
 TEST_F(ProgramTest, BackKeyAsksBeforeQuittingAndPausesAStage) {
-  const auto title = Console("frames 30\nkey Escape\nframes 5\nget QuitDialog/Panel/Title\n"
-                             "tap QuitDialog/Panel/YesButton\nframes 1\n");
+  const auto title = Console(
+      "frames 30\nkey Escape\nframes 5\nget QuitDialog/Panel/Title\n"
+      "tap QuitDialog/Panel/YesButton\nframes 1\n");
   ASSERT_EQ(title.size(), 6u);
   EXPECT_EQ(title[2]["running"], true) << "the key alone does not quit";
   EXPECT_EQ(title[3]["text"], "Quit?");
@@ -247,17 +254,22 @@ TEST_F(ProgramTest, BackKeyAsksBeforeQuittingAndPausesAStage) {
   const std::string clock = "get UI Canvas/AllTime/Text\n";
   std::string pages;
   for (int i = 0; i < 5; ++i) pages += "tap StageTutorialCanvas/StageOne\n";
-  const auto a = Console("tap TitleCanvas/StartButton\nframes 240\nscene\n"  // 0-2
-                         "key Escape\nframes 5\nget QuitDialog\n"              // 3-5
-                         "key Escape\nframes 2\nget QuitDialog\n"              // 6-8
-                         "key Escape\ntap QuitDialog/Panel/NoButton\nget QuitDialog\n"  // 9-11
-                         "tap " + stage1 + "\nframes 30\n"                      // 12-13
-                         "tap Option Canvas/StageOption/Normal/Panel_1/OpenButton\nframes 240\nscene\n" +  // 14-16
-                         pages + "frames 60\n" +                                  // 17-22
-                         "key Escape\n" + clock + "frames 120\n" + clock +       // 23-26
-                         "get Option Canvas/OptionMenu/Option\n"                 // 27
-                         "key Escape\nframes 70\n" + clock +                     // 28-30
-                         "get Option Canvas/OptionMenu/Option\nquit\n");         // 31-32
+  const auto a = Console(
+      "tap TitleCanvas/StartButton\nframes 240\nscene\n"             // 0-2
+      "key Escape\nframes 5\nget QuitDialog\n"                       // 3-5
+      "key Escape\nframes 2\nget QuitDialog\n"                       // 6-8
+      "key Escape\ntap QuitDialog/Panel/NoButton\nget QuitDialog\n"  // 9-11
+      "tap " +
+      stage1 +
+      "\nframes 30\n"                                                                   // 12-13
+      "tap Option Canvas/StageOption/Normal/Panel_1/OpenButton\nframes 240\nscene\n" +  // 14-16
+      pages +
+      "frames 60\n" +                                    // 17-22
+      "key Escape\n" + clock + "frames 120\n" + clock +  // 23-26
+      "get Option Canvas/OptionMenu/Option\n"            // 27
+      "key Escape\nframes 70\n" +
+      clock +                                          // 28-30
+      "get Option Canvas/OptionMenu/Option\nquit\n");  // 31-32
   ASSERT_EQ(a.size(), 33u);
   ASSERT_EQ(a[2]["scene"], "StageMapScene");
   EXPECT_EQ(a[4]["running"], true) << "the game goes on under the question";
@@ -327,8 +339,8 @@ TEST_F(ProgramTest, DamagedIngredientDataStopsBeforeTheSavedProgress) {
   fs::copy(fs::path(BUNSTACK_SOURCE_ASSETS), assets, fs::copy_options::recursive);
   std::ofstream(assets / "Resources/JsonSaveLoad/Ingredient/IngredientData.json") << "{\"IngredientData\": [";
   const std::string env = "BUNSTACK_DATA=" + assets.string() + " ";
-  const std::string command = env + std::string(BUNSTACK_BINARY) + " " + Headless() + " --frames 1 2>" +
-                              (dir / "stderr.txt").string();
+  const std::string command =
+      env + std::string(BUNSTACK_BINARY) + " " + Headless() + " --frames 1 2>" + (dir / "stderr.txt").string();
   const int raw = std::system(command.c_str());
   EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
   EXPECT_NE(Stderr().find("IngredientData.json"), std::string::npos) << Stderr();
@@ -345,18 +357,21 @@ TEST_F(ProgramTest, AVirtualGamepadPlaysTheFirstStage) {
   const std::string stage1 = "StageCanvas/Scroll View/List/StageMap_0/Normal/StageN1/ButtonClear";
   const std::string pile = "get AssemblyManager/AssemblyCollection\n";
   const std::string clock = "get UI Canvas/AllTime/Text\n";
-  const auto a = Console("frames 30\npad a\npad a\nframes 120\nscene\n"          // 0-4
-                         "pad right\npad left\npad up\npad down\n"               // 5-8
-                         "pad down\npad left\npad a\nframes 30\npad a\n"       // 9-13
-                         "frames 240\nscene\n"                                   // 14-15
-                         "pad a\npad a\npad a\npad a\npad a\nframes 30\n"        // 16-21
-                         "get StageTutorialCanvas/StageOne\n" + pile +           // 22-23
-                         "pad lb\nframes 20\npad y\nframes 20\n" + pile +        // 24-28
-                         "pad b\nframes 20\n" + pile +                           // 29-31
-                         "pad start\n" + clock + "frames 120\n" + clock +        // 32-35
-                         "get Option Canvas/OptionMenu/Option\n"                 // 36
-                         "pad start\nframes 70\n" + clock +                      // 37-39
-                         "get Option Canvas/OptionMenu/Option\npad nope\nquit\n");  // 40-42
+  const auto a = Console(
+      "frames 30\npad a\npad a\nframes 120\nscene\n"    // 0-4
+      "pad right\npad left\npad up\npad down\n"         // 5-8
+      "pad down\npad left\npad a\nframes 30\npad a\n"   // 9-13
+      "frames 240\nscene\n"                             // 14-15
+      "pad a\npad a\npad a\npad a\npad a\nframes 30\n"  // 16-21
+      "get StageTutorialCanvas/StageOne\n" +
+      pile +                                            // 22-23
+      "pad lb\nframes 20\npad y\nframes 20\n" + pile +  // 24-28
+      "pad b\nframes 20\n" + pile +                     // 29-31
+      "pad start\n" + clock + "frames 120\n" + clock +  // 32-35
+      "get Option Canvas/OptionMenu/Option\n"           // 36
+      "pad start\nframes 70\n" +
+      clock +                                                    // 37-39
+      "get Option Canvas/OptionMenu/Option\npad nope\nquit\n");  // 40-42
   ASSERT_EQ(a.size(), 43u);
   EXPECT_EQ(a[1]["pads"], 1) << "plugged in: " << a[1].dump();
   EXPECT_EQ(a[1]["focus"], "TitleCanvas/StartButton") << "the first press only shows the focus";

@@ -1,9 +1,8 @@
 // The saved progress as a player meets it through the real program: one running game per data
 // folder, plain sentences for a data folder that cannot be used, a damaged file told of on the
 // title, and a game whose own scene files are missing stopping with a message.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,11 +13,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <thread>
-
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -132,7 +130,8 @@ TEST_F(SavedProgressProgramTest, AnUnusableDataFolderIsExplainedInAPlainSentence
   EXPECT_NE(Stderr().find("start the game again"), std::string::npos) << Stderr();
   fs::remove(data);
 
-  if (!CanMount()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root): the read-only and full-disk cases are skipped";
+  if (!CanMount())
+    GTEST_SKIP() << "cannot mount a tmpfs here (needs root): the read-only and full-disk cases are skipped";
   fs::create_directories(data);
   const struct {
     const char* name;
@@ -141,10 +140,12 @@ TEST_F(SavedProgressProgramTest, AnUnusableDataFolderIsExplainedInAPlainSentence
     std::string sentence;
   } cases[] = {
       {"read-only", "ro,size=64k", "true",
-       "The data folder " + data.string() + " is read-only, so Bunstack cannot keep your progress there. Make it writable"},
+       "The data folder " + data.string() +
+           " is read-only, so Bunstack cannot keep your progress there. Make it writable"},
       {"full disk", "size=64k", "cat /dev/zero > $D/filler 2>/dev/null; true",
-       "The disk that holds the data folder " + data.string() + " is full, so Bunstack cannot keep your progress there. "
-       "Free some space on it"},
+       "The disk that holds the data folder " + data.string() +
+           " is full, so Bunstack cannot keep your progress there. "
+           "Free some space on it"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -162,7 +163,8 @@ TEST_F(SavedProgressProgramTest, TheTitleTellsOfAKeptDamagedFileOnce) {
   fs::create_directories(data);
   std::ofstream(data / "settings.db") << "PLAYERMONEY=5200\n";
   const std::string notice = "get DamagedFileNotice/Strip/Text\n";
-  const auto first = Console("frames 2\n" + notice + "tap TitleCanvas/StartButton\nframes 240\nscene\n" + notice + "quit\n");
+  const auto first =
+      Console("frames 2\n" + notice + "tap TitleCanvas/StartButton\nframes 240\nscene\n" + notice + "quit\n");
   ASSERT_EQ(first.size(), 7u);
   std::string kept;
   for (const auto& entry : fs::directory_iterator(data)) {
@@ -202,9 +204,9 @@ TEST_F(SavedProgressProgramTest, AMissingOrInvalidSceneFileStopsTheGameWithAMess
     if (c.content) std::ofstream(scene) << c.content;
     fs::remove_all(data);
     std::ofstream(dir / "commands.txt") << "tap TitleCanvas/StartButton\nframes 240\nquit\n";
-    const int status = Shell("BUNSTACK_DATA=" + assets.string() + " " +
-                             Game("--headless --console --data-dir " + data.string()) + " < " +
-                             (dir / "commands.txt").string() + " > " + (dir / "answers.txt").string());
+    const int status =
+        Shell("BUNSTACK_DATA=" + assets.string() + " " + Game("--headless --console --data-dir " + data.string()) +
+              " < " + (dir / "commands.txt").string() + " > " + (dir / "answers.txt").string());
     EXPECT_EQ(status, 1);
     EXPECT_NE(Stderr().find("bunstack: Bunstack cannot go on: "), std::string::npos) << Stderr();
     EXPECT_NE(Stderr().find(c.says), std::string::npos) << Stderr();
@@ -233,8 +235,8 @@ TEST_F(SavedProgressProgramTest, AWindowedStartShowsTheMessageInABoxUntilItIsClo
                            "for i in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done\n"
                            "kill -0 $pid 2>/dev/null && { echo 'still open'; kill $pid; }\n"
                            "wait $pid; echo \"status $?\"\n";
-  const int status = Shell("xvfb-run -a -s '-screen 0 800x600x24' sh " + script.string() + " > " +
-                           (dir / "box.txt").string());
+  const int status =
+      Shell("xvfb-run -a -s '-screen 0 800x600x24' sh " + script.string() + " > " + (dir / "box.txt").string());
   ASSERT_EQ(status, 0) << Stderr();
   const std::string report = ReadText(dir / "box.txt");
   EXPECT_NE(report.find("waiting"), std::string::npos) << "the game waits on its box: " << report;

@@ -1,5 +1,7 @@
 // Audio: the silent backend's voice clocks, clip loading failures, WAV header lengths, falling
 // back to silence without a device, and the synthesised sound table read back by the engine.
+#include "engine/audio/audio_device.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio_device.h"
 #include "engine/audio/ogg_info.h"
 #include "engine/audio/wav_info.h"
 #include "engine/core/log.h"
@@ -115,7 +116,9 @@ TEST_F(AudioTest, SilentVoicesFollowClipLength) {
         {Op::Resume, 0, true},
         {Op::Advance, 0.15f, true},
         {Op::Advance, 0.1f, false}}},
-      {"stop ends it at once", true, {{Op::Advance, 0.1f, true}, {Op::Stop, 0, false}, {Op::Resume, 0, false}, {Op::Advance, 0.1f, false}}},
+      {"stop ends it at once",
+       true,
+       {{Op::Advance, 0.1f, true}, {Op::Stop, 0, false}, {Op::Resume, 0, false}, {Op::Advance, 0.1f, false}}},
       {"resume without pause, pause after the end: no effect",
        false,
        {{Op::Resume, 0, true}, {Op::Advance, 0.6f, false}, {Op::Pause, 0, false}, {Op::Resume, 0, false}}},
@@ -135,10 +138,18 @@ TEST_F(AudioTest, SilentVoicesFollowClipLength) {
     for (std::size_t i = 0; i < c.steps.size(); ++i) {
       const Step& step = c.steps[i];
       switch (step.op) {
-        case Op::Advance: device->Update(step.seconds); break;
-        case Op::Pause: device->Pause(voice); break;
-        case Op::Resume: device->Resume(voice); break;
-        case Op::Stop: device->Stop(voice); break;
+        case Op::Advance:
+          device->Update(step.seconds);
+          break;
+        case Op::Pause:
+          device->Pause(voice);
+          break;
+        case Op::Resume:
+          device->Resume(voice);
+          break;
+        case Op::Stop:
+          device->Stop(voice);
+          break;
       }
       EXPECT_EQ(device->IsPlaying(voice), step.playing) << "after step " << i;
     }

@@ -1,5 +1,7 @@
 // Whole-file writes: a file is replaced all at once or left as it was, never in a folder made
 // on the way, and never when the target is not a regular file.
+#include "engine/platform/file_replace.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -9,8 +11,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#include "engine/platform/file_replace.h"
 
 namespace {
 

@@ -51,13 +51,25 @@ TEST(FrameFillTest, BarsStayBlackAndEveryCameraClearsItsViewport) {
   side["components"][0]["viewport"] = {0.5, 0, 0.5, 1};
   side["components"][0]["depth"] = 1;
   const std::vector<Case> cases = {
-      {"letterbox", 100, 200, Json::array({CameraNode(5, 1, "#00ff00")}),
+      {"letterbox",
+       100,
+       200,
+       Json::array({CameraNode(5, 1, "#00ff00")}),
        {{50, 10, kBlack}, {50, 100, kGreen}, {50, 190, kBlack}}},
-      {"pillarbox", 200, 100, Json::array({CameraNode(5, 1, "#00ff00")}),
+      {"pillarbox",
+       200,
+       100,
+       Json::array({CameraNode(5, 1, "#00ff00")}),
        {{10, 50, kBlack}, {100, 50, kGreen}, {190, 50, kBlack}}},
-      {"see-through background over black", 100, 100, Json::array({CameraNode(5, 0, "#00ff0080")}),
+      {"see-through background over black",
+       100,
+       100,
+       Json::array({CameraNode(5, 0, "#00ff0080")}),
        {{50, 50, Color{0, 128, 0, 255}}}},
-      {"a second camera over the first", 100, 100, Json::array({CameraNode(5, 0, "#ff0000"), side}),
+      {"a second camera over the first",
+       100,
+       100,
+       Json::array({CameraNode(5, 0, "#ff0000"), side}),
        {{25, 50, kRed}, {75, 50, kBlue}}},
   };
   for (const Case& c : cases) {
@@ -128,9 +140,9 @@ TEST(ExactPictureTest, PreserveAspectFitsThePicturesOwnShape) {
   DrawWorld w(DrawWorld::WithPixels{}, 100, 100);
   w.folder.Write("Images/Split.svg", kSplitSvg);
   const Json image{{"type", "Image"}, {"sprite", "Images/Split"}, {"preserveAspect", true}};
-  ASSERT_TRUE(w.Load(Json::array({CameraNode(5, 0, "#00ff00"),
-                                  CanvasNode(Json::array({UiNode("Picture", Stretch(), Json::array({image}))}),
-                                             Json{{"referenceResolution", {100, 100}}})})));
+  ASSERT_TRUE(w.Load(Json::array(
+      {CameraNode(5, 0, "#00ff00"), CanvasNode(Json::array({UiNode("Picture", Stretch(), Json::array({image}))}),
+                                               Json{{"referenceResolution", {100, 100}}})})));
   w.Frame();
   w.Frame();
   // 2:1 in a square: a 100 x 50 band across the middle.
@@ -143,9 +155,9 @@ TEST(ExactPictureTest, PreserveAspectFitsThePicturesOwnShape) {
 TEST(TextInkTest, SettledColourIsInkedAndAColourTweenRendersNothingNew) {
   DrawWorld w(DrawWorld::WithPixels{}, 100, 100);
   const Json text{{"type", "Text"}, {"text", "MM"}, {"fontSize", 40}, {"color", "#FF0000"}};
-  ASSERT_TRUE(w.Load(Json::array({CameraNode(5, 0, "#000000"),
-                                  CanvasNode(Json::array({UiNode("Label", Stretch(), Json::array({text}))}),
-                                             Json{{"referenceResolution", {100, 100}}})})));
+  ASSERT_TRUE(w.Load(Json::array(
+      {CameraNode(5, 0, "#000000"), CanvasNode(Json::array({UiNode("Label", Stretch(), Json::array({text}))}),
+                                               Json{{"referenceResolution", {100, 100}}})})));
   const auto inkOf = [&](Color colour) {
     int count = 0;
     for (int y = 0; y < 100; ++y)
@@ -176,7 +188,7 @@ namespace {
 TEST(BlackCoverTest, NothingUnderAFullOpaqueFadeIsDrawnOrRasterised) {
   struct Case {
     const char* name;
-    const char* fade;       // the overlay's colour
+    const char* fade;  // the overlay's colour
     Json fadeRect;
     bool pictureRasterised;
     Color middle;

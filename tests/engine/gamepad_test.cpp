@@ -1,9 +1,8 @@
 // Gamepads through SDL's game controller layer, driven by SDL's own virtual joystick: a pad
 // plugged in and out while running, every button (triggers and the stick's four ways included)
 // arriving in the frame's input, and an unplugged pad letting go of what it held.
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>

@@ -99,7 +99,8 @@ TEST(FramePacingTest, SixtyLogicFramesASecondWhateverTheDisplay) {
     double refreshHz;  // 0: vsync off
     double presentsPerSecond;
   };
-  const Case cases[] = {{"144 Hz", 144.0, 60.0}, {"60 Hz", 60.0, 60.0}, {"30 Hz", 30.0, 30.0}, {"vsync off", 0.0, 60.0}};
+  const Case cases[] = {
+      {"144 Hz", 144.0, 60.0}, {"60 Hz", 60.0, 60.0}, {"30 Hz", 30.0, 30.0}, {"vsync off", 0.0, 60.0}};
   std::optional<double> fadeSeconds;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -4,9 +4,8 @@
 
 #include <cmath>
 #include <memory>
-#include <vector>
-
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/physics_types.h"
@@ -95,7 +94,8 @@ TEST_F(PhysicsTest, StaticStaysAndKinematicMovesOnlyByItsVelocity) {
 TEST_F(PhysicsTest, FreezeRotationKeepsAnOffCentreLandingUpright) {
   // A ledge ending at x = 0; the box lands with its centre past the edge, so it tips over
   // unless its rotation is frozen.
-  sim.Spawn(R"({"name": "Ledge", "position": [-1.5, -0.1], "components": [{"type": "BoxCollider2D", "size": [3, 0.2]}]})");
+  sim.Spawn(
+      R"({"name": "Ledge", "position": [-1.5, -0.1], "components": [{"type": "BoxCollider2D", "size": [3, 0.2]}]})");
   for (const bool freeze : {true, false}) {
     Json doc = Json::parse(R"({"name": "Box", "position": [0.2, 1.0],
         "components": [{"type": "RigidBody2D"}, {"type": "BoxCollider2D", "size": [1, 0.6]}]})");
@@ -120,7 +120,8 @@ TEST_F(PhysicsTest, OverlapPointFindsTheTopmostColliderOnActiveNodes) {
   // The higher layer is made first, so it wins by layer and not by being the newer one.
   Node& high = sim.Spawn(R"({"name": "High", "position": [0.5, 0], "layer": 2,
       "components": [{"type": "BoxCollider2D", "size": [2, 2], "isTrigger": true}]})");
-  Node& low = sim.Spawn(R"({"name": "Low", "position": [0, 0], "components": [{"type": "BoxCollider2D", "size": [2, 2]}]})");
+  Node& low =
+      sim.Spawn(R"({"name": "Low", "position": [0, 0], "components": [{"type": "BoxCollider2D", "size": [2, 2]}]})");
   Node& big = sim.Spawn(R"({"name": "Big", "position": [10, 0], "scale": [2, 2],
       "components": [{"type": "RigidBody2D", "gravityScale": 0}, {"type": "CircleCollider2D", "radius": 0.5}]})");
   Collider2D* lowBox = low.GetComponent<Collider2D>();
@@ -168,7 +169,8 @@ TEST_F(PhysicsTest, MovingANodeByCodeTeleportsItsBody) {
   Node& post = sim.Spawn(R"({"name": "Post", "position": [0, 0], "components": [{"type": "BoxCollider2D"}]})");
   Node& holder = sim.Spawn(R"({"name": "Holder", "position": [0, 0]})");
   Node& carried = sim.world.Instantiate(Json::parse(R"({"name": "Carried", "position": [1, 0],
-      "components": [{"type": "RigidBody2D", "bodyType": "kinematic"}, {"type": "BoxCollider2D", "size": [0.5, 0.5]}]})"), &holder);
+      "components": [{"type": "RigidBody2D", "bodyType": "kinematic"}, {"type": "BoxCollider2D", "size": [0.5, 0.5]}]})"),
+                                        &holder);
   sim.Run(0.2);
 
   ball.SetWorldPosition({5.0f, 3.0f});
@@ -236,7 +238,8 @@ TEST_F(PhysicsTest, DestroyingNodesMidRunIsClean) {
   sim.Spawn(R"({"name": "Ground", "position": [0, -0.5], "components": [{"type": "BoxCollider2D", "size": [20, 1]}]})");
   std::vector<Node*> stack;
   for (int i = 0; i < 6; ++i) {
-    Json doc = Json::parse(R"({"name": "Piece", "components": [{"type": "RigidBody2D"}, {"type": "BoxCollider2D", "size": [1, 0.3]}],
+    Json doc = Json::parse(
+        R"({"name": "Piece", "components": [{"type": "RigidBody2D"}, {"type": "BoxCollider2D", "size": [1, 0.3]}],
         "children": [{"name": "Knob", "position": [0, 0.2], "components": [{"type": "CircleCollider2D", "radius": 0.1}]}]})");
     doc["position"] = {0.0f, 0.2f + 0.6f * static_cast<float>(i)};
     stack.push_back(&sim.world.Instantiate(doc));
@@ -247,7 +250,8 @@ TEST_F(PhysicsTest, DestroyingNodesMidRunIsClean) {
   stack[4]->FindChild("Knob")->Destroy();  // a collider off a compound
   sim.Run(0.5);
   EXPECT_EQ(sim.physics.BodyCount(), bodies - 1);
-  EXPECT_NEAR(stack[4]->GetComponent<RigidBody2D>()->Mass(), stack[3]->GetComponent<RigidBody2D>()->Mass() - 3.14159f * 0.01f, 1e-4f)
+  EXPECT_NEAR(stack[4]->GetComponent<RigidBody2D>()->Mass(),
+              stack[3]->GetComponent<RigidBody2D>()->Mass() - 3.14159f * 0.01f, 1e-4f)
       << "mass follows the colliders";
   sim.world.CreateEmptyScene("Next");  // the rest goes with the scene
   EXPECT_EQ(sim.physics.BodyCount(), 0u);
@@ -305,7 +309,7 @@ struct PileResult {
   Vec2 bottom;
   std::vector<Vec2> positions;  // in drop order
   std::vector<float> rotations;
-  float fastest = 0.0f;         // largest linear speed of any piece at the end
+  float fastest = 0.0f;  // largest linear speed of any piece at the end
 };
 
 // Thin toppings dropped one by one onto a bun resting on the counter, spawned each a little

@@ -23,11 +23,11 @@
 #include "engine/core/log.h"
 #include "engine/render/color.h"
 #include "engine/render/render_target.h"
-#include "engine/render/window_placement.h"
 #include "engine/render/sdl_context.h"
 #include "engine/render/svg_size.h"
 #include "engine/render/text_cache.h"
 #include "engine/render/texture_cache.h"
+#include "engine/render/window_placement.h"
 
 namespace engine {
 void PrintTo(const Color& c, std::ostream* os) {
@@ -58,8 +58,8 @@ constexpr Color kBlack{0, 0, 0, 255};
 // Within a couple of levels: the software renderer's blending rounds.
 testing::AssertionResult Near(Color actual, Color expected) {
   const auto off = [](int a, int b) { return a > b ? a - b : b - a; };
-  if (off(actual.r, expected.r) <= 2 && off(actual.g, expected.g) <= 2 &&
-      off(actual.b, expected.b) <= 2 && off(actual.a, expected.a) <= 2) {
+  if (off(actual.r, expected.r) <= 2 && off(actual.g, expected.g) <= 2 && off(actual.b, expected.b) <= 2 &&
+      off(actual.a, expected.a) <= 2) {
     return testing::AssertionSuccess();
   }
   return testing::AssertionFailure() << testing::PrintToString(actual) << " is not near "
@@ -96,8 +96,8 @@ class TempFolder {
  public:
   TempFolder() {
     static int counter = 0;
-    path_ = fs::temp_directory_path() /
-            ("bunstack_render_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
+    path_ =
+        fs::temp_directory_path() / ("bunstack_render_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
     fs::create_directories(path_);
   }
   ~TempFolder() {
@@ -121,18 +121,20 @@ class TempFolder {
 std::string Svg(int width, int height, const std::string& body) {
   const std::string w = std::to_string(width);
   const std::string h = std::to_string(height);
-  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h +
-         "\" viewBox=\"0 0 " + w + " " + h + "\">" + body + "</svg>";
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " +
+         h + "\">" + body + "</svg>";
 }
 
 std::string FilledSvg(int width, int height, const char* fill) {
-  return Svg(width, height, "<rect width=\"" + std::to_string(width) + "\" height=\"" +
-                                std::to_string(height) + "\" fill=\"" + fill + "\"/>");
+  return Svg(width, height,
+             "<rect width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" fill=\"" + fill +
+                 "\"/>");
 }
 
 // Red on the left half, blue on the right: shows position, flips and source parts at once.
 std::string SplitSvg() {
-  return Svg(40, 20, R"(<rect width="20" height="20" fill="#ff0000"/><rect x="20" width="20" height="20" fill="#0000ff"/>)");
+  return Svg(40, 20,
+             R"(<rect width="20" height="20" fill="#ff0000"/><rect x="20" width="20" height="20" fill="#0000ff"/>)");
 }
 
 class RenderTest : public testing::Test {
@@ -264,8 +266,7 @@ TEST_F(RenderTest, TexturePlacementTintFlipAndSourcePart) {
       {"flipY", DrawOptions().WithFlip(false, true), kRed, kBlue},
       {"turned 180", DrawOptions().WithAngle(180), kBlue, kRed},
       {"tint", DrawOptions().WithTint({0, 255, 255, 255}), kBlack, kBlue},
-      {"half alpha", DrawOptions().WithTint({255, 255, 255, 128}), Color{153, 25, 25, 255},
-       Color{25, 25, 153, 255}},
+      {"half alpha", DrawOptions().WithTint({255, 255, 255, 128}), Color{153, 25, 25, 255}, Color{25, 25, 153, 255}},
       {"right half", DrawOptions().WithSource({0.5f, 0, 0.5f, 1}), kBlue, kBlue},
       {"fill zero", DrawOptions().WithSource({0, 0, 0, 1}), kGrey, kGrey},
   };
@@ -317,12 +318,8 @@ TEST_F(RenderTest, SvgIsRasterisedAtTheDrawnSizeRoundedToEightPixels) {
     PixelSize texture;
   };
   const std::vector<Case> cases = {
-      {{64, 64}, {30, 30}, {32, 32}},
-      {{64, 64}, {128, 120}, {128, 128}},
-      {{100, 50}, {50, 25}, {56, 28}},
-      {{100, 50}, {0, 25}, {56, 28}},
-      {{50, 100}, {25, 50}, {28, 56}},
-      {{64, 64}, {0, 0}, {64, 64}},
+      {{64, 64}, {30, 30}, {32, 32}},       {{64, 64}, {128, 120}, {128, 128}}, {{100, 50}, {50, 25}, {56, 28}},
+      {{100, 50}, {0, 25}, {56, 28}},       {{50, 100}, {25, 50}, {28, 56}},    {{64, 64}, {0, 0}, {64, 64}},
       {{1000, 10}, {8000, 80}, {4096, 41}},
   };
   TextureCache pictures(*target);
@@ -330,8 +327,7 @@ TEST_F(RenderTest, SvgIsRasterisedAtTheDrawnSizeRoundedToEightPixels) {
     const std::string name = std::to_string(c.natural.width) + "x" + std::to_string(c.natural.height);
     const fs::path file = folder.Write(name + ".svg", FilledSvg(c.natural.width, c.natural.height, "#00ff00"));
     EXPECT_EQ(pictures.Get(file, c.requested.width, c.requested.height).Size(), c.texture)
-        << c.natural.width << "x" << c.natural.height << " at " << c.requested.width << "x"
-        << c.requested.height;
+        << c.natural.width << "x" << c.natural.height << " at " << c.requested.width << "x" << c.requested.height;
   }
 
   // Two sizes of one file are two live textures; asking again uploads nothing.
@@ -535,9 +531,7 @@ TEST_F(RenderTest, CachesOutlivedByTheirTargetLetGoSafely) {
 // SDL reads the environment before hints, and ctest sets SDL_VIDEODRIVER, so force it.
 class VideoDriver {
  public:
-  explicit VideoDriver(const char* name) {
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, name, SDL_HINT_OVERRIDE);
-  }
+  explicit VideoDriver(const char* name) { SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, name, SDL_HINT_OVERRIDE); }
   ~VideoDriver() { SDL_ResetHint(SDL_HINT_VIDEODRIVER); }
   VideoDriver(const VideoDriver&) = delete;
   VideoDriver& operator=(const VideoDriver&) = delete;
@@ -600,11 +594,11 @@ TEST(WindowFitTest, FitsTheUsableAreaKeeping9By16) {
     engine::WindowRect expected;
   };
   const Case cases[] = {
-      {{0, 0, 1920, 1050}, std::nullopt, {694, 52, 532, 945}},           // a 1080p desktop with a panel
+      {{0, 0, 1920, 1050}, std::nullopt, {694, 52, 532, 945}},                     // a 1080p desktop with a panel
       {{0, 30, 2560, 1410}, engine::WindowSize{540, 960}, {1010, 255, 540, 960}},  // the kept size fits
       {{0, 0, 1920, 1050}, engine::WindowSize{900, 1600}, {694, 52, 532, 945}},    // kept too big: clamped
       {{1920, 0, 1280, 1024}, engine::WindowSize{10, 20}, {2515, 432, 90, 160}},   // tiny: a usable minimum
-      {{0, 0, 400, 1800}, std::nullopt, {0, 544, 400, 711}},             // narrow and tall: width bound
+      {{0, 0, 400, 1800}, std::nullopt, {0, 544, 400, 711}},                       // narrow and tall: width bound
   };
   for (const Case& c : cases) {
     const engine::WindowRect got = engine::FitWindow(c.usable, c.kept);

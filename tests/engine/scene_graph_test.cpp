@@ -48,8 +48,11 @@ class Numbers : public engine::Component {
 class SceneGraphTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    registry.Register<Counter>("Counter").Field("_count", &Counter::_count).Field("_label", &Counter::_label)
-        .Operation("Bump", &Counter::Bump).Operation("Add", &Counter::Add);
+    registry.Register<Counter>("Counter")
+        .Field("_count", &Counter::_count)
+        .Field("_label", &Counter::_label)
+        .Operation("Bump", &Counter::Bump)
+        .Operation("Add", &Counter::Add);
     registry.Register<Caller>("Caller").Field("_calls", &Caller::_calls);
     registry.Register<Numbers>("Numbers")
         .Field("_scale", &Numbers::_scale)

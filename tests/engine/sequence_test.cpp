@@ -68,7 +68,8 @@ TEST_F(SequenceTest, RunsAtOnceThenResumesOnTheFrameItsWaitIsOver) {
   Frames(1);
   EXPECT_EQ(stepper->log.back(), "inner-start") << "next frame, then straight into the nested sequence";
   Frames(6);
-  EXPECT_EQ(stepper->log, (std::vector<std::string>{"start", "after-wait", "next-frame", "inner-start", "inner-end", "done"}));
+  EXPECT_EQ(stepper->log,
+            (std::vector<std::string>{"start", "after-wait", "next-frame", "inner-start", "inner-end", "done"}));
   EXPECT_EQ(world.Sequences().Count(), 0u);
 }
 

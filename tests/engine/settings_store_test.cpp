@@ -1,16 +1,17 @@
 #include "engine/settings/settings_store.h"
 
 #include <gtest/gtest.h>
-
+#include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <climits>
-#include <cstring>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -18,9 +19,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <sqlite3.h>
-#include <sys/mount.h>
 
 #include "engine/core/log.h"
 #include "engine/settings/data_dir_lock.h"
@@ -44,9 +42,8 @@ class SettingsStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           ("bunstack-settings-" + std::string(info->name()) + "-" +
-            std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    dir_ = fs::temp_directory_path() / ("bunstack-settings-" + std::string(info->name()) + "-" +
+                                        std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     fs::create_directories(dir_);
     Log::SetEchoToStderr(false);
     Log::SetSink([this](LogLevel level, std::string_view line) {
@@ -306,7 +303,8 @@ std::string Pragma(const fs::path& file, const char* sql) {
 // lookup by key finds nothing ("0 stars" where the player had 80). Made by renaming the entry
 // in the index page by one letter, which keeps the index in order.
 void BreakKeyIndexEntry(const fs::path& file, const std::string& key) {
-  const std::string root = Pragma(file, "SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_settings_1'");
+  const std::string root =
+      Pragma(file, "SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_settings_1'");
   const std::size_t pageSize = std::stoul(Pragma(file, "PRAGMA page_size"));
   ASSERT_FALSE(root.empty());
   std::string bytes = ReadBytes(file);
@@ -415,7 +413,8 @@ TEST_F(SettingsStoreTest, FailedWriteIsLoggedAndLeavesOldValue) {
   store->SetString("big", "small");
   const std::string huge(2 << 20, 'x');
 
-  struct sigaction ignore {}, previous {};
+  struct sigaction ignore {
+  }, previous{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGXFSZ, &ignore, &previous);
   rlimit oldLimit{};

@@ -1,15 +1,15 @@
 // The game's icon drawn outside any render target, as the window and the build's icon tool draw
 // it, and the font found through fontconfig.
-#include <gtest/gtest.h>
+#include "engine/render/svg_raster.h"
 
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/render/font_lookup.h"
-#include "engine/render/svg_raster.h"
 
 namespace {
 

@@ -402,7 +402,8 @@ TEST_F(UiPixelsTest, MaskClipsDrawingAndTapsToItsWindow) {
   const Json strip = UiNode("Strip", Stretch(), Json::array({ImageOf("#FF0000")}));
   const Json window = UiNode("Window", Rect({0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}),
                              Json::array({Json{{"type", "RectMask"}}}), Json::array({strip}));
-  const Json beside = UiNode("Beside", Rect({0.5f, 0}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}), Json::array({ImageOf("#0000FF")}));
+  const Json beside =
+      UiNode("Beside", Rect({0.5f, 0}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}), Json::array({ImageOf("#0000FF")}));
   Load(Json::array({window, beside}));
   EXPECT_TRUE(Near(w.Pixel(25, 50), kRed));
   EXPECT_TRUE(Near(w.Pixel(75, 25), kGreen)) << "the strip is cut off at the window's edge";
@@ -422,13 +423,15 @@ TEST(TapTargetsTest, OnlyWhatATapCouldReach) {
     return UiNode(name, Centred({200, 200}, at),
                   Json::array({ImageOf("#FF8C42"), Json{{"type", "Button"}, {"interactable", interactable}}}));
   };
-  const Json window = UiNode("Window", Rect({0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}), Json::array({Json{{"type", "RectMask"}}}),
-                             Json::array({button("Inside", {0, 0}), button("Outside", {540, 0}), button("Half", {270, 600})}));
-  const Json bar = UiNode("Bar", Centred({400, 60}, {270, -300}), Json::array({ImageOf("#FFFFFF"), Json{{"type", "Scrollbar"}}}));
+  const Json window =
+      UiNode("Window", Rect({0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}), Json::array({Json{{"type", "RectMask"}}}),
+             Json::array({button("Inside", {0, 0}), button("Outside", {540, 0}), button("Half", {270, 600})}));
+  const Json bar =
+      UiNode("Bar", Centred({400, 60}, {270, -300}), Json::array({ImageOf("#FFFFFF"), Json{{"type", "Scrollbar"}}}));
   const Json cover = UiNode("Cover", Centred({300, 300}, {270, -600}), Json::array({ImageOf("#3B2314B0")}));
-  ASSERT_TRUE(w.Load(Json::array({CameraNode(5, 0.5625),
-                                   CanvasNode(Json::array({window, button("Dead", {270, 600}, false), bar,
-                                                           button("Covered", {270, -600}), cover}))})));
+  ASSERT_TRUE(
+      w.Load(Json::array({CameraNode(5, 0.5625), CanvasNode(Json::array({window, button("Dead", {270, 600}, false), bar,
+                                                                         button("Covered", {270, -600}), cover}))})));
   w.Frame();
   const auto names = [&w] {
     std::vector<std::string> out;

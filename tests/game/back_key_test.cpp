@@ -3,8 +3,6 @@
 // asks "Quit?" only when nothing is open, and does nothing while a scene change is under way.
 #include <gtest/gtest.h>
 
-#include "tests/support/shipped_scene_test.h"
-
 #include <string>
 
 #include "engine/input/input.h"
@@ -13,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "game/core/game_manager.h"
 #include "game/shell/quit_dialog.h"
+#include "tests/support/shipped_scene_test.h"
 
 namespace {
 
@@ -61,7 +60,8 @@ TEST_F(BackKeyTest, ThePanelOnTopClosesFirst) {
     const char* panel;
   };
   const Case cases[] = {
-      {"StageCanvas/Scroll View/List/StageMap_0/Normal/StageN1/ButtonClear", "Option Canvas/StageOption/Normal/Panel_1"},
+      {"StageCanvas/Scroll View/List/StageMap_0/Normal/StageN1/ButtonClear",
+       "Option Canvas/StageOption/Normal/Panel_1"},
       {"Option Canvas/OptionMenu/OptionButton", "Option Canvas/OptionMenu/OptionBackground"},
       {"Option Canvas/TruckMenu/TruckButton", "Option Canvas/TruckMenu/TruckBackground"},
   };

@@ -2,21 +2,18 @@
 // viewer button, the stage manager's rating and settlement, and the saved progress with its
 // lenient reads and all-or-nothing settlement.
 #include <gtest/gtest.h>
-
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
-
-#include <sqlite3.h>
 
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -89,13 +86,14 @@ class CoreTest : public ::testing::Test {
     world_->GetServices().resources = resources_.get();
     world_->GetServices().settings = store_.get();
     world_->GetServices().input = &input_;
-    world_->SetSceneSource(engine::SceneSource{[this](std::string_view name, Json& doc, std::string& file, std::string&) {
-      auto found = scenes_.find(std::string(name));
-      if (found == scenes_.end()) return false;
-      doc = found->second;
-      file = found->first;
-      return true;
-    }});
+    world_->SetSceneSource(
+        engine::SceneSource{[this](std::string_view name, Json& doc, std::string& file, std::string&) {
+          auto found = scenes_.find(std::string(name));
+          if (found == scenes_.end()) return false;
+          doc = found->second;
+          file = found->first;
+          return true;
+        }});
   }
   void TearDown() override {
     world_.reset();
@@ -143,7 +141,9 @@ TEST_F(CoreTest, GeneratorOutputReadsBackAsTheCatalogueWithEveryValueAString) {
   }
   EXPECT_NE(ReadFile(file).find(R"("ID": "2",
       "NAME": "Patty",
-      "MONEY": "150")"), std::string::npos) << "members in the order ID, NAME, MONEY";
+      "MONEY": "150")"),
+            std::string::npos)
+      << "members in the order ID, NAME, MONEY";
 
   Gm().IngredientDataLoad();
   EXPECT_EQ(Gm()._listIngredient, game::IngredientCatalogueTable());
@@ -188,7 +188,9 @@ TEST_F(CoreTest, JsonLoadAppendsInFileOrderAndLeavesTheListAloneOnBadData) {
   };
   const std::vector<Case> cases = {
       {"empty array", R"({"R": []})", {}},
-      {"file order, not ID order", R"({"R": [{"ID": "5", "NAME": "b", "MONEY": "1"}, {"ID": "2", "NAME": "a", "MONEY": "2"}]})", {5, 2}},
+      {"file order, not ID order",
+       R"({"R": [{"ID": "5", "NAME": "b", "MONEY": "1"}, {"ID": "2", "NAME": "a", "MONEY": "2"}]})",
+       {5, 2}},
       {"missing file", std::nullopt, {}},
       {"not JSON", "{\"R\": [", {}},
       {"no such member", R"({"Other": []})", {}},
@@ -228,7 +230,8 @@ TEST_F(CoreTest, ValidationNamesTheFileAndTheFault) {
     std::optional<std::string> text;
     const char* mentions;
   };
-  std::string full = ReadFile(fs::path(BUNSTACK_SOURCE_ASSETS) / "Resources/JsonSaveLoad/Ingredient/IngredientData.json");
+  std::string full =
+      ReadFile(fs::path(BUNSTACK_SOURCE_ASSETS) / "Resources/JsonSaveLoad/Ingredient/IngredientData.json");
   Json shortDoc = Json::parse(full);
   shortDoc["IngredientData"].erase(13);
   Json swapped = Json::parse(full);
@@ -242,7 +245,8 @@ TEST_F(CoreTest, ValidationNamesTheFileAndTheFault) {
       {"wrong root member", R"({"Ingredients": []})", "no member \"IngredientData\""},
       {"thirteen records", shortDoc.dump(), "13 records"},
       {"out of number order", swapped.dump(), "record 0 has ID 1"},
-      {"price beyond the range", dear.dump(), "record 3: \"MONEY\" is 2147483647, outside the price range 0 to 1000000"},
+      {"price beyond the range", dear.dump(),
+       "record 3: \"MONEY\" is 2147483647, outside the price range 0 to 1000000"},
   };
   for (const Case& c : cases) {
     const fs::path root = dir_ / c.what;
@@ -259,7 +263,8 @@ TEST_F(CoreTest, ValidationNamesTheFileAndTheFault) {
 // --- singletons, scene entry, back key -----------------------------------------------------
 
 TEST_F(CoreTest, SecondManagerInALaterSceneDestroysItselfAndTheFirstKeepsItsState) {
-  scenes_["First"] = Json::parse(R"({"nodes": [{"name": "GM1", "components": [{"type": "GameManager"}]}, {"name": "After"}]})");
+  scenes_["First"] =
+      Json::parse(R"({"nodes": [{"name": "GM1", "components": [{"type": "GameManager"}]}, {"name": "After"}]})");
   scenes_["Second"] = Json::parse(R"({"nodes": [{"name": "GM2", "components": [{"type": "GameManager"}]}]})");
   Open("First");
   EXPECT_TRUE(world_->Find("After")->ActiveInHierarchy()) << "the object after a manager is still activated";
@@ -296,7 +301,8 @@ class SettlementTest : public CoreTest {
 
   void SetUp() override {
     CoreTest::SetUp();
-    WriteFile(resourceDir() / "Images/UI/StageFail.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"/>)");
+    WriteFile(resourceDir() / "Images/UI/StageFail.svg",
+              R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"/>)");
     scenes_["GameScene"] = Json::parse(R"({"nodes": [
       {"name": "Player", "components": [{"type": "PlayerScript"}]},
       {"name": "ParticleManager", "children": [{"name": "P0", "active": false}, {"name": "P1", "active": false}, {"name": "P2", "active": false}]},
@@ -339,18 +345,18 @@ TEST_F(SettlementTest, RatingTable) {
     bool cleared;
     int score;
     float timeLeft;
-    int stars;       // shown and paid
-    int totalGain;   // on the star total
-    int bestAfter;   // the star list entry afterwards
+    int stars;      // shown and paid
+    int totalGain;  // on the star total
+    int bestAfter;  // the star list entry afterwards
   };
   const std::vector<Case> cases = {
-      {0, false, kMax + 1, 30, 3, 3, 3}, {0, false, kMax, 30, 2, 2, 2}, {0, false, kMin, 30, 2, 2, 2},
-      {0, false, kMin - 1, 30, 1, 1, 1}, {0, false, 1, 30, 1, 1, 1},    {0, false, 0, 30, 0, 0, 0},
+      {0, false, kMax + 1, 30, 3, 3, 3}, {0, false, kMax, 30, 2, 2, 2},    {0, false, kMin, 30, 2, 2, 2},
+      {0, false, kMin - 1, 30, 1, 1, 1}, {0, false, 1, 30, 1, 1, 1},       {0, false, 0, 30, 0, 0, 0},
       {2, false, kMin - 1, 30, 1, 1, 2},  // a stored count without a clear counts as none
-      {1, true, kMax + 1, 30, 3, 2, 3},  {1, true, kMin, 30, 2, 1, 2},   {1, true, 1, 30, 1, 0, 1},
+      {1, true, kMax + 1, 30, 3, 2, 3},  {1, true, kMin, 30, 2, 1, 2},     {1, true, 1, 30, 1, 0, 1},
       {1, true, 0, 30, 0, 0, 1},         {2, true, kMax + 1, 30, 3, 1, 3}, {2, true, kMax, 30, 2, 0, 2},
       {2, true, 5, 30, 1, 0, 2},         {3, true, kMax + 1, 30, 3, 0, 3}, {3, true, kMin, 30, 2, 0, 3},
-      {3, true, 5, 30, 1, 0, 3},         {3, true, 5, 0, 0, 0, 3},        {3, true, 0, 30, 0, 0, 3},
+      {3, true, 5, 30, 1, 0, 3},         {3, true, 5, 0, 0, 0, 3},         {3, true, 0, 30, 0, 0, 3},
   };
   for (const Case& c : cases) {
     const std::string label = "best " + std::to_string(c.storedBest) + (c.cleared ? " cleared" : " not cleared") +
@@ -458,8 +464,8 @@ TEST_F(SettlementTest, ASettlementLandsWhole) {
   Store().SetString("STAGE1SC", SavedProgress::FormatList({}, 15));
   Store().SetInt("PLAYERMONEY", 1000);
   Store().SetInt("STARALLCOUNT", 0);
-  const std::map<std::string, std::string> before = {
-      {"STAGE1N", Store().GetString("STAGE1N")}, {"STAGE1SC", Store().GetString("STAGE1SC")}};
+  const std::map<std::string, std::string> before = {{"STAGE1N", Store().GetString("STAGE1N")},
+                                                     {"STAGE1SC", Store().GetString("STAGE1SC")}};
   Sm().GSEStageCollection(EStageCollection::STAGE_1);
   Sm()._nowStage = 0;
   Sm().GSNowEvaluationScore(kMax + 1);
@@ -529,7 +535,8 @@ TEST_F(FullDiskSettlementTest, RefusedSavesStayMarkedAndOnScreenUntilOneLandsAnd
   Settle(0);
   EXPECT_FALSE(player_->_progressUnsaved);
   EXPECT_EQ(Notice(), "");
-  EXPECT_EQ(SavedProgress::ReadList(Store(), "STAGE1SC", "", 15), (std::vector<int>{3, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(SavedProgress::ReadList(Store(), "STAGE1SC", "", 15),
+            (std::vector<int>{3, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(SavedProgress::ReadList(Store(), "STAGE1N", "", 3), (std::vector<int>{1, 1, 0}));
   EXPECT_EQ(Store().GetInt("STARALLCOUNT"), 6);
   EXPECT_EQ(SavedStarSum(), 6);
@@ -554,51 +561,62 @@ Json MapScene() {
     for (int i = 0; i < count; ++i) {
       list.push_back({{"name", "Stage" + std::to_string(i)},
                       {"children", Json::array({
-                          {{"name", "ButtonClear"}, {"active", false}},
-                          {{"name", "Pin"}, {"active", false}},
-                          {{"name", "Clear"}, {"children", Json::array({{{"name", "S0"}, {"active", false}},
-                                                                          {{"name", "S1"}, {"active", false}},
-                                                                          {{"name", "S2"}, {"active", false}}})}},
-                      })}});
+                                       {{"name", "ButtonClear"}, {"active", false}},
+                                       {{"name", "Pin"}, {"active", false}},
+                                       {{"name", "Clear"},
+                                        {"children", Json::array({{{"name", "S0"}, {"active", false}},
+                                                                  {{"name", "S1"}, {"active", false}},
+                                                                  {{"name", "S2"}, {"active", false}}})}},
+                                   })}});
     }
     return list;
   };
   auto page = [&](const char* name, int count) {
     return Json{{"name", name},
-                {"children", Json::array({{{"name", "Unlock"}}, {{"name", "Image"}, {"active", false}},
+                {"children", Json::array({{{"name", "Unlock"}},
+                                          {{"name", "Image"}, {"active", false}},
                                           {{"name", "Normal"}, {"children", entries(count)}}})}};
   };
   auto label = [](const char* name) {
-    return Json{{"name", name}, {"children", Json::array({{{"name", "Text"}, {"components", Json::array({{{"type", "Text"}}})}}})}};
+    return Json{{"name", name},
+                {"children", Json::array({{{"name", "Text"}, {"components", Json::array({{{"type", "Text"}}})}}})}};
   };
   Json truck = {{"name", "PlayerTruck"}, {"children", Json::array()}};
   for (int i = 0; i < 5; ++i) truck["children"].push_back({{"name", "Truck_" + std::to_string(i)}, {"active", false}});
-  return Json{{"nodes", Json::array({
-      {{"name", "GameManager"}, {"components", Json::array({{{"type", "GameManager"}}})}},
-      {{"name", "Player"}, {"components", Json::array({{{"type", "PlayerScript"}}})}},
-      truck,
-      {{"name", "StageCanvas"},
-       {"children", Json::array({{{"name", "Scroll View"},
-                                  {"children", Json::array({{{"name", "List"},
-                                                             {"children", Json::array({page("StageMap_0", 4), page("StageMap_1", 3),
-                                                                                       page("StageMap_2", 0)})}}})}},
-                                 label("PlayerMoney"), label("AllStar")})}},
-      {{"name", "Option Canvas"}, {"children", Json::array({{{"name", "Panels"}}})}},
-  })}};
+  return Json{
+      {"nodes",
+       Json::array({
+           {{"name", "GameManager"}, {"components", Json::array({{{"type", "GameManager"}}})}},
+           {{"name", "Player"}, {"components", Json::array({{{"type", "PlayerScript"}}})}},
+           truck,
+           {{"name", "StageCanvas"},
+            {"children",
+             Json::array(
+                 {{{"name", "Scroll View"},
+                   {"children", Json::array({{{"name", "List"},
+                                              {"children", Json::array({page("StageMap_0", 4), page("StageMap_1", 3),
+                                                                        page("StageMap_2", 0)})}}})}},
+                  label("PlayerMoney"),
+                  label("AllStar")})}},
+           {{"name", "Option Canvas"}, {"children", Json::array({{{"name", "Panels"}}})}},
+       })}};
 }
 
 TEST_F(CoreTest, MapShowsTheFirstStageThenAppliesAClearOnItsNextPhysicsStep) {
   scenes_["StageMapScene"] = MapScene();
   Open("StageMapScene");
   Step(2);
-  auto entry = [&](int i) { return world_->FindPath("StageCanvas/Scroll View/List/StageMap_0/Normal")->Child(static_cast<std::size_t>(i)); };
+  auto entry = [&](int i) {
+    return world_->FindPath("StageCanvas/Scroll View/List/StageMap_0/Normal")->Child(static_cast<std::size_t>(i));
+  };
   auto on = [&](int i, const char* path) { return entry(i)->FindPath(path)->ActiveSelf(); };
   auto header = [&](const char* name) {
     return world_->FindPath(std::string("StageCanvas/") + name + "/Text")->GetComponent<engine::Text>()->GetText();
   };
   EXPECT_EQ(Gm()._scene, EChangeScene::STAGEMAP);
   for (const char* root : {"PlayerTruck", "StageCanvas", "Option Canvas"})
-    EXPECT_TRUE(world_->Find(root)->ActiveInHierarchy()) << root << ": an object kept across loads at creation must not cost the next root its activation";
+    EXPECT_TRUE(world_->Find(root)->ActiveInHierarchy())
+        << root << ": an object kept across loads at creation must not cost the next root its activation";
   EXPECT_TRUE(on(0, "Pin"));
   EXPECT_TRUE(on(0, "ButtonClear"));
   EXPECT_FALSE(on(1, "ButtonClear"));
@@ -746,7 +764,8 @@ TEST_F(CoreTest, HandEditedValuesReadLeniently) {
   EXPECT_EQ(Gm()._playerStageMap_0_Clear_NormalSave->size(), 15u);
   EXPECT_EQ((*Gm()._playerStageMap_0_Clear_NormalSave)[9], 1);
   EXPECT_EQ((*Gm()._playerStageMap_0_Clear_NormalSave)[10], 0);
-  EXPECT_EQ(*Gm()._playerTruckSkinSave, (std::vector<int>{1, 0, 0, 0, 0})) << "a value of the other kind reads as absent";
+  EXPECT_EQ(*Gm()._playerTruckSkinSave, (std::vector<int>{1, 0, 0, 0, 0}))
+      << "a value of the other kind reads as absent";
   EXPECT_EQ(Gm()._playerMoneySave, 100);
 
   // The next write puts the list back at its full length.
@@ -766,12 +785,15 @@ TEST_F(CoreTest, HandEditedValuesAreMendedWithOneLogLineEach) {
   };
   const auto linesNaming = [&](std::string_view key) {
     int n = 0;
-    for (const std::string& line : lines) n += line.find("Saved progress: " + std::string(key) + " ") != std::string::npos ? 1 : 0;
+    for (const std::string& line : lines)
+      n += line.find("Saved progress: " + std::string(key) + " ") != std::string::npos ? 1 : 0;
     return n;
   };
   sqlite3* raw = nullptr;
   ASSERT_EQ(sqlite3_open((dir_ / "settings.db").c_str(), &raw), SQLITE_OK);
-  const auto exec = [&](const std::string& sql) { ASSERT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql; };
+  const auto exec = [&](const std::string& sql) {
+    ASSERT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  };
 
   const struct {
     const char* what;

@@ -7,9 +7,6 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/support/game_world.h"
-#include "tests/support/scene_json.h"
-
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/core/game_manager.h"
@@ -17,6 +14,8 @@
 #include "game/guests/guest_manager.h"
 #include "game/guests/guest_script.h"
 #include "game/ingredients/ingredient_manager.h"
+#include "tests/support/game_world.h"
+#include "tests/support/scene_json.h"
 
 namespace {
 

@@ -1,14 +1,12 @@
 // What a stage says back to the player: the judgment's words and colours, the sale text, the
 // patience meter's colours, the pops in the shipped scene, and the first-time trick hints that
 // hold the clock and never show twice.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
-
-#include <gtest/gtest.h>
-
-#include "tests/support/scene_json.h"
 
 #include "engine/input/input.h"
 #include "engine/resources/resources.h"
@@ -20,23 +18,24 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/stage_manager.h"
+#include "game/game_types.h"
 #include "game/guests/guest_manager.h"
 #include "game/guests/hamburger_manager.h"
 #include "game/ingredients/ingredient_manager.h"
-#include "game/game_types.h"
 #include "game/progress/gimmick_hints.h"
 #include "game/progress/judgment_look.h"
 #include "game/progress/patience_meter.h"
 #include "game/progress/stage_feedback.h"
 #include "game/progress/tutorial_script.h"
 #include "game/shell/all_time_script.h"
+#include "tests/support/scene_json.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using game::GimmickHints;
 using game::DataCollection::EGimmick;
 using game::DataCollection::EGuestJudgment;
-using game::GimmickHints;
 
 constexpr double kFrame = 1.0 / 60.0;
 
@@ -66,8 +65,12 @@ TEST(JudgmentLook, EveryJudgmentShowsItsOwnWordInItsOwnColour) {
     EXPECT_EQ(look.passed, row.passed);
   }
   EXPECT_EQ(game::SaleText(1200), "+1200");
-  EXPECT_EQ(game::SaleText(-300), "\u2212" "300");
-  EXPECT_EQ(game::SaleText(-2147483647 - 1), "\u2212" "2147483648");
+  EXPECT_EQ(game::SaleText(-300),
+            "\u2212"
+            "300");
+  EXPECT_EQ(game::SaleText(-2147483647 - 1),
+            "\u2212"
+            "2147483648");
 }
 
 TEST(PatienceMeter, DrainsFromGreenThroughYellowToRed) {
@@ -149,7 +152,9 @@ TEST_F(StageFeedbackTest, AJudgedBurgerPopsItsWordAndFloatsItsSaleForAboutASecon
   EXPECT_EQ(world->FindPath("FeedbackCanvas/Pop/Word")->GetComponent<engine::Text>()->GetText(), "WRONG!");
   EXPECT_FALSE(world->FindPath("FeedbackCanvas/Pop/Pill")->ActiveSelf());
   EXPECT_TRUE(sale->ActiveSelf());
-  EXPECT_EQ(sale->GetComponent<engine::Text>()->GetText(), "\u2212" "300");
+  EXPECT_EQ(sale->GetComponent<engine::Text>()->GetText(),
+            "\u2212"
+            "300");
   // A judgment right after it takes the word over.
   feedback->Judged(EGuestJudgment::GOOD, nullptr, 0);
   Run(1);
@@ -198,11 +203,8 @@ TEST_F(StageFeedbackTest, TheTutorialHandPointsAtWhatEachPageTalksAbout) {
   Run(3);
   auto* tutorial = world->Find("StageTutorialCanvas")->GetComponent<game::TutorialScript>();
   const engine::Node* hand = world->FindPath("StageTutorialCanvas/StageOne/Hand");
-  const std::string firstTopping = world->Find("HamburgerManager")
-                                       ->GetComponent<game::HamburgerManager>()
-                                       ->_hamburgerObj.Get()
-                                       ->Child(1)
-                                       ->name;
+  const std::string firstTopping =
+      world->Find("HamburgerManager")->GetComponent<game::HamburgerManager>()->_hamburgerObj.Get()->Child(1)->name;
   const std::string targets[] = {"", "IngredientUICanvas/IngredientUiButton/" + firstTopping, "RecipeUICanvas/Count_1",
                                  "IngredientUICanvas/BreadButton", "UI Canvas/AllTime"};
   for (int page = 0; page < game::TutorialScript::kPages; ++page) {

@@ -1,19 +1,16 @@
 // The gimmick guest's tricks in the shipped game scene: chained swaps, lid slots and tilts,
 // stacked decoys, and stages too small for a trick.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include "tests/support/game_world.h"
-#include "tests/support/scene_json.h"
 
 #include "engine/input/input.h"
 #include "engine/runtime/engine_types.h"
@@ -26,11 +23,13 @@
 #include "game/guests/guest_manager.h"
 #include "game/ingredients/ingredient_gimmick_script.h"
 #include "game/ingredients/ingredient_manager.h"
+#include "tests/support/game_world.h"
+#include "tests/support/scene_json.h"
 
 namespace {
 
-using game::DataCollection::EIngredientNumber;
 using game::IngredientGimmickScript;
+using game::DataCollection::EIngredientNumber;
 using Json = nlohmann::json;
 
 constexpr double kFrame = 1.0 / 60.0;
@@ -38,7 +37,8 @@ constexpr double kFrame = 1.0 / 60.0;
 struct Kitchen : test_support::GameWorld {
   explicit Kitchen(std::initializer_list<EIngredientNumber> ingredients) {
     std::string error;
-    EXPECT_TRUE(world->LoadSceneFromJson("GameScene", test_support::GameSceneWithLineClosed(), "test", &error)) << error;
+    EXPECT_TRUE(world->LoadSceneFromJson("GameScene", test_support::GameSceneWithLineClosed(), "test", &error))
+        << error;
     game::StageManager::GetInstance(*world)->_ingredientList = ingredients;
     Run(2);
   }

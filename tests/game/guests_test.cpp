@@ -60,7 +60,9 @@ class GuestsTest : public ::testing::Test {
   void Run(int frames) {
     for (int i = 0; i < frames; ++i) world.RunFrame(kFrame);
   }
-  GuestScript& Guest(int i) { return *queue->GetNode().Child(static_cast<std::size_t>(i))->GetComponent<GuestScript>(); }
+  GuestScript& Guest(int i) {
+    return *queue->GetNode().Child(static_cast<std::size_t>(i))->GetComponent<GuestScript>();
+  }
 
   engine::TypeRegistry registry;
   engine::World world{registry};

@@ -1,19 +1,16 @@
 // The burger the player builds: the recipe check's judgments and sale, repeated toppings, the
 // order display's labels, the first pieces' heights, and a 20-topping pile standing in the
 // real game scene.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include "tests/support/game_world.h"
-#include "tests/support/scene_json.h"
 
 #include "engine/draw/camera.h"
 #include "engine/draw/sprite_renderer.h"
@@ -31,13 +28,14 @@
 #include "game/ingredients/assembly_create.h"
 #include "game/ingredients/ingredient_manager.h"
 #include "game/progress/player_script.h"
+#include "tests/support/game_world.h"
+#include "tests/support/scene_json.h"
 
 namespace {
 
 using game::DataCollection::EGuestJudgment;
 using game::DataCollection::EIngredientNumber;
 using Json = nlohmann::json;
-
 
 // The shipped resources and physics, with a scene of the test's own.
 struct Kitchen : test_support::GameWorld {
@@ -65,22 +63,24 @@ Json Off(const char* type) { return Json{{"type", type}, {"enabled", false}}; }
 // so only the code under test runs.
 Json CounterScene() {
   Json slots = Json::array();
-  for (int i = 0; i < 6; ++i) slots.push_back({{"name", "Slot_" + std::to_string(i)}, {"position", {-1.9 + 0.62 * i, 3.0}}});
+  for (int i = 0; i < 6; ++i)
+    slots.push_back({{"name", "Slot_" + std::to_string(i)}, {"position", {-1.9 + 0.62 * i, 3.0}}});
   Json labels = Json::array({{{"name", "Count_0"}}});  // the labels count from child 1
   for (int i = 1; i <= 6; ++i)
     labels.push_back({{"name", "Count_" + std::to_string(i)}, {"active", false}, {"components", {{{"type", "Text"}}}}});
-  return {{"nodes",
-           {{{"name", "HamburgerManager"}, {"components", {{{"type", "HamburgerCreate"}}, {{"type", "HamburgerManager"}}}}},
-            {{"name", "AssemblyManager"},
-             {"position", {0, -1.6}},
-             {"components", {{{"type", "AssemblyCreate"}}, {{"type", "AssemblyManager"}}}}},
-            {{"name", "IngredientManager"}, {"components", {{{"type", "IngredientManager"}}}}},
-            {{"name", "IngredientRecipe"}, {"components", {{{"type", "IngredientRecipe"}}}}},
-            {{"name", "GuestManager"}, {"components", {Off("GuestManager")}}},
-            {{"name", "Guest"}, {"components", {Off("GuestScript")}}},
-            {{"name", "Player"}, {"components", {Off("PlayerScript")}}},
-            {{"name", "RecipePosition"}, {"children", slots}},
-            {{"name", "RecipeUICanvas"}, {"children", labels}}}}};
+  return {
+      {"nodes",
+       {{{"name", "HamburgerManager"}, {"components", {{{"type", "HamburgerCreate"}}, {{"type", "HamburgerManager"}}}}},
+        {{"name", "AssemblyManager"},
+         {"position", {0, -1.6}},
+         {"components", {{{"type", "AssemblyCreate"}}, {{"type", "AssemblyManager"}}}}},
+        {{"name", "IngredientManager"}, {"components", {{{"type", "IngredientManager"}}}}},
+        {{"name", "IngredientRecipe"}, {"components", {{{"type", "IngredientRecipe"}}}}},
+        {{"name", "GuestManager"}, {"components", {Off("GuestManager")}}},
+        {{"name", "Guest"}, {"components", {Off("GuestScript")}}},
+        {{"name", "Player"}, {"components", {Off("PlayerScript")}}},
+        {{"name", "RecipePosition"}, {"children", slots}},
+        {{"name", "RecipeUICanvas"}, {"children", labels}}}}};
 }
 
 struct Counter : Kitchen {
@@ -112,7 +112,10 @@ struct Counter : Kitchen {
     for (EIngredientNumber t : toppings) (Picking().*game::IngredientManager::PlainOperation(static_cast<int>(t)))();
   }
   std::string Label(int child) {
-    return world->Find("RecipeUICanvas")->Child(static_cast<std::size_t>(child))->GetComponent<engine::Text>()->GetText();
+    return world->Find("RecipeUICanvas")
+        ->Child(static_cast<std::size_t>(child))
+        ->GetComponent<engine::Text>()
+        ->GetText();
   }
 };
 

@@ -6,12 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
-
-#include <nlohmann/json.hpp>
-
-#include "tests/support/scene_json.h"
 
 #include "engine/runtime/engine_types.h"
 #include "engine/scene/node.h"
@@ -28,6 +25,7 @@
 #include "game/map/stage_map_tile.h"
 #include "game/map/truck_drag_snapper.h"
 #include "game/progress/player_script.h"
+#include "tests/support/scene_json.h"
 
 namespace {
 
@@ -343,7 +341,8 @@ TEST_F(MapTest, MapTruckBobsRocksAndTurnsItsWheelsWithinItsLimits) {
   EXPECT_LT(tiltMin, -0.5f);
   const auto& truck = *At("PlayerTruck/Truck_0").GetComponent<game::PlayerTruckScript>();
   EXPECT_GT(truck._wheelRotationZ, -360.0f);
-  EXPECT_EQ(At("PlayerTruck/Truck_0/TruckWheel_0").LocalRotation(), At("PlayerTruck/Truck_0/TruckWheel_1").LocalRotation());
+  EXPECT_EQ(At("PlayerTruck/Truck_0/TruckWheel_0").LocalRotation(),
+            At("PlayerTruck/Truck_0/TruckWheel_1").LocalRotation());
 }
 
 }  // namespace

@@ -4,10 +4,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/audio/audio_device.h"
 #include "engine/input/input.h"
@@ -49,8 +48,9 @@ Json Press(const std::string& op, const std::string& target = kMenu) {
   return Json::array({{{"type", "Button"}, {"onClick", Json::array({{{"target", target}, {"call", op}}})}}});
 }
 Json Slider(const std::string& name, const std::string& op) {
-  return Obj(name, Json::array(),
-             Json::array({{{"type", "Scrollbar"}, {"onValueChanged", Json::array({{{"target", kMenu}, {"call", op}}})}}}));
+  return Obj(
+      name, Json::array(),
+      Json::array({{{"type", "Scrollbar"}, {"onValueChanged", Json::array({{{"target", kMenu}, {"call", op}}})}}}));
 }
 Json Tick(const std::string& name, const std::string& op) {
   return Obj(name, Json::array({Obj("Checkmark", Json::array(), Json::array(), false)}), Press(op));
@@ -72,13 +72,13 @@ Json MapScene() {
                                Obj("Blur", Json::array(), Json::array(), false),
                                Obj("OptionBackground", panel, Json::array(), false)}),
                   Json::array({{{"type", "OptionManager"}}}));
-  Json trucks = Obj("TruckMenu", Json::array({Obj("TruckButton", Json::array(), Press("OptionManager.TruckMenuOpen")),
-                                              Obj("Blur", Json::array(), Json::array(), false),
-                                              Obj("TruckBackground",
-                                                  Json::array({Obj("Scroll View"),
-                                                               Obj("CloseButton", Json::array(),
-                                                                   Press("OptionManager.TruckMenuClose"))}),
-                                                  Json::array(), false)}));
+  Json trucks =
+      Obj("TruckMenu", Json::array({Obj("TruckButton", Json::array(), Press("OptionManager.TruckMenuOpen")),
+                                    Obj("Blur", Json::array(), Json::array(), false),
+                                    Obj("TruckBackground",
+                                        Json::array({Obj("Scroll View"), Obj("CloseButton", Json::array(),
+                                                                             Press("OptionManager.TruckMenuClose"))}),
+                                        Json::array(), false)}));
   Json stages = Obj("StageOption", Json::array({Obj("Blur", Json::array(), Json::array(), false)}));
   return Json{{"nodes", Json::array({Obj("Option Canvas", Json::array({stages, menu, trucks})),
                                      Obj("Player", Json::array(), Json::array({{{"type", "PlayerScript"}}}))})}};
@@ -89,10 +89,11 @@ Json GameScene() {
   Json panel = SoundControls("OptionManager.GameSoundVolumeSetting", "OptionManager.GameMuteButton");
   panel.push_back(Obj("ContinueButton", Json::array(), Press("OptionManager.GameSceneMenuClose")));
   panel.push_back(Obj("GetOutButton", Json::array(), Press("OptionManager.GetOutButton")));
-  Json menu = Obj("OptionMenu",
-                  Json::array({Obj("PauseButton", Json::array(), Press("OptionManager.GameSceneMenuOpen")),
-                               Obj("Blur", Json::array(), Json::array(), false), Obj("Option", panel, Json::array(), false)}),
-                  Json::array({{{"type", "OptionManager"}}}));
+  Json menu =
+      Obj("OptionMenu",
+          Json::array({Obj("PauseButton", Json::array(), Press("OptionManager.GameSceneMenuOpen")),
+                       Obj("Blur", Json::array(), Json::array(), false), Obj("Option", panel, Json::array(), false)}),
+          Json::array({{{"type", "OptionManager"}}}));
   return Json{{"nodes", Json::array({Obj("Option Canvas", Json::array({menu}))})}};
 }
 
@@ -254,7 +255,9 @@ TEST_F(OptionsTest, HeaderButtonsDoNothingThroughAnOpenCover) {
   Load("StageMapScene", MapScene());
   const std::string gear = std::string(kMenu) + "/OptionButton";
   const std::string truck = "Option Canvas/TruckMenu/TruckButton";
-  const auto press = [&](const std::string& path) { return world->FindPath(path)->GetComponent<engine::Button>()->Click(); };
+  const auto press = [&](const std::string& path) {
+    return world->FindPath(path)->GetComponent<engine::Button>()->Click();
+  };
 
   world->FindPath("Option Canvas/StageOption/Blur")->SetActive(true);  // a stage panel is open
   Step();

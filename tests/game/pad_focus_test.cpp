@@ -5,8 +5,6 @@
 // repeating when held.
 #include <gtest/gtest.h>
 
-#include "tests/support/shipped_scene_test.h"
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +14,7 @@
 #include "engine/scene/world.h"
 #include "game/pad/focus_direction.h"
 #include "game/pad/pad_navigator.h"
+#include "tests/support/shipped_scene_test.h"
 
 namespace {
 
@@ -29,8 +28,8 @@ TEST(FocusDirectionTest, PicksTheNeighbourThatWay) {
   const std::vector<RectF> rects = {
       {45, 450, 90, 90},  {180, 450, 90, 90}, {315, 450, 90, 90},  // 0 1 2
       {45, 560, 90, 90},  {180, 560, 90, 90}, {315, 560, 90, 90},  // 3 4 5
-      {430, 300, 90, 90},                                            // 6 bun
-      {460, 10, 60, 60},                                             // 7 pause
+      {430, 300, 90, 90},                                          // 6 bun
+      {460, 10, 60, 60},                                           // 7 pause
   };
   struct Case {
     std::size_t from;
@@ -38,12 +37,18 @@ TEST(FocusDirectionTest, PicksTheNeighbourThatWay) {
     std::optional<std::size_t> to;
   };
   const std::vector<Case> cases = {
-      {0, FocusDirection::Right, 1}, {1, FocusDirection::Right, 2}, {2, FocusDirection::Left, 1},
-      {0, FocusDirection::Down, 3},  {4, FocusDirection::Up, 1},    {3, FocusDirection::Left, std::nullopt},
+      {0, FocusDirection::Right, 1},
+      {1, FocusDirection::Right, 2},
+      {2, FocusDirection::Left, 1},
+      {0, FocusDirection::Down, 3},
+      {4, FocusDirection::Up, 1},
+      {3, FocusDirection::Left, std::nullopt},
       {3, FocusDirection::Down, std::nullopt},
       {2, FocusDirection::Right, 6},  // nothing in line: the nearest the way pushed
-      {6, FocusDirection::Up, 7},     {7, FocusDirection::Down, 6}, {6, FocusDirection::Left, 2},
-      {5, FocusDirection::Up, 2},     // in line beats the bun, nearer but off to the side
+      {6, FocusDirection::Up, 7},
+      {7, FocusDirection::Down, 6},
+      {6, FocusDirection::Left, 2},
+      {5, FocusDirection::Up, 2},  // in line beats the bun, nearer but off to the side
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.from) + " going " + std::to_string(static_cast<int>(c.direction)));

@@ -347,14 +347,15 @@ TEST(StageCatalogueTest, RowsFollowTheLevelDesign) {
   EXPECT_EQ(n11.toppingMin, 16);
   EXPECT_EQ(n11.toppingMax, 18);
   EXPECT_EQ(n11.ingredients, (std::vector<EIngredientNumber>{EIngredientNumber::LETTUCE, EIngredientNumber::PATTY,
-                                                              EIngredientNumber::BBQ_SAUCE, EIngredientNumber::TOMATO,
-                                                              EIngredientNumber::CHEESE, EIngredientNumber::EGG}));
+                                                             EIngredientNumber::BBQ_SAUCE, EIngredientNumber::TOMATO,
+                                                             EIngredientNumber::CHEESE, EIngredientNumber::EGG}));
   EXPECT_EQ(n11.gimmickGuestNumber, 2);
   EXPECT_EQ(n11.gimmick, game::DataCollection::EGimmick::LID);
   EXPECT_EQ(rows[12].opensWhenCleared, 10) << "StageN13 opens with StageN12";
   EXPECT_EQ(rows[14].toppingMin, 20);
   EXPECT_EQ(rows[14].toppingMax, 20);
-  const auto feverWithoutAd = std::count_if(rows.begin(), rows.end(), [](const auto& r) { return r.fever && !r.advertisement; });
+  const auto feverWithoutAd =
+      std::count_if(rows.begin(), rows.end(), [](const auto& r) { return r.fever && !r.advertisement; });
   EXPECT_EQ(feverWithoutAd, 1);
   EXPECT_TRUE(rows[2].fever && !rows[2].advertisement) << "StageN3";
   EXPECT_EQ(game::FindStageRow(EStageCollection::STAGE_2, 11), &rows.back());
@@ -379,10 +380,14 @@ TEST_F(ProgressTest, EntriesOpenOnlyAfterTheStageBeforeThem) {
     bool opens;
     const char* reautation;
   } cases[] = {
-      {"StageN1", EStageCollection::STAGE_1, 0, true, "x 1"},      {"StageN2", EStageCollection::STAGE_1, 1, true, "x 2"},
-      {"StageN3", EStageCollection::STAGE_1, 2, false, ""},        {"StageN12", EStageCollection::STAGE_1, 11, true, "x 3"},
-      {"StageN13", EStageCollection::STAGE_1, 12, true, "x 3"},    {"StageN14", EStageCollection::STAGE_1, 13, false, ""},
-      {"StageN2_1", EStageCollection::STAGE_2, 0, true, "x 1"},    {"StageN2_2", EStageCollection::STAGE_2, 1, true, "x 2"},
+      {"StageN1", EStageCollection::STAGE_1, 0, true, "x 1"},
+      {"StageN2", EStageCollection::STAGE_1, 1, true, "x 2"},
+      {"StageN3", EStageCollection::STAGE_1, 2, false, ""},
+      {"StageN12", EStageCollection::STAGE_1, 11, true, "x 3"},
+      {"StageN13", EStageCollection::STAGE_1, 12, true, "x 3"},
+      {"StageN14", EStageCollection::STAGE_1, 13, false, ""},
+      {"StageN2_1", EStageCollection::STAGE_2, 0, true, "x 1"},
+      {"StageN2_2", EStageCollection::STAGE_2, 1, true, "x 2"},
       {"StageN2_3", EStageCollection::STAGE_2, 2, false, ""},
   };
   Node* root = world.Find("Option Canvas")->Child(0);

@@ -6,10 +6,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/audio/audio_device.h"
 #include "engine/scene/node.h"
@@ -36,13 +35,13 @@ TEST(NewBestTest, MoreStarsThanBeforeOrAHigherBestScore) {
     bool newBest;
   };
   const Case cases[] = {
-      {{false, 1, 0, 0, 0}, true},           // a first clear with a star
-      {{false, 0, 0, 0, 0}, false},          // cleared without a star
-      {{false, 2, 2, 0, 0}, false},          // as many stars as before
-      {{false, 3, 2, 0, 0}, true},           // one more
-      {{false, 1, 3, 9999, 0}, false},       // money never counts on a normal stage
-      {{true, 0, 0, 5000, 4999}, true},      // score mode: higher than the kept best
-      {{true, 3, 0, 5000, 5000}, false},     // equal is not better, stars never count there
+      {{false, 1, 0, 0, 0}, true},        // a first clear with a star
+      {{false, 0, 0, 0, 0}, false},       // cleared without a star
+      {{false, 2, 2, 0, 0}, false},       // as many stars as before
+      {{false, 3, 2, 0, 0}, true},        // one more
+      {{false, 1, 3, 9999, 0}, false},    // money never counts on a normal stage
+      {{true, 0, 0, 5000, 4999}, true},   // score mode: higher than the kept best
+      {{true, 3, 0, 5000, 5000}, false},  // equal is not better, stars never count there
   };
   for (const Case& c : cases)
     EXPECT_EQ(game::IsNewBest(c.outcome), c.newBest)
@@ -142,8 +141,8 @@ class ResultFlowTest : public ::testing::Test {
           game::keys::kStage2SC, game::keys::kStage1Hidden, game::keys::kNowTruckType, game::keys::kTruckType,
           game::keys::kBestScore, game::keys::kMusicVolume, game::keys::kMusicMute, game::keys::kEffectVolume,
           game::keys::kEffectMute, game::keys::kRelaxed})
-      out[std::string(key)] = store->HasKey(key) ? store->GetString(key) + "|" + std::to_string(store->GetInt(key))
-                                                 : "(none)";
+      out[std::string(key)] =
+          store->HasKey(key) ? store->GetString(key) + "|" + std::to_string(store->GetInt(key)) : "(none)";
     return out;
   }
 
@@ -190,7 +189,8 @@ TEST_F(ResultFlowTest, AFailedStageSaysSoAndOffersNoNext) {
   Gm()._gameOver = true;  // nobody served
   ASSERT_TRUE(StepUntil([&] { return Shown("Option Canvas/Background/ContinueButton"); }));
   Step(120);
-  EXPECT_EQ(world->FindPath("Option Canvas/Background/Ribbon/Title")->GetComponent<engine::Text>()->GetText(), "FAILED");
+  EXPECT_EQ(world->FindPath("Option Canvas/Background/Ribbon/Title")->GetComponent<engine::Text>()->GetText(),
+            "FAILED");
   EXPECT_FALSE(Shown("Option Canvas/Background/NextButton"));
   EXPECT_FALSE(Shown("Option Canvas/Background/NewBest"));
   EXPECT_TRUE(Shown("Option Canvas/Background/RetryButton"));

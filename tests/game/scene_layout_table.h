@@ -9,8 +9,8 @@ namespace game_test {
 
 struct LayoutRow {
   std::string_view scene;
-  std::string_view path;    // from a root object of the scene
-  int childIndex = -1;      // >= 0: the object must be this child of its parent
+  std::string_view path;  // from a root object of the scene
+  int childIndex = -1;    // >= 0: the object must be this child of its parent
 };
 
 inline constexpr LayoutRow kSceneLayout[] = {

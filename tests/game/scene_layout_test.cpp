@@ -1,12 +1,12 @@
 // The scene files against the layout the game's code looks up: every row of the layout table
 // resolves, at the child position the code uses, and every click lands on an object that exists.
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "engine/runtime/engine_types.h"
 #include "engine/scene/node.h"
@@ -89,8 +89,9 @@ TEST(SceneLayout, CountsTheCodeDerivesFromTheLayout) {
     const char* panels;
     std::size_t count;
   };
-  for (const Pair& p : {Pair{"StageCanvas/Scroll View/List/StageMap_0/Normal", "Option Canvas/StageOption/Normal", 15},
-                        Pair{"StageCanvas/Scroll View/List/StageMap_1/Normal", "Option Canvas/StageOption/Normal_Stage2", 12}}) {
+  for (const Pair& p :
+       {Pair{"StageCanvas/Scroll View/List/StageMap_0/Normal", "Option Canvas/StageOption/Normal", 15},
+        Pair{"StageCanvas/Scroll View/List/StageMap_1/Normal", "Option Canvas/StageOption/Normal_Stage2", 12}}) {
     const engine::Node* entries = map.world.FindPath(p.entries);
     const engine::Node* panels = map.world.FindPath(p.panels);
     ASSERT_TRUE(entries && panels) << p.entries;
@@ -126,7 +127,8 @@ TEST(SceneLayout, CountsTheCodeDerivesFromTheLayout) {
     EXPECT_NE(barrel->FindChild("Open")->FindChild("Image"), nullptr) << name;
     EXPECT_NE(barrel->FindChild("Close"), nullptr) << name;
   }
-  EXPECT_EQ(game.world.FindPath("GimmickUIBarrelCanvas")->ChildCount(), 0u) << "its ingredient-named children are decoys";
+  EXPECT_EQ(game.world.FindPath("GimmickUIBarrelCanvas")->ChildCount(), 0u)
+      << "its ingredient-named children are decoys";
   for (const auto& slot : game.world.FindPath("GimmickUIBarrelCanvas_2")->Children())
     EXPECT_NE(slot->FindChild("Close"), nullptr) << Where(*slot);
 }
@@ -144,7 +146,8 @@ TEST(SceneLayout, ClickTargetsExist) {
         for (const auto& call : c.value("onClick", nlohmann::json::array())) {
           const std::string target = call.value("target", std::string());
           if (target.empty()) continue;
-          EXPECT_TRUE(w.world.FindPath(target) || w.world.Find(target)) << scene << ": click target \"" << target << "\"";
+          EXPECT_TRUE(w.world.FindPath(target) || w.world.Find(target))
+              << scene << ": click target \"" << target << "\"";
         }
       for (const auto& child : node.value("children", nlohmann::json::array())) walk(child);
     };

@@ -2,17 +2,14 @@
 // fades and their skip requests, and the sound manager's channel pools, volumes and mutes.
 #include <gtest/gtest.h>
 
-#include "tests/support/silent_wav.h"
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/audio/audio_device.h"
 #include "engine/resources/resources.h"
@@ -27,6 +24,7 @@
 #include "game/shell/resource_manager.h"
 #include "game/shell/shell_types.h"
 #include "game/shell/sound_manager.h"
+#include "tests/support/silent_wav.h"
 
 namespace {
 
@@ -58,13 +56,14 @@ class ShellTest : public ::testing::Test {
     world_ = std::make_unique<engine::World>(registry_);
     world_->GetServices().audio = audio_.get();
     world_->GetServices().resources = resources_.get();
-    world_->SetSceneSource(engine::SceneSource{[this](std::string_view name, Json& doc, std::string& file, std::string&) {
-      auto found = scenes_.find(std::string(name));
-      if (found == scenes_.end()) return false;
-      doc = found->second;
-      file = found->first;
-      return true;
-    }});
+    world_->SetSceneSource(
+        engine::SceneSource{[this](std::string_view name, Json& doc, std::string& file, std::string&) {
+          auto found = scenes_.find(std::string(name));
+          if (found == scenes_.end()) return false;
+          doc = found->second;
+          file = found->first;
+          return true;
+        }});
   }
   void TearDown() override {
     world_.reset();
@@ -93,7 +92,8 @@ class ShellTest : public ::testing::Test {
   std::unique_ptr<engine::Resources> resources_;
   std::unique_ptr<engine::World> world_;
   std::map<std::string, Json> scenes_ = {
-      {"Title", Json::parse(R"({"nodes": [{"name": "Bar", "components": [{"type": "Image"}, {"type": "LodingScript"}]}]})")},
+      {"Title",
+       Json::parse(R"({"nodes": [{"name": "Bar", "components": [{"type": "Image"}, {"type": "LodingScript"}]}]})")},
       {"StageMapScene", Json::parse(R"({"nodes": [{"name": "MapOnly"}]})")},
       {"GameScene", Json::parse(R"({"nodes": [{"name": "GameOnly"}]})")},
   };

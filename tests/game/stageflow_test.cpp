@@ -2,20 +2,15 @@
 // clock, the result panel's tallies and its single showing, camera fit and the touch bursts.
 #include <gtest/gtest.h>
 
-#include "tests/support/silent_wav.h"
-
-#include "game/game_types.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/audio/audio_device.h"
 #include "engine/draw/camera.h"
@@ -31,6 +26,7 @@
 #include "game/core/core_types.h"
 #include "game/core/game_manager.h"
 #include "game/core/stage_manager.h"
+#include "game/game_types.h"
 #include "game/progress/player_script.h"
 #include "game/progress/progress_types.h"
 #include "game/progress/ready_go_script.h"
@@ -44,6 +40,7 @@
 #include "game/shell/shell_types.h"
 #include "game/shell/sound_manager.h"
 #include "game/shell/touch_particle.h"
+#include "tests/support/silent_wav.h"
 
 namespace {
 
@@ -156,7 +153,9 @@ class StageflowTest : public ::testing::Test {
     for (const char* row : {"ReputationSlots", "ComplainSlots"}) {
       Node& markers = Make(row, &tally);
       for (int i = 0; i < slots; ++i)
-        Make("Slot_" + std::to_string(i), &markers).AddComponent<engine::RectTransform>().SetAnchoredPosition(SlotAt(i));
+        Make("Slot_" + std::to_string(i), &markers)
+            .AddComponent<engine::RectTransform>()
+            .SetAnchoredPosition(SlotAt(i));
     }
     Node& result = Make("Result", &panel);
     Label("Money", &result);
@@ -189,8 +188,8 @@ TEST_F(StageflowTest, ClockTextHasNoLeadingZeros) {
     float seconds;
     const char* text;
   };
-  for (const Case& c : {Case{60.0f, "1 : 0"}, Case{59.99f, "0 : 59"}, Case{65.0f, "1 : 5"}, Case{120.0f, "2 : 0"},
-                        Case{0.4f, "0 : 0"}})
+  for (const Case& c :
+       {Case{60.0f, "1 : 0"}, Case{59.99f, "0 : 59"}, Case{65.0f, "1 : 5"}, Case{120.0f, "2 : 0"}, Case{0.4f, "0 : 0"}})
     EXPECT_EQ(game::AllTimeScript::ClockText(c.seconds), c.text) << c.seconds;
   EXPECT_EQ(game::AllTimeScript::GetMiliSecond(2.5f), ".50");
 }
@@ -346,7 +345,8 @@ TEST_F(StageflowTest, ShippedTallyGivesEveryKindItsOwnSlotAndPicture) {
     for (std::size_t i = 0; i < kinds.size(); ++i) {
       SCOPED_TRACE(std::string(row) + " " + kinds[i]);
       Node* icon = Icon(row, kinds[i]);
-      Node* slot = world->FindPath(std::string("Option Canvas/Background/Tally/") + slots + "/Slot_" + std::to_string(i));
+      Node* slot =
+          world->FindPath(std::string("Option Canvas/Background/Tally/") + slots + "/Slot_" + std::to_string(i));
       ASSERT_TRUE(icon && slot);
       EXPECT_TRUE(icon->ActiveInHierarchy());
       EXPECT_NEAR(icon->WorldPosition().x, slot->WorldPosition().x, 1e-3f);
@@ -401,9 +401,9 @@ TEST_F(StageflowTest, CameraFitLetterboxesOrPillarboxes) {
     engine::Viewport expected;
   };
   const Case cases[] = {
-      {3, 4, {0.125f, 0.0f, 0.75f, 1.0f}},                          // wider: bars left and right
-      {9, 21, {0.0f, 0.119047619f, 1.0f, 0.761904762f}},            // narrower: bars above and below
-      {9, 16, {0.0f, 0.0f, 1.0f, 1.0f}},                            // exact: no bars
+      {3, 4, {0.125f, 0.0f, 0.75f, 1.0f}},                // wider: bars left and right
+      {9, 21, {0.0f, 0.119047619f, 1.0f, 0.761904762f}},  // narrower: bars above and below
+      {9, 16, {0.0f, 0.0f, 1.0f, 1.0f}},                  // exact: no bars
   };
   for (const Case& c : cases) {
     const engine::Viewport v = game::CameraResolution::Fit(c.width, c.height, engine::Viewport{});
@@ -421,7 +421,8 @@ class TouchEffectTest : public StageflowTest {
   game::TouchParticle& Effect(int bursts) {
     Make("Main Camera").AddComponent<engine::Camera>();
     Node& effect = Make("TouchEffect");
-    for (int i = 0; i < bursts; ++i) Make("Burst_" + std::to_string(i), &effect, false).AddComponent<game::ParticleUpdate>();
+    for (int i = 0; i < bursts; ++i)
+      Make("Burst_" + std::to_string(i), &effect, false).AddComponent<game::ParticleUpdate>();
     return effect.AddComponent<game::TouchParticle>();
   }
   [[nodiscard]] bool Clicked() { return !game::SoundManager::GetInstance(*world)->_effectList.empty(); }

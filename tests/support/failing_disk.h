@@ -55,9 +55,13 @@ class FailingDisk {
       if (Of(f).full) return SQLITE_FULL;
       return Real(f)->pMethods->xWrite(Real(f), b, n, o);
     };
-    disk->methods_.xTruncate = [](sqlite3_file* f, sqlite3_int64 s) { return Real(f)->pMethods->xTruncate(Real(f), s); };
+    disk->methods_.xTruncate = [](sqlite3_file* f, sqlite3_int64 s) {
+      return Real(f)->pMethods->xTruncate(Real(f), s);
+    };
     disk->methods_.xSync = [](sqlite3_file* f, int how) { return Real(f)->pMethods->xSync(Real(f), how); };
-    disk->methods_.xFileSize = [](sqlite3_file* f, sqlite3_int64* s) { return Real(f)->pMethods->xFileSize(Real(f), s); };
+    disk->methods_.xFileSize = [](sqlite3_file* f, sqlite3_int64* s) {
+      return Real(f)->pMethods->xFileSize(Real(f), s);
+    };
     disk->methods_.xLock = [](sqlite3_file* f, int l) { return Real(f)->pMethods->xLock(Real(f), l); };
     disk->methods_.xUnlock = [](sqlite3_file* f, int l) { return Real(f)->pMethods->xUnlock(Real(f), l); };
     disk->methods_.xCheckReservedLock = [](sqlite3_file* f, int* r) {

@@ -2,9 +2,8 @@
 // Scene files as JSON documents, for tests that load a shipped scene with a change or two.
 #include <filesystem>
 #include <fstream>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace test_support {
 

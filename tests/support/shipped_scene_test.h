@@ -59,8 +59,7 @@ class ShippedSceneTest : public ::testing::Test {
 
   // Loads the shipped scene and runs `frames` frames (a scene's first-arrival work).
   void Open(const std::string& scene, int frames) {
-    const nlohmann::json doc =
-        ReadJson(std::filesystem::path(BUNSTACK_SOURCE_ASSETS) / "Scenes" / (scene + ".json"));
+    const nlohmann::json doc = ReadJson(std::filesystem::path(BUNSTACK_SOURCE_ASSETS) / "Scenes" / (scene + ".json"));
     std::string error;
     ASSERT_TRUE(world->LoadSceneFromJson(scene, doc, scene, &error)) << error;
     Step(frames);

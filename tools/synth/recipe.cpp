@@ -12,7 +12,9 @@ namespace {
 
 using nlohmann::json;
 
-[[noreturn]] void Fail(const std::string& where, const std::string& what) { throw std::runtime_error(where + ": " + what); }
+[[noreturn]] void Fail(const std::string& where, const std::string& what) {
+  throw std::runtime_error(where + ": " + what);
+}
 
 // What a track gives each of its notes and a note object may change for itself.
 struct Style {
@@ -20,19 +22,19 @@ struct Style {
   double duty = 0.5;
   double volume = 1.0;
   Envelope envelope;
-  double gate = 1.0;                  // part of the note's length it is held
-  double slide = 0.0;                 // semitones
+  double gate = 1.0;                   // part of the note's length it is held
+  double slide = 0.0;                  // semitones
   std::optional<std::string> slideTo;  // or a target note name
-  double slideTime = 0.0;             // seconds
-  std::vector<double> arp;            // semitone offsets that make the note a chord
-  double arpStep = 0.0;               // time units
-  double vibrato = 0.0;               // semitones
-  double vibratoRate = 5.5;           // Hz
+  double slideTime = 0.0;              // seconds
+  std::vector<double> arp;             // semitone offsets that make the note a chord
+  double arpStep = 0.0;                // time units
+  double vibrato = 0.0;                // semitones
+  double vibratoRate = 5.5;            // Hz
 };
 
 using Keys = std::span<const std::string_view>;
-constexpr std::string_view kStyleKeys[] = {
-    "wave", "duty", "volume", "envelope", "gate", "slide", "slideTime", "arp", "arpStep", "vibrato", "vibratoRate"};
+constexpr std::string_view kStyleKeys[] = {"wave",      "duty", "volume",  "envelope", "gate",       "slide",
+                                           "slideTime", "arp",  "arpStep", "vibrato",  "vibratoRate"};
 constexpr std::string_view kTrackKeys[] = {"notes", "repeat", "at", "len", "lowpass"};
 constexpr std::string_view kNoteKeys[] = {"note", "len"};
 constexpr std::string_view kSoundKeys[] = {"bpm", "loop", "length", "peak", "seed", "tracks"};
@@ -126,7 +128,8 @@ std::vector<double> ParsePitches(std::string_view text, const std::string& where
   std::size_t start = 0;
   while (start <= text.size()) {
     const std::size_t plus = text.find('+', start);
-    const std::string_view part = text.substr(start, plus == std::string_view::npos ? std::string_view::npos : plus - start);
+    const std::string_view part =
+        text.substr(start, plus == std::string_view::npos ? std::string_view::npos : plus - start);
     if (part.empty()) Fail(where, "empty pitch in \"" + std::string(text) + "\"");
     double hz;
     if ((part.front() >= '0' && part.front() <= '9') || part.front() == '.') {
@@ -186,7 +189,8 @@ void ParseSteps(std::string_view text, std::size_t& pos, bool inGroup, const Sty
       ParseSteps(text, pos, true, style, defaultLen, group, where);
     } else {
       const std::size_t from = pos;
-      while (pos < text.size() && !Separator(text[pos]) && text[pos] != '(' && text[pos] != ')' && text[pos] != '*') ++pos;
+      while (pos < text.size() && !Separator(text[pos]) && text[pos] != '(' && text[pos] != ')' && text[pos] != '*')
+        ++pos;
       const std::string_view token = text.substr(from, pos - from);
       const std::size_t colon = token.find(':');
       Step step;
@@ -306,7 +310,8 @@ double NoteFrequency(const std::string& name) {
   if (name[pos] == '#' || name[pos] == 'b') semitone += name[pos++] == '#' ? 1 : -1;
   int octave = 0;
   const auto [end, ec] = std::from_chars(name.data() + pos, name.data() + name.size(), octave);
-  if (pos == name.size() || ec != std::errc() || end != name.data() + name.size() || octave < -1 || octave > 10) throw bad();
+  if (pos == name.size() || ec != std::errc() || end != name.data() + name.size() || octave < -1 || octave > 10)
+    throw bad();
   const int midi = (octave + 1) * 12 + semitone;
   return 440.0 * std::exp2((midi - 69) / 12.0);
 }
@@ -319,7 +324,8 @@ Sound ParseSound(const json& entry, const std::string& path) {
   if (entry.contains("loop") && !entry.at("loop").is_boolean()) Fail(path, "\"loop\" must be true or false");
   sound.loop = entry.value("loop", false);
   sound.peak = Number(entry, "peak", 0.8, path, 0.0, 1.0);
-  sound.seed = entry.contains("seed") ? static_cast<std::uint64_t>(Number(entry, "seed", 0, path, 0, 4294967295.0)) : HashPath(path);
+  sound.seed = entry.contains("seed") ? static_cast<std::uint64_t>(Number(entry, "seed", 0, path, 0, 4294967295.0))
+                                      : HashPath(path);
   if (!entry.contains("tracks") || !entry.at("tracks").is_array() || entry.at("tracks").empty())
     Fail(path, "needs \"tracks\", a list of at least one track");
 
@@ -362,7 +368,8 @@ std::vector<NamedSound> ParseTable(const json& table) {
   std::vector<NamedSound> sounds;
   for (const auto& [path, entry] : table.at("sounds").items()) {
     if (!path.empty() && path.front() == '_') continue;
-    if (!SafePath(path)) throw std::runtime_error("\"" + path + "\" is not a relative path like Sound/EffectSound/bell");
+    if (!SafePath(path))
+      throw std::runtime_error("\"" + path + "\" is not a relative path like Sound/EffectSound/bell");
     sounds.push_back({path, ParseSound(entry, path)});
   }
   return sounds;

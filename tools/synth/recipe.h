@@ -3,10 +3,9 @@
 // synth::Sound values: note names become Hz, beats become seconds, track defaults fill in each
 // note. A mistake in the table (unknown key, bad note name, wrong type) throws
 // std::runtime_error naming the sound, track and note, so the build stops with a clear line.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "tools/synth/synth_core.h"
 

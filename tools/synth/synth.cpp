@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
-
 #include <nlohmann/json.hpp>
 
 #include "tools/synth/recipe.h"
@@ -21,7 +20,8 @@ int main(int argc, char** argv) {
   }
   const auto began = std::chrono::steady_clock::now();
   const std::filesystem::path out = argv[1];
-  const std::filesystem::path tablePath = argc == 3 ? std::filesystem::path(argv[2]) : std::filesystem::path(BUNSTACK_SYNTH_TABLE);
+  const std::filesystem::path tablePath =
+      argc == 3 ? std::filesystem::path(argv[2]) : std::filesystem::path(BUNSTACK_SYNTH_TABLE);
   try {
     std::ifstream in(tablePath, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + tablePath.string());
@@ -39,8 +39,10 @@ int main(int argc, char** argv) {
       if (!synth::WriteWav(out / (sounds[i].path + ".wav"), samples, &error)) throw std::runtime_error(error);
       seconds += static_cast<double>(samples.size()) / synth::kSampleRate;
     }
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began).count();
-    std::printf("bunstack_synth: %zu sounds, %.1f s of audio, in %lld ms\n", sounds.size(), seconds, static_cast<long long>(ms));
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began).count();
+    std::printf("bunstack_synth: %zu sounds, %.1f s of audio, in %lld ms\n", sounds.size(), seconds,
+                static_cast<long long>(ms));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bunstack_synth: %s: %s\n", tablePath.string().c_str(), e.what());
     return 1;

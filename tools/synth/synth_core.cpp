@@ -86,7 +86,8 @@ double Oscillator(double phase, double dt, double duty, double noise) {
 class EnvelopeRun {
  public:
   EnvelopeRun(const Envelope& e, double gate, double rate)
-      : e_(e), gateSamples_(static_cast<std::int64_t>(std::ceil(gate * rate))),
+      : e_(e),
+        gateSamples_(static_cast<std::int64_t>(std::ceil(gate * rate))),
         attackStep_(e.attack > 0.0 ? 1.0 / (e.attack * rate) : 1.0),
         decayFactor_(e.decay > 0.0 ? std::exp(-5.0 / (e.decay * rate)) : 0.0),
         releaseFactor_(e.release > 0.0 ? std::exp(-4.0 / (e.release * rate)) : 0.0),
@@ -166,7 +167,8 @@ void RenderNoteAs(const Note& n, std::vector<float>& out, bool wrap, NoiseSource
     }
     if (control || (arpeggio && i % arpSamples == 0)) {
       for (std::size_t k = 0; k < oscillators; ++k) {
-        const double pitch = arpeggio ? n.pitches[static_cast<std::size_t>(i / arpSamples) % n.pitches.size()] : n.pitches[k];
+        const double pitch =
+            arpeggio ? n.pitches[static_cast<std::size_t>(i / arpSamples) % n.pitches.size()] : n.pitches[k];
         step[k] = pitch * ratio / rate;
       }
     }
@@ -187,10 +189,14 @@ void RenderNoteAs(const Note& n, std::vector<float>& out, bool wrap, NoiseSource
 void RenderNote(const Note& n, std::vector<float>& out, bool wrap, NoiseSource& noise) {
   if (n.pitches.empty() || out.empty()) return;
   switch (n.wave) {
-    case Wave::Sine: return RenderNoteAs<Wave::Sine>(n, out, wrap, noise);
-    case Wave::Square: return RenderNoteAs<Wave::Square>(n, out, wrap, noise);
-    case Wave::Triangle: return RenderNoteAs<Wave::Triangle>(n, out, wrap, noise);
-    case Wave::Noise: return RenderNoteAs<Wave::Noise>(n, out, wrap, noise);
+    case Wave::Sine:
+      return RenderNoteAs<Wave::Sine>(n, out, wrap, noise);
+    case Wave::Square:
+      return RenderNoteAs<Wave::Square>(n, out, wrap, noise);
+    case Wave::Triangle:
+      return RenderNoteAs<Wave::Triangle>(n, out, wrap, noise);
+    case Wave::Noise:
+      return RenderNoteAs<Wave::Noise>(n, out, wrap, noise);
   }
 }
 
@@ -252,13 +258,13 @@ bool WriteWav(const std::filesystem::path& file, const std::vector<float>& sampl
   bytes.insert(bytes.end(), {'R', 'I', 'F', 'F'});
   PutLittleEndian(bytes, 36 + dataBytes, 4);
   bytes.insert(bytes.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-  PutLittleEndian(bytes, 16, 4);                   // fmt chunk size
-  PutLittleEndian(bytes, 1, 2);                    // integer PCM
-  PutLittleEndian(bytes, 1, 2);                    // mono
+  PutLittleEndian(bytes, 16, 4);  // fmt chunk size
+  PutLittleEndian(bytes, 1, 2);   // integer PCM
+  PutLittleEndian(bytes, 1, 2);   // mono
   PutLittleEndian(bytes, kSampleRate, 4);
-  PutLittleEndian(bytes, kSampleRate * 2, 4);      // bytes per second
-  PutLittleEndian(bytes, 2, 2);                    // bytes per frame
-  PutLittleEndian(bytes, 16, 2);                   // bits per sample
+  PutLittleEndian(bytes, kSampleRate * 2, 4);  // bytes per second
+  PutLittleEndian(bytes, 2, 2);                // bytes per frame
+  PutLittleEndian(bytes, 16, 2);               // bits per sample
   bytes.insert(bytes.end(), {'d', 'a', 't', 'a'});
   PutLittleEndian(bytes, dataBytes, 4);
   for (float s : samples) {

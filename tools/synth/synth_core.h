@@ -35,7 +35,7 @@ struct Note {
   double vibratoRate = 5.5;     // Hz
   double volume = 1.0;
   Wave wave = Wave::Square;
-  double duty = 0.5;            // square only: the part of a cycle spent high
+  double duty = 0.5;  // square only: the part of a cycle spent high
   Envelope envelope;
 
   // When the note has fully faded.
@@ -49,9 +49,9 @@ struct Track {
 
 struct Sound {
   std::vector<Track> tracks;
-  double length = 0.0;    // seconds; 0: until the last note has faded
-  bool loop = false;      // sound that runs past `length` wraps to the start, so the loop is seamless
-  double peak = 0.8;      // the loudest sample is scaled to this (0 leaves levels as they are)
+  double length = 0.0;  // seconds; 0: until the last note has faded
+  bool loop = false;    // sound that runs past `length` wraps to the start, so the loop is seamless
+  double peak = 0.8;    // the loudest sample is scaled to this (0 leaves levels as they are)
   std::uint64_t seed = 1;
 };
 
