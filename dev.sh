@@ -2,6 +2,7 @@
 # One command from a fresh clone: install what is missing, build, then play or test.
 #   ./dev.sh play [game flags...]   build the release game and start it
 #   ./dev.sh test                   build release and sanitizer builds and run every test in both
+#   ./dev.sh format                 format every C++ file with the project's .clang-format
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -25,8 +26,12 @@ case "${1:-}" in
     build asan
     ctest --preset asan -j "$jobs"
     ;;
+  format)
+    command -v clang-format >/dev/null 2>&1 || scripts/install-deps.sh clang-format
+    git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
+    ;;
   *)
-    echo "usage: ./dev.sh play [game flags...] | ./dev.sh test" >&2
+    echo "usage: ./dev.sh play [game flags...] | ./dev.sh test | ./dev.sh format" >&2
     exit 2
     ;;
 esac
