@@ -15,11 +15,11 @@
 #include "game/core/stage_manager.h"
 #include "game/guests/guest_manager.h"
 #include "game/ingredients/assembly_create.h"
+#include "game/ingredients/counter_keys.h"
 #include "game/ingredients/ingredient_names.h"
 #include "game/ingredients/ingredient_recipe.h"
 #include "game/ingredients/scene_lookup.h"
 #include "game/pad/pad_layout.h"
-#include "game/progress/gimmick_hints.h"
 #include "game/shell/sound_manager.h"
 
 namespace game {
@@ -124,10 +124,11 @@ void IngredientManager::OnFrame() {
         sprite->SetImage("Images/Background/IngameMap/bg1");
 
   // Desktop: Space or Enter (or the pad's bun button) presses the bread button (through it, so a
-  // hidden one stays dead); under a first-time hint it only closes the hint.
+  // hidden one stays dead); under a first-time hint it only closes the hint, and under the pause
+  // menu it does nothing.
   if ((input->KeyWentDown(engine::keys::kSpace) || input->KeyWentDown(engine::keys::kReturn) ||
        PadAsks(*input, PadAction::Bun)) &&
-      !GimmickHints::Holding(GetWorld())) {
+      CounterKeysAct(GetWorld())) {
     engine::Node* bread = GetWorld().FindPath(kBreadButtonPath);
     auto* button = bread != nullptr ? bread->GetComponent<engine::Button>() : nullptr;
     if (button != nullptr) {

@@ -10,11 +10,11 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/stage_manager.h"
+#include "game/ingredients/counter_keys.h"
 #include "game/ingredients/ingredient_gimmick_script.h"
 #include "game/ingredients/ingredient_ui_button_script.h"
 #include "game/ingredients/scene_lookup.h"
 #include "game/pad/pad_layout.h"
-#include "game/progress/gimmick_hints.h"
 
 namespace game {
 
@@ -131,10 +131,10 @@ engine::Node* IngredientUiButton::BarrelInSlot(int k) const {
 
 void IngredientUiButton::OnFrame() {
   const engine::Input* input = GetWorld().GetServices().input;
-  if (input == nullptr || GimmickHints::Holding(GetWorld())) return;
+  if (input == nullptr || !CounterKeysAct(GetWorld())) return;
   // Desktop: keys 1 to 6 (and the pad's barrel buttons) press the open barrel standing in that
   // slot, through its button, so a closed or lidded barrel stays as dead as it is to a tap and a
-  // decoy on it is what is pressed. Under a first-time hint they do nothing.
+  // decoy on it is what is pressed. Under a first-time hint or the pause menu they do nothing.
   for (int k = 0; k < kSlots; ++k) {
     if (!input->KeyWentDown('1' + k) && !PadAsks(*input, PadAction::Barrel, k)) continue;
     engine::Node* barrel = BarrelInSlot(k);

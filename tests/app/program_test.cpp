@@ -287,6 +287,28 @@ TEST_F(ProgramTest, BackKeyAsksBeforeQuittingAndPausesAStage) {
   EXPECT_EQ(a[31]["active"], false);
 }
 
+// Under the pause menu the keys that stand for taps on the counter (1 to 6 for the barrels, Space
+// and Enter for the bun) reach nothing, as a tap there would; after Continue they play again.
+TEST_F(ProgramTest, CounterKeysDoNothingUnderThePauseMenu) {
+  std::string pages;
+  for (int i = 0; i < 5; ++i) pages += "tap StageTutorialCanvas/StageOne\n";
+  const std::string pile = "get AssemblyManager/AssemblyCollection\n";
+  const auto a = Console(
+      "tap TitleCanvas/StartButton\nframes 240\n"
+      "tap StageCanvas/Scroll View/List/StageMap_0/Normal/StageN1/ButtonClear\nframes 30\n"
+      "tap Option Canvas/StageOption/Normal/Panel_1/OpenButton\nframes 240\n" +
+      pages + "frames 200\n" + pile +                                                                   // 6-11, 12
+      "key Escape\nframes 5\nkey 1\nframes 30\nkey 2\nkey Space\nframes 30\nkey Return\nframes 30\n" +  // 13-21
+      pile + "get AssemblyManager\n" +                                                                  // 22-23
+      "key Escape\nframes 70\nkey 1\nframes 30\n" + pile + "quit\n");                                   // 24-28
+  ASSERT_EQ(a.size(), 30u);
+  const Json before = a[12]["children"];
+  ASSERT_EQ(before, Json::array({"Bread_Down"})) << "the stage is under way with an empty pile";
+  EXPECT_EQ(a[22]["children"], before) << "a barrel key dropped a piece under the pause menu";
+  EXPECT_EQ(a[23]["children"], Json::array({"AssemblyCollection"})) << "the bun key served under the pause menu";
+  EXPECT_EQ(a[28]["children"], Json::array({"Bread_Down", "Lettuce"})) << "after Continue the keys play again";
+}
+
 // The game's data is found beside the program wherever it is put: an install's ../share/bunstack,
 // the build tree's Assets, or a folder named by --data or BUNSTACK_DATA (the flag first). With
 // none, one sentence names every place looked and how to point at the data.
