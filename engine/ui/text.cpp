@@ -53,9 +53,19 @@ void Text::Paint(const DrawContext& context) {
   lastTint_ = tint;
   const Color ink = settled ? Color{tint.r, tint.g, tint.b, 255} : Color{};
   const Color drawTint = settled ? Color{255, 255, 255, tint.a} : tint;
-  const Texture* texture =
-      context.texts->Render(text_, bold_ ? TextCache::BoldFont() : TextCache::DefaultFont(), pixelSize, wrapWidth, ink);
+  const auto& font = bold_ ? TextCache::BoldFont() : TextCache::DefaultFont();
+  int size = pixelSize;
+  const Texture* texture = context.texts->Render(text_, font, size, wrapWidth, ink);
   if (texture == nullptr) return;
+  const float fitWidth = rect.w * scale;
+  if (shrinkToFit_ && !wrap_ && fitWidth >= 1.0f && static_cast<float>(texture->Width()) > fitWidth) {
+    // Set once more at the size that fits; both sizes stay in the text cache, so a line that
+    // holds still costs two lookups a frame and renders nothing new.
+    size = std::max(
+        1, static_cast<int>(std::floor(static_cast<float>(size) * fitWidth / static_cast<float>(texture->Width()))));
+    texture = context.texts->Render(text_, font, size, wrapWidth, ink);
+    if (texture == nullptr) return;
+  }
   const float w = static_cast<float>(texture->Width()) / scale;
   const float h = static_cast<float>(texture->Height()) / scale;
   ParseAlignment();
@@ -68,8 +78,7 @@ void Text::Paint(const DrawContext& context) {
   if (outline_.a > 0) {
     // The same string in the outline's ink, copied around the glyphs in eight directions.
     const Color ring{outline_.r, outline_.g, outline_.b, 255};
-    if (const Texture* shape = context.texts->Render(text_, bold_ ? TextCache::BoldFont() : TextCache::DefaultFont(),
-                                                     pixelSize, wrapWidth, ring)) {
+    if (const Texture* shape = context.texts->Render(text_, font, size, wrapWidth, ring)) {
       const Color ringTint{255, 255, 255, static_cast<std::uint8_t>(outline_.a * tint.a / 255)};
       constexpr float kDiagonal = 0.7071f;
       constexpr Vec2 kDirections[] = {{1, 0},

@@ -8,7 +8,9 @@
 // Scene file fields: "text", "fontSize" (reference units, 40), "color" ("#323232"), "alignment"
 // (any of "left"/"center"/"right" with any of "top"/"middle"/"bottom", e.g. "top left";
 // "center"), "bold" (false), "wrap" (false: true wraps at the rectangle's width),
-// "raycastTarget" (false), "outline" (a colour; none by default) and "outlineWidth" (reference
+// "shrinkToFit" (false: true sets an unwrapped line that is wider than the rectangle smaller,
+// just enough to fit its width, so a long number stays inside its box), "raycastTarget"
+// (false), "outline" (a colour; none by default) and "outlineWidth" (reference
 // units, 4): a ring of that colour around every glyph, so light words read on any background.
 // Cost per frame: one text-cache lookup (a hash of the string) and one DrawTexture; a new
 // string, size or settled colour renders once. An outline adds eight copies of the string in
@@ -38,6 +40,7 @@ class Text : public Graphic {
   void SetBold(bool bold) { bold_ = bold; }
   [[nodiscard]] bool Wrap() const { return wrap_; }
   void SetWrap(bool wrap) { wrap_ = wrap; }
+  void SetShrinkToFit(bool shrink) { shrinkToFit_ = shrink; }
   void SetAlignment(std::string alignment);
   // An outline colour with alpha 0 draws none.
   [[nodiscard]] Color Outline() const { return outline_; }
@@ -56,6 +59,7 @@ class Text : public Graphic {
   std::string alignment_ = "center";
   bool bold_ = false;
   bool wrap_ = false;
+  bool shrinkToFit_ = false;
   Color outline_{0, 0, 0, 0};
   float outlineWidth_ = 4.0f;
   mutable bool parsed_ = false;

@@ -49,6 +49,7 @@ void RegisterUiTypes(TypeRegistry& registry) {
       .Field("alignment", &Text::alignment_)
       .Field("bold", &Text::bold_)
       .Field("wrap", &Text::wrap_)
+      .Field("shrinkToFit", &Text::shrinkToFit_)
       .Field("outline", &Text::outline_)
       .Field("outlineWidth", &Text::outlineWidth_);
 

@@ -396,6 +396,37 @@ TEST_F(UiPixelsTest, PressedButtonDarkensAndTextAlignsInItsRectangle) {
   EXPECT_TRUE(Near(w.Pixel(50, 75), Color{255, 255, 255, 255}));
 }
 
+// A long line in a narrow box: as set it runs out past both sides; with shrinkToFit it is set
+// smaller until it fits between the box's edges, and a line that already fits keeps its size.
+TEST_F(UiPixelsTest, ShrinkToFitKeepsALongLineInsideItsBox) {
+  const auto label = [](const char* text, bool shrink) {
+    return UiNode(
+        "Label", Rect({0.3f, 0}, {0.7f, 1}, {0.5f, 0.5f}, {0, 0}),
+        Json::array(
+            {Json{{"type", "Text"}, {"text", text}, {"fontSize", 20}, {"color", "#FFFFFF"}, {"shrinkToFit", shrink}}}));
+  };
+  const auto inkIn = [&](int x0, int x1) {
+    int ink = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = x0; x < x1; ++x) ink += w.Pixel(x, y).r > 128 ? 1 : 0;
+    return ink;
+  };
+  Load(Json::array({label("2147483647", false)}));
+  EXPECT_GT(inkIn(0, 29) + inkIn(71, 100), 0) << "the fixture's line must be too long for its box";
+  w.world->CreateEmptyScene("Empty");
+  Load(Json::array({label("2147483647", true)}));
+  EXPECT_EQ(inkIn(0, 29) + inkIn(71, 100), 0);
+  EXPECT_GT(inkIn(30, 70), 20) << "the line is still drawn";
+
+  // A short line is the same with the field on or off.
+  w.world->CreateEmptyScene("Empty");
+  Load(Json::array({label("42", false)}));
+  const int asSet = inkIn(0, 100);
+  w.world->CreateEmptyScene("Empty");
+  Load(Json::array({label("42", true)}));
+  EXPECT_EQ(inkIn(0, 100), asSet);
+}
+
 // A window (left half of the screen) over a red strip that covers the whole screen: the strip
 // shows and takes taps only inside the window; a blue image beside the window is not clipped.
 TEST_F(UiPixelsTest, MaskClipsDrawingAndTapsToItsWindow) {
