@@ -15,6 +15,7 @@
 #include "engine/render/texture_cache.h"
 #include "engine/resources/resources.h"
 #include "engine/runtime/engine_types.h"
+#include "engine/scene/scene_file.h"
 #include "engine/scene/world.h"
 #include "engine/settings/data_dir_lock.h"
 #include "engine/settings/settings_store.h"
@@ -175,7 +176,12 @@ bool Engine::Frame() {
   const bool draw = p.pacer ? p.pacer->BeginFrame() : true;
   bool open = true;
   if (p.events) open = p.events->Pump();
-  p.world->RunFrame(Clock::kFrameSeconds, draw);
+  try {
+    p.world->RunFrame(Clock::kFrameSeconds, draw);
+  } catch (const SceneFileError& e) {
+    p.world->AbandonFrame(e.what());
+    return false;
+  }
   p.audio->Update(p.world->GetClock().UnscaledDeltaTime());
   p.input.ClearFrameEvents();
   return open && !p.world->QuitRequested() && p.world->FailedSceneLoad().empty();

@@ -93,6 +93,13 @@ class World {
   // The error of the first scene change that failed (a missing or invalid scene file), empty
   // while none has: the game is left with nothing to show, so the program ends the run on it.
   [[nodiscard]] const std::string& FailedSceneLoad() const { return failedSceneLoad_; }
+  // A template found damaged while a frame ran (Instantiate throws SceneFileError): the frame
+  // is given up where it stood and the error is kept as FailedSceneLoad, so the run ends on it
+  // the way it does on a damaged scene, instead of the exception taking the program down.
+  void AbandonFrame(std::string why) {
+    insideFrame_ = false;
+    if (failedSceneLoad_.empty()) failedSceneLoad_ = std::move(why);
+  }
   // An empty scene to put nodes into by code.
   Node& CreateEmptyScene(const std::string& name);
 

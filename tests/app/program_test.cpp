@@ -369,6 +369,23 @@ TEST_F(ProgramTest, DamagedIngredientDataStopsBeforeTheSavedProgress) {
   EXPECT_FALSE(fs::exists(dir / "data")) << "the saved progress was not touched";
 }
 
+// A piece's template damaged after the game started (the ingredient data and the scenes are
+// sound, so the start checks pass): the first piece dropped in the first stage stops the game
+// with a sentence naming the template, status 1, and the saved progress stays as it was.
+TEST_F(ProgramTest, ADamagedTemplateStopsTheGameWithItsNameInsteadOfCrashing) {
+  const fs::path assets = dir / "Assets";
+  fs::copy(fs::path(BUNSTACK_SOURCE_ASSETS), assets, fs::copy_options::recursive);
+  std::ofstream(assets / "Resources/Prefabs/Ingredient_Recipe/Assembly_Lettuce.json")
+      << "{\"name\": \"Lettuce\", \"nodez\": 1}";
+  const Result r = RunAs("BUNSTACK_DATA=" + assets.string() + " " + std::string(BUNSTACK_BINARY),
+                         Headless() + " --no-draw --autoplay --stage 1-1");
+  EXPECT_EQ(r.status, 1) << Stderr();
+  EXPECT_NE(Stderr().find("Bunstack cannot go on: Prefabs/Ingredient_Recipe/Assembly_Lettuce"), std::string::npos)
+      << Stderr();
+  EXPECT_EQ(Stderr().find("terminate"), std::string::npos) << Stderr();
+  EXPECT_TRUE(fs::exists(dir / "data" / "settings.db")) << "the saved progress is kept";
+}
+
 }  // namespace
 
 // The console's virtual gamepad (SDL's virtual joystick, so the presses come through SDL's own
