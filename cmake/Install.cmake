@@ -6,7 +6,7 @@
 #   share/bunstack/{Scenes,Resources}     the game's data, the synthesised sounds merged in
 #   share/applications/bunstack.desktop, share/metainfo/<id>.metainfo.xml
 #   share/icons/hicolor/{scalable,48x48,64x64,128x128,256x256}/apps/bunstack.{svg,png}
-#   share/man/man6/bunstack.6, share/doc/bunstack/copyright
+#   share/man/man6/bunstack.6.gz, share/doc/bunstack/copyright
 #
 # The program finds its data relative to itself: ../share/bunstack for an install, ./Assets for
 # the build tree, which links it to the source tree's Assets here.
@@ -17,7 +17,14 @@ endif()
 
 # The man page names the version; the metainfo also the home page and the README's pictures.
 configure_file(${CMAKE_SOURCE_DIR}/packaging/bunstack.6.in ${BUNSTACK_GENERATED}/man/bunstack.6 @ONLY)
-set(BUNSTACK_MANUAL_PAGE ${BUNSTACK_GENERATED}/man/bunstack.6)
+# Installed compressed, as man-db and Debian's policy expect; -n keeps the bytes the same from
+# build to build.
+set(BUNSTACK_MANUAL_PAGE ${BUNSTACK_GENERATED}/man/bunstack.6.gz)
+add_custom_command(OUTPUT ${BUNSTACK_MANUAL_PAGE}
+  COMMAND sh -c "gzip -9 -n -c \"$1\" > \"$2\"" sh ${BUNSTACK_GENERATED}/man/bunstack.6 ${BUNSTACK_MANUAL_PAGE}
+  DEPENDS ${BUNSTACK_GENERATED}/man/bunstack.6
+  VERBATIM)
+add_custom_target(bunstack_manual ALL DEPENDS ${BUNSTACK_MANUAL_PAGE})
 
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/README.md)
 file(STRINGS ${CMAKE_SOURCE_DIR}/README.md readme_pictures REGEX "^!\\[[^]]*\\]\\(docs/[^)]+\\.png\\)")

@@ -106,9 +106,9 @@ check_desktop_files() {
   desktop-file-validate "$share/applications/bunstack.desktop" || fail "desktop-file-validate"
   appstreamcli validate --no-net "$share"/metainfo/*.metainfo.xml || fail "appstreamcli validate"
   local warnings
-  warnings=$(man --warnings -l "$share/man/man6/bunstack.6" 2>&1 >/dev/null)
+  warnings=$(man --warnings -l "$share/man/man6/bunstack.6.gz" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "man reports: $warnings"
-  MANWIDTH=80 man -l "$share/man/man6/bunstack.6" 2>/dev/null | grep -q -- "--data-dir" || fail "man -l renders no page"
+  MANWIDTH=80 man -l "$share/man/man6/bunstack.6.gz" 2>/dev/null | grep -q -- "--data-dir" || fail "man -l renders no page"
   [ -f "$share/icons/hicolor/scalable/apps/bunstack.svg" ] || fail "no scalable icon"
   local size
   for size in 48 64 128 256; do
