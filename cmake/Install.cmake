@@ -17,14 +17,15 @@ endif()
 
 # The man page names the version; the metainfo also the home page and the README's pictures.
 configure_file(${CMAKE_SOURCE_DIR}/packaging/bunstack.6.in ${BUNSTACK_GENERATED}/man/bunstack.6 @ONLY)
-# Installed compressed, as man-db and Debian's policy expect; -n keeps the bytes the same from
-# build to build.
-set(BUNSTACK_MANUAL_PAGE ${BUNSTACK_GENERATED}/man/bunstack.6.gz)
-add_custom_command(OUTPUT ${BUNSTACK_MANUAL_PAGE}
-  COMMAND sh -c "gzip -9 -n -c \"$1\" > \"$2\"" sh ${BUNSTACK_GENERATED}/man/bunstack.6 ${BUNSTACK_MANUAL_PAGE}
-  DEPENDS ${BUNSTACK_GENERATED}/man/bunstack.6
+# The tests read the plain page; it is installed compressed, as man-db and Debian's policy
+# expect (-n keeps the bytes the same from build to build).
+set(BUNSTACK_MANUAL_PAGE ${BUNSTACK_GENERATED}/man/bunstack.6)
+set(BUNSTACK_MANUAL_PAGE_GZ ${BUNSTACK_GENERATED}/man/bunstack.6.gz)
+add_custom_command(OUTPUT ${BUNSTACK_MANUAL_PAGE_GZ}
+  COMMAND sh -c "gzip -9 -n -c \"$1\" > \"$2\"" sh ${BUNSTACK_MANUAL_PAGE} ${BUNSTACK_MANUAL_PAGE_GZ}
+  DEPENDS ${BUNSTACK_MANUAL_PAGE}
   VERBATIM)
-add_custom_target(bunstack_manual ALL DEPENDS ${BUNSTACK_MANUAL_PAGE})
+add_custom_target(bunstack_manual ALL DEPENDS ${BUNSTACK_MANUAL_PAGE_GZ})
 
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/README.md)
 file(STRINGS ${CMAKE_SOURCE_DIR}/README.md readme_pictures REGEX "^!\\[[^]]*\\]\\(docs/[^)]+\\.png\\)")
@@ -60,5 +61,5 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/bunstack.desktop DESTINATION ${CMAKE
 install(FILES ${BUNSTACK_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${BUNSTACK_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME bunstack.svg)
 install(DIRECTORY ${BUNSTACK_ICON_OUTPUT}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
-install(FILES ${BUNSTACK_MANUAL_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${BUNSTACK_MANUAL_PAGE_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
