@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/world.h"
+#include "game/core/ingredient_table.h"
 
 namespace game {
 
@@ -151,11 +152,12 @@ void JsonManager::JsonLoad(std::vector<STIngredientData>& IngredientData, const 
 }
 
 const std::vector<STIngredientData>& IngredientCatalogueTable() {
-  static const std::vector<STIngredientData> table = {
-      {0, "Bread", 50},  {1, "Lettuce", 50}, {2, "Patty", 150},       {3, "BBQ_Sauce", 50},   {4, "Cheese", 50},
-      {5, "Egg", 100},   {6, "Bacon", 150},  {7, "Ketchup", 50},      {8, "Mustard", 50},     {9, "Mayonnaise", 50},
-      {10, "Onion", 50}, {11, "Tomato", 50}, {12, "Cucumberpng", 50}, {13, "Bread_Down", 50},
-  };
+  static const std::vector<STIngredientData> table = [] {
+    std::vector<STIngredientData> records;
+    for (const IngredientRow& row : kIngredients)
+      records.push_back({static_cast<std::int32_t>(row.number), std::string(row.name), row.money});
+    return records;
+  }();
   return table;
 }
 

@@ -66,7 +66,8 @@ inline constexpr std::int32_t kMaxIngredientPrice = 1'000'000;
 inline constexpr const char* kIngredientDataPath = "Ingredient/IngredientData";
 inline constexpr const char* kIngredientDataClass = "IngredientData";
 
-// The fourteen catalogue records, in catalogue order (what the generator writes).
+// The fourteen catalogue records, in catalogue order (what the generator writes), from the
+// ingredient table.
 [[nodiscard]] const std::vector<STIngredientData>& IngredientCatalogueTable();
 
 // Checks the shipped ingredient data file before the game touches anything else: present,

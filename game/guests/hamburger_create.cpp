@@ -4,6 +4,7 @@
 #include "engine/resources/resources.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "game/core/ingredient_table.h"
 #include "game/guests/hamburger_script.h"
 
 namespace game {
@@ -19,7 +20,8 @@ void HamburgerCreate::LoadRecipe() {
   _recipeTemplates = {};
   engine::Resources* resources = GetWorld().GetServices().resources;
   if (resources == nullptr) return;
-  for (std::size_t i = 0; i < kRecipePaths.size(); ++i) _recipeTemplates[i] = resources->LoadJson(kRecipePaths[i]);
+  for (std::size_t i = 0; i < kIngredients.size(); ++i)
+    _recipeTemplates[i] = resources->LoadJson(kIngredients[i].orderTemplate);
 }
 
 namespace {
@@ -50,13 +52,13 @@ void HamburgerCreate::OriginalObjectCreate() {
 }
 
 void HamburgerCreate::CreateRecipeHamburger(DataCollection::EIngredientNumber topping, int /*orderLayer*/) {
-  const int n = static_cast<int>(topping);
   engine::Node* burger = _parentObj.Get();
-  if (n < 0 || n >= DataCollection::kIngredientCount || burger == nullptr) return;
-  const nlohmann::json* piece = _recipeTemplates[static_cast<std::size_t>(n)];
+  if (!IsIngredientNumber(static_cast<int>(topping)) || burger == nullptr) return;
+  const nlohmann::json* piece = _recipeTemplates[static_cast<std::size_t>(topping)];
   if (piece == nullptr) return;
-  engine::Node& node = GetWorld().Instantiate(*piece, burger, kRecipePaths[static_cast<std::size_t>(n)]);
-  node.name = kPieceNames[static_cast<std::size_t>(n)];
+  const IngredientRow& row = Ingredient(topping);
+  engine::Node& node = GetWorld().Instantiate(*piece, burger, std::string(row.orderTemplate));
+  node.name = std::string(row.name);
   if (engine::Node* picture = node.Child(0))
     if (auto* sprite = picture->GetComponent<engine::SpriteRenderer>()) sprite->SetOrderInLayer(kOrderPictureOrder);
 }

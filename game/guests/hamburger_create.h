@@ -20,19 +20,6 @@ namespace game {
 class HamburgerCreate : public engine::Component {
  public:
   static constexpr const char* kTypeName = "HamburgerCreate";
-  // Order piece templates and the names given to what is built from them, by ingredient number.
-  static constexpr std::array<const char*, DataCollection::kIngredientCount> kRecipePaths = {
-      "Prefabs/Hamburger_Recipe_Ingredient/Bread",       "Prefabs/Hamburger_Recipe_Ingredient/Lettuce",
-      "Prefabs/Hamburger_Recipe_Ingredient/Patty",       "Prefabs/Hamburger_Recipe_Ingredient/BBQ_Sauce",
-      "Prefabs/Hamburger_Recipe_Ingredient/Cheese",      "Prefabs/Hamburger_Recipe_Ingredient/Egg",
-      "Prefabs/Hamburger_Recipe_Ingredient/Bacon",       "Prefabs/Hamburger_Recipe_Ingredient/Ketchup",
-      "Prefabs/Hamburger_Recipe_Ingredient/Mustard",     "Prefabs/Hamburger_Recipe_Ingredient/Mayonnaise",
-      "Prefabs/Hamburger_Recipe_Ingredient/Onion",       "Prefabs/Hamburger_Recipe_Ingredient/Tomato",
-      "Prefabs/Hamburger_Recipe_Ingredient/Cucumberpng", "Prefabs/Hamburger_Recipe_Ingredient/Bread_Down"};
-  static constexpr std::array<const char*, DataCollection::kIngredientCount> kPieceNames = {
-      "Bread",   "Lettuce", "Patty",      "BBQ_Sauce", "Cheese", "Egg",         "Bacon",
-      "Ketchup", "Mustard", "Mayonnaise", "Onion",     "Tomato", "Cucumberpng", "Bread_Down"};
-
   // Resource path of the holder template (an object without children), set in the scene.
   std::string _obj = "Prefabs/Hamburger_Recipe_Ingredient/Holder";
 

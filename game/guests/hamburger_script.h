@@ -10,6 +10,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/node_ref.h"
 #include "engine/sequence/sequence.h"
+#include "game/core/ingredient_table.h"
 
 namespace engine {
 class Node;
@@ -28,7 +29,7 @@ class IngredientManager;
 class HamburgerScript : public engine::Component {
  public:
   static constexpr const char* kTypeName = "HamburgerScript";
-  static constexpr int kToppingKinds = 12;
+  static constexpr int kToppingKinds = kToppingCount;
 
   void OnCreate() override;
   void OnEnable() override;  // the order layout

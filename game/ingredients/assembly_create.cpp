@@ -9,8 +9,8 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/core/game_manager.h"
+#include "game/core/ingredient_table.h"
 #include "game/ingredients/hamburger_recipe_script.h"
-#include "game/ingredients/ingredient_names.h"
 
 namespace game {
 
@@ -33,8 +33,8 @@ void AssemblyCreate::LoadtAssembly() {
   _assemblyTemplates = {};
   engine::Resources* resources = GetWorld().GetServices().resources;
   if (resources == nullptr) return;
-  for (std::size_t i = 0; i < kAssemblyPaths.size(); ++i)
-    _assemblyTemplates[i] = resources->LoadJson(kAssemblyPaths[i]);
+  for (std::size_t i = 0; i < kIngredients.size(); ++i)
+    _assemblyTemplates[i] = resources->LoadJson(kIngredients[i].assemblyTemplate);
 }
 
 void AssemblyCreate::ParentObject(engine::Node* parent) {
@@ -56,14 +56,15 @@ engine::Node* AssemblyCreate::ParentObjectCreateReturn() {
   return &parent;
 }
 
-engine::Node* AssemblyCreate::MakePiece(int index, std::string_view name, engine::Vec2 pos, float gravity, int layer) {
+engine::Node* AssemblyCreate::MakePiece(int index, engine::Vec2 pos, float gravity, int layer) {
   engine::Node* parent = _parentObj.Get();
-  const nlohmann::json* piece = _assemblyTemplates[static_cast<std::size_t>(index)];
+  const auto i = static_cast<std::size_t>(index);
+  const nlohmann::json* piece = _assemblyTemplates[i];
   if (parent == nullptr || piece == nullptr) return nullptr;
   // Placed before the body exists would be ideal; setting the world position right after
   // creation teleports the fresh body, which is the same for a piece that has not moved yet.
-  engine::Node& node = GetWorld().Instantiate(*piece, parent, kAssemblyPaths[static_cast<std::size_t>(index)]);
-  node.name = std::string(name);
+  engine::Node& node = GetWorld().Instantiate(*piece, parent, std::string(kIngredients[i].assemblyTemplate));
+  node.name = std::string(kIngredients[i].name);
   node.SetWorldPosition(pos);
   if (auto* body = node.GetComponent<engine::RigidBody2D>()) body->SetGravityScale(gravity);
   if (engine::Node* picture = node.Child(0))
@@ -71,18 +72,16 @@ engine::Node* AssemblyCreate::MakePiece(int index, std::string_view name, engine
   return &node;
 }
 
-void AssemblyCreate::BreadDownCreate(float gravity, engine::Vec2 pos) {
-  MakePiece(kBottomBun, kIngredientNames[kBottomBun], pos, gravity, 0);
-}
+void AssemblyCreate::BreadDownCreate(float gravity, engine::Vec2 pos) { MakePiece(kBottomBun, pos, gravity, 0); }
 
-void AssemblyCreate::AssemblyChildCreate(std::string_view name, float gravity, float posY, int layer,
-                                         int listIngredient) {
-  const int index = IngredientNumberOf(name);
-  if (index < 0 || index == kBottomBun) return;
+void AssemblyCreate::AssemblyChildCreate(DataCollection::EIngredientNumber ingredient, float gravity, float posY,
+                                         int layer) {
+  const int index = static_cast<int>(ingredient);
+  if (!IsIngredientNumber(index) || index == kBottomBun) return;
   engine::Node* parent = _parentObj.Get();
   if (parent == nullptr) return;
   const engine::Node* newest = parent->ChildCount() > 0 ? parent->Child(parent->ChildCount() - 1) : nullptr;
-  engine::Node* node = MakePiece(index, name, {_posX, posY}, gravity, layer);
+  engine::Node* node = MakePiece(index, {_posX, posY}, gravity, layer);
   if (node == nullptr) return;
   // Our pieces are thicker than the column rises per press, so a tall pile would overtake the
   // drop height; a piece is never dropped into the newest one, or the solver would shove it
@@ -95,9 +94,9 @@ void AssemblyCreate::AssemblyChildCreate(std::string_view name, float gravity, f
   }
   auto* recipe = node->GetComponent<HamburgerRecipeScript>();
   GameManager* manager = GameManager::GetInstance(GetWorld());
-  if (recipe != nullptr && listIngredient >= 0 &&
-      static_cast<std::size_t>(listIngredient) < manager->_listIngredient.size()) {
-    const STIngredientData& data = manager->_listIngredient[static_cast<std::size_t>(listIngredient)];
+  // The catalogue holds the ingredients in number order.
+  if (recipe != nullptr && static_cast<std::size_t>(index) < manager->_listIngredient.size()) {
+    const STIngredientData& data = manager->_listIngredient[static_cast<std::size_t>(index)];
     recipe->_ingredientData._id = data._id;
     recipe->_ingredientData._name = data._name;
     recipe->_ingredientData._money = data._money;

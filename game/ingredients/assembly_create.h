@@ -4,7 +4,6 @@
 #include <array>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <string_view>
 
 #include "engine/core/vec2.h"
 #include "engine/scene/component.h"
@@ -21,15 +20,6 @@ namespace game {
 class AssemblyCreate : public engine::Component {
  public:
   static constexpr const char* kTypeName = "AssemblyCreate";
-  // Piece templates, by ingredient number (13 is the bottom bun).
-  static constexpr std::array<const char*, DataCollection::kIngredientCount> kAssemblyPaths = {
-      "Prefabs/Ingredient_Recipe/Assembly_Bread_Up",    "Prefabs/Ingredient_Recipe/Assembly_Lettuce",
-      "Prefabs/Ingredient_Recipe/Assembly_Patty",       "Prefabs/Ingredient_Recipe/Assembly_BBQ",
-      "Prefabs/Ingredient_Recipe/Assembly_Cheese",      "Prefabs/Ingredient_Recipe/Assembly_Egg",
-      "Prefabs/Ingredient_Recipe/Assembly_Bacon",       "Prefabs/Ingredient_Recipe/Assembly_Ketchup",
-      "Prefabs/Ingredient_Recipe/Assembly_Mustard",     "Prefabs/Ingredient_Recipe/Assembly_Mayonnaise",
-      "Prefabs/Ingredient_Recipe/Assembly_Onion",       "Prefabs/Ingredient_Recipe/Assembly_Tomato",
-      "Prefabs/Ingredient_Recipe/Assembly_Cucumberpng", "Prefabs/Ingredient_Recipe/Assembly_Bread_Down"};
   // Gap kept between a new piece and the newest one when the pile has outgrown the drop
   // column, and under the top bun, which is always set straight onto the pile.
   static constexpr float kDropClearance = 0.02f;
@@ -46,14 +36,16 @@ class AssemblyCreate : public engine::Component {
   void ParentObjectCreate();
   engine::Node* ParentObjectCreateReturn();
   void BreadDownCreate(float gravity, engine::Vec2 pos);
-  void AssemblyChildCreate(std::string_view name, float gravity, float posY, int layer, int listIngredient);
+  // Drops one piece of `ingredient`, named after it and carrying its catalogue record; the
+  // bottom bun and numbers outside the table add nothing.
+  void AssemblyChildCreate(DataCollection::EIngredientNumber ingredient, float gravity, float posY, int layer);
   void LoadtAssembly();
 
  private:
   friend void RegisterIngredientsTypes(engine::TypeRegistry& registry);
 
-  // A piece from template `index` under the current stack, named, placed and weighted.
-  engine::Node* MakePiece(int index, std::string_view name, engine::Vec2 pos, float gravity, int layer);
+  // A piece of ingredient `index` under the current stack, named, placed and weighted.
+  engine::Node* MakePiece(int index, engine::Vec2 pos, float gravity, int layer);
 
   std::array<const nlohmann::json*, DataCollection::kIngredientCount> _assemblyTemplates{};  // owned by Resources
   engine::NodeRef _parentObj;

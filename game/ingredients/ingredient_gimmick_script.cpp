@@ -6,14 +6,12 @@
 #include "engine/resources/resources.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
-#include "game/ingredients/ingredient_names.h"
 #include "game/ingredients/scene_lookup.h"
 
 namespace game {
 
 namespace {
 
-constexpr const char* kTemplateFolder = "Prefabs/UIButton_Ingredient/";
 constexpr const char* kHandPath = "GuestGimmickHandCanvas/GuestGimmickHand/";
 // Hand travel per move and the heights it turns at, in canvas units.
 constexpr float kHandStep = 80.0f;
@@ -34,8 +32,7 @@ engine::Vec2 Lerp(engine::Vec2 from, engine::Vec2 to, float t) {
 }  // namespace
 
 std::string IngredientGimmickScript::TemplatePath(int index) {
-  const auto i = static_cast<std::size_t>(std::clamp(index, 0, kTemplateCount - 1) + 1);
-  return std::string(kTemplateFolder) + std::string(kIngredientNames[i]);
+  return std::string(kToppings[static_cast<std::size_t>(std::clamp(index, 0, kTemplateCount - 1))].decoyTemplate);
 }
 
 void IngredientGimmickScript::OnFirstFrame() {

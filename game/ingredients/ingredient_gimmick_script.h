@@ -12,6 +12,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/node_ref.h"
 #include "engine/sequence/sequence.h"
+#include "game/core/ingredient_table.h"
 
 namespace engine {
 class Node;
@@ -23,7 +24,7 @@ namespace game {
 class IngredientGimmickScript : public engine::Component {
  public:
   static constexpr const char* kTypeName = "IngredientGimmickScript";
-  static constexpr int kTemplateCount = 12;
+  static constexpr int kTemplateCount = kToppingCount;
   static constexpr engine::Vec2 kLeftHandRest{325.0f, -45.0f};
   static constexpr engine::Vec2 kRightHandRest{-325.0f, -45.0f};
   // The only tilts a lid is laid with, in degrees.

@@ -1,6 +1,8 @@
 #include "game/ingredients/ingredient_manager.h"
 
+#include <array>
 #include <string>
+#include <utility>
 
 #include "engine/draw/camera.h"
 #include "engine/draw/sprite_renderer.h"
@@ -16,7 +18,6 @@
 #include "game/guests/guest_manager.h"
 #include "game/ingredients/assembly_create.h"
 #include "game/ingredients/counter_keys.h"
-#include "game/ingredients/ingredient_names.h"
 #include "game/ingredients/ingredient_recipe.h"
 #include "game/ingredients/scene_lookup.h"
 #include "game/pad/pad_layout.h"
@@ -26,50 +27,39 @@ namespace game {
 
 namespace {
 
-using Op = IngredientManager::ButtonOperation;
-// By ingredient number; 0 (bread) and 13 (bottom bun) have no topping operation.
-constexpr std::array<Op, DataCollection::kIngredientCount> kPlain = {nullptr,
-                                                                     &IngredientManager::LettuceButton,
-                                                                     &IngredientManager::PattyButton,
-                                                                     &IngredientManager::BBQ_SauceButton,
-                                                                     &IngredientManager::CheeseButton,
-                                                                     &IngredientManager::EggButton,
-                                                                     &IngredientManager::BaconButton,
-                                                                     &IngredientManager::KetchupButton,
-                                                                     &IngredientManager::MustardButton,
-                                                                     &IngredientManager::MayonnaiseButton,
-                                                                     &IngredientManager::OnionButton,
-                                                                     &IngredientManager::TomatoButton,
-                                                                     &IngredientManager::CucumberpngButton,
-                                                                     nullptr};
-constexpr std::array<Op, DataCollection::kIngredientCount> kGimmick = {nullptr,
-                                                                       &IngredientManager::LettuceGimmickButton,
-                                                                       &IngredientManager::PattyGimmickButton,
-                                                                       &IngredientManager::BBQ_SauceGimmickButton,
-                                                                       &IngredientManager::CheeseGimmickButton,
-                                                                       &IngredientManager::EggGimmickButton,
-                                                                       &IngredientManager::BaconGimmickButton,
-                                                                       &IngredientManager::KetchupGimmickButton,
-                                                                       &IngredientManager::MustardGimmickButton,
-                                                                       &IngredientManager::MayonnaiseGimmickButton,
-                                                                       &IngredientManager::OnionGimmickButton,
-                                                                       &IngredientManager::TomatoGimmickButton,
-                                                                       &IngredientManager::CucumberpngGimmickButton,
-                                                                       nullptr};
-
-Op Lookup(const std::array<Op, DataCollection::kIngredientCount>& table, int n) {
-  return n >= 0 && n < DataCollection::kIngredientCount ? table[static_cast<std::size_t>(n)] : nullptr;
-}
-
 engine::NodeRef FindNode(const engine::World& world, std::string_view name) { return RefToNode(world.Find(name)); }
 
 }  // namespace
 
+template <IngredientManager::Press kPress, int kNumber>
+void IngredientManager::Pressed() {
+  constexpr auto topping = static_cast<DataCollection::EIngredientNumber>(kNumber);
+  if constexpr (kPress == Press::Plain)
+    ToppingButton(topping);
+  else
+    GimmickButton(topping);
+}
+
+template <IngredientManager::Press kPress>
+IngredientManager::ButtonOperation IngredientManager::OperationOf(int ingredientNumber) {
+  // By ingredient number; the buns have no topping operation.
+  static constexpr std::array<ButtonOperation, DataCollection::kIngredientCount> kByNumber =
+      []<std::size_t... kKind>(std::index_sequence<kKind...>) {
+    std::array<ButtonOperation, DataCollection::kIngredientCount> byNumber{};
+    ((byNumber[std::size_t{kFirstTopping} + kKind] =
+          &IngredientManager::Pressed<kPress, kFirstTopping + static_cast<int>(kKind)>),
+     ...);
+    return byNumber;
+  }
+  (std::make_index_sequence<kToppingCount>{});
+  return IsTopping(ingredientNumber) ? kByNumber[static_cast<std::size_t>(ingredientNumber)] : nullptr;
+}
+
 IngredientManager::ButtonOperation IngredientManager::PlainOperation(int ingredientNumber) {
-  return Lookup(kPlain, ingredientNumber);
+  return OperationOf<Press::Plain>(ingredientNumber);
 }
 IngredientManager::ButtonOperation IngredientManager::GimmickOperation(int ingredientNumber) {
-  return Lookup(kGimmick, ingredientNumber);
+  return OperationOf<Press::Gimmick>(ingredientNumber);
 }
 
 void IngredientManager::OnCreate() {
@@ -180,13 +170,11 @@ void IngredientManager::ResetAssemblyPos() {
 
 void IngredientManager::ToppingButton(DataCollection::EIngredientNumber topping) {
   if (!Playing() || !GuestAtCounter()) return;
-  const int n = static_cast<int>(topping);
   if (AssemblyCreate* create = _assemblyCreate.Get())
-    create->AssemblyChildCreate(kIngredientNames[static_cast<std::size_t>(n)], _assemblyGravity, _assemblyUpPos,
-                                _assemblyOrderLayer, n);
+    create->AssemblyChildCreate(topping, _assemblyGravity, _assemblyUpPos, _assemblyOrderLayer);
   _assemblyUpPos += _assemlbyUp;
   _assemblyOrderLayer += 1;
-  const auto kind = static_cast<std::size_t>(n - 1);
+  const auto kind = static_cast<std::size_t>(static_cast<int>(topping) - kFirstTopping);
   if (engine::Node* label = _textObj[kind].Get()) {
     _textNumber[kind] -= 1;
     if (auto* text = label->GetComponent<engine::Text>()) text->SetText(std::to_string(_textNumber[kind]));
@@ -200,7 +188,7 @@ void IngredientManager::GimmickButton(DataCollection::EIngredientNumber topping)
   engine::Node* empty = _gimmickEmpty.Get();
   if (gimmick == nullptr) return;
   // One decoy of this topping goes per press; the row's own barrels live under another parent.
-  engine::Node* decoy = gimmick->FindChild(kIngredientNames[static_cast<std::size_t>(topping)]);
+  engine::Node* decoy = gimmick->FindChild(Ingredient(topping).name);
   if (decoy == nullptr || !decoy->ActiveSelf()) return;
   decoy->SetActive(false);
   decoy->SetParent(empty);
@@ -210,7 +198,8 @@ void IngredientManager::BreadButton() {
   if (!Playing() || !GuestAtCounter()) return;
   SoundManager::GetInstance(GetWorld())->PlayEffectSound("Sound/EffectSound/bell", false, false);
   if (AssemblyCreate* create = _assemblyCreate.Get())
-    create->AssemblyChildCreate("Bread", _assemblyGravity, _assemblyUpPos, _assemblyOrderLayer, 0);
+    create->AssemblyChildCreate(DataCollection::EIngredientNumber::BREAD, _assemblyGravity, _assemblyUpPos,
+                                _assemblyOrderLayer);
   ResetAssemblyPos();
   if (IngredientRecipe* recipe = _recipe.Get()) recipe->SpeedTouchGameIngredientRecipeMove();
 }

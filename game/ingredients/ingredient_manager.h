@@ -8,6 +8,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/node_ref.h"
 #include "game/core/data_collection.h"
+#include "game/core/ingredient_table.h"
 
 namespace engine {
 class Camera;
@@ -24,7 +25,7 @@ class AssemblyCreate;
 class IngredientManager : public engine::Component {
  public:
   static constexpr const char* kTypeName = "IngredientManager";
-  static constexpr int kToppingKinds = 12;
+  static constexpr int kToppingKinds = kToppingCount;
   static constexpr float kFirstStageUpPos = -0.7f;
   static constexpr float kResetUpPos = -1.0f;
   // Where the bread key finds the bread button.
@@ -54,34 +55,9 @@ class IngredientManager : public engine::Component {
   void ResetAssemblyPos();
 
   void BreadButton();
-  void LettuceButton() { ToppingButton(DataCollection::EIngredientNumber::LETTUCE); }
-  void PattyButton() { ToppingButton(DataCollection::EIngredientNumber::PATTY); }
-  void BBQ_SauceButton() { ToppingButton(DataCollection::EIngredientNumber::BBQ_SAUCE); }
-  void CheeseButton() { ToppingButton(DataCollection::EIngredientNumber::CHEESE); }
-  void EggButton() { ToppingButton(DataCollection::EIngredientNumber::EGG); }
-  void BaconButton() { ToppingButton(DataCollection::EIngredientNumber::BACON); }
-  void KetchupButton() { ToppingButton(DataCollection::EIngredientNumber::KETCHUP); }
-  void MustardButton() { ToppingButton(DataCollection::EIngredientNumber::MUSTARD); }
-  void MayonnaiseButton() { ToppingButton(DataCollection::EIngredientNumber::MAYONNAISE); }
-  void OnionButton() { ToppingButton(DataCollection::EIngredientNumber::ONION); }
-  void TomatoButton() { ToppingButton(DataCollection::EIngredientNumber::TOMATO); }
-  void CucumberpngButton() { ToppingButton(DataCollection::EIngredientNumber::CUCUMBERPNG); }
-
-  void LettuceGimmickButton() { GimmickButton(DataCollection::EIngredientNumber::LETTUCE); }
-  void PattyGimmickButton() { GimmickButton(DataCollection::EIngredientNumber::PATTY); }
-  void BBQ_SauceGimmickButton() { GimmickButton(DataCollection::EIngredientNumber::BBQ_SAUCE); }
-  void CheeseGimmickButton() { GimmickButton(DataCollection::EIngredientNumber::CHEESE); }
-  void EggGimmickButton() { GimmickButton(DataCollection::EIngredientNumber::EGG); }
-  void BaconGimmickButton() { GimmickButton(DataCollection::EIngredientNumber::BACON); }
-  void KetchupGimmickButton() { GimmickButton(DataCollection::EIngredientNumber::KETCHUP); }
-  void MustardGimmickButton() { GimmickButton(DataCollection::EIngredientNumber::MUSTARD); }
-  void MayonnaiseGimmickButton() { GimmickButton(DataCollection::EIngredientNumber::MAYONNAISE); }
-  void OnionGimmickButton() { GimmickButton(DataCollection::EIngredientNumber::ONION); }
-  void TomatoGimmickButton() { GimmickButton(DataCollection::EIngredientNumber::TOMATO); }
-  void CucumberpngGimmickButton() { GimmickButton(DataCollection::EIngredientNumber::CUCUMBERPNG); }
-
-  // The plain and the gimmick operation of a topping by ingredient number (1..12); for code
-  // that binds buttons at run time. nullptr outside 1..12.
+  // Each topping's plain and gimmick button operation by ingredient number (1..12), registered as
+  // "<name>Button" and "<name>GimmickButton" ("LettuceButton", "LettuceGimmickButton"); for
+  // code that binds buttons at run time. nullptr outside 1..12.
   using ButtonOperation = void (IngredientManager::*)();
   [[nodiscard]] static ButtonOperation PlainOperation(int ingredientNumber);
   [[nodiscard]] static ButtonOperation GimmickOperation(int ingredientNumber);
@@ -93,6 +69,12 @@ class IngredientManager : public engine::Component {
   [[nodiscard]] bool GuestAtCounter() const;
   void ToppingButton(DataCollection::EIngredientNumber topping);
   void GimmickButton(DataCollection::EIngredientNumber topping);
+  // The topping button operations, one instance per topping and kind of press.
+  enum class Press { Plain, Gimmick };
+  template <Press kPress, int kNumber>
+  void Pressed();
+  template <Press kPress>
+  [[nodiscard]] static ButtonOperation OperationOf(int ingredientNumber);
   void SpeedCastRay();
 };
 

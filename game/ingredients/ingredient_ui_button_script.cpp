@@ -3,8 +3,8 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
+#include "game/core/ingredient_table.h"
 #include "game/ingredients/ingredient_manager.h"
-#include "game/ingredients/ingredient_names.h"
 #include "game/ingredients/scene_lookup.h"
 #include "game/ingredients/templates_ui_button.h"
 
@@ -12,7 +12,7 @@ namespace game {
 
 void IngredientUiButtonScript::OnCreate() {
   const int kind = ToppingKindOf(GetNode().name);
-  if (kind >= 0) _ingredientNumber = static_cast<DataCollection::EIngredientNumber>(kind + 1);
+  if (kind >= 0) _ingredientNumber = static_cast<DataCollection::EIngredientNumber>(kind + kFirstTopping);
 }
 
 void IngredientUiButtonScript::OnFirstFrame() {

@@ -1,6 +1,9 @@
 #include "game/ingredients/ingredients_types.h"
 
+#include <string>
+
 #include "engine/scene/type_registry.h"
+#include "game/core/ingredient_table.h"
 #include "game/guests/hamburger_create.h"
 #include "game/guests/hamburger_manager.h"
 #include "game/guests/hamburger_script.h"
@@ -52,26 +55,11 @@ void RegisterIngredientsTypes(engine::TypeRegistry& registry) {
       .Field("_assemblyGravity", &IngredientManager::_assemblyGravity)
       .Field("_assemlbyUp", &IngredientManager::_assemlbyUp)
       .Operation("BreadButton", &IngredientManager::BreadButton);
-  struct Named {
-    const char* plain;
-    const char* gimmick;
-    int number;
-  };
-  static constexpr Named kButtons[] = {{"LettuceButton", "LettuceGimmickButton", 1},
-                                       {"PattyButton", "PattyGimmickButton", 2},
-                                       {"BBQ_SauceButton", "BBQ_SauceGimmickButton", 3},
-                                       {"CheeseButton", "CheeseGimmickButton", 4},
-                                       {"EggButton", "EggGimmickButton", 5},
-                                       {"BaconButton", "BaconGimmickButton", 6},
-                                       {"KetchupButton", "KetchupGimmickButton", 7},
-                                       {"MustardButton", "MustardGimmickButton", 8},
-                                       {"MayonnaiseButton", "MayonnaiseGimmickButton", 9},
-                                       {"OnionButton", "OnionGimmickButton", 10},
-                                       {"TomatoButton", "TomatoGimmickButton", 11},
-                                       {"CucumberpngButton", "CucumberpngGimmickButton", 12}};
-  for (const Named& b : kButtons) {
-    picking.Operation(b.plain, IngredientManager::PlainOperation(b.number));
-    picking.Operation(b.gimmick, IngredientManager::GimmickOperation(b.number));
+  for (const IngredientRow& topping : kToppings) {
+    const std::string name(topping.name);
+    const int number = static_cast<int>(topping.number);
+    picking.Operation(name + "Button", IngredientManager::PlainOperation(number));
+    picking.Operation(name + "GimmickButton", IngredientManager::GimmickOperation(number));
   }
 
   registry.Register<IngredientRecipe>("IngredientRecipe")

@@ -3,8 +3,8 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
+#include "game/core/ingredient_table.h"
 #include "game/ingredients/ingredient_manager.h"
-#include "game/ingredients/ingredient_names.h"
 #include "game/ingredients/scene_lookup.h"
 
 namespace game {
@@ -16,7 +16,7 @@ void TemplatesUIButton::OnFirstFrame() {
   const int kind = ToppingKindOf(GetNode().name);
   if (kind >= 0 && open != nullptr)
     if (auto* button = open->GetComponent<engine::Button>()) {
-      const IngredientManager::ButtonOperation op = IngredientManager::GimmickOperation(kind + 1);
+      const IngredientManager::ButtonOperation op = IngredientManager::GimmickOperation(kind + kFirstTopping);
       button->AddListener([picking, op] {
         if (IngredientManager* manager = picking.Get()) (manager->*op)();
       });
