@@ -106,8 +106,10 @@ void RunCase(int count, const fs::path& root) {
   }
 
   // The same pictures at the same places, straight into SDL.
+  constexpr int kPictures = 4;
   std::vector<SDL_Texture*> sdlTextures;
-  for (int p = 0; p < 4; ++p)
+  sdlTextures.reserve(kPictures);
+  for (int p = 0; p < kPictures; ++p)
     sdlTextures.push_back(textures.Get(root / ("Bench/P" + std::to_string(p) + ".svg"), 64, 64).Sdl());
   SDL_Renderer* renderer = target->Sdl();
   const float ppu = kHeight / 10.0f;
@@ -139,6 +141,8 @@ void RunCase(int count, const fs::path& root) {
 
 }  // namespace
 
+// A failed bench ends with the exception's message.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 int main() {
   const fs::path root = fs::temp_directory_path() / "bunstack_draw_bench";
   fs::create_directories(root / "Bench");

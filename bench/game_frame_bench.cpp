@@ -73,7 +73,8 @@ void RunBare(SDL_Renderer* renderer, Recorded& r) {
     b2BodyDef def;
     def.type = b2_dynamicBody;
     def.fixedRotation = true;
-    def.position.Set(-1.0f + 0.5f * static_cast<float>(i % 5), -2.5f + 0.3f * static_cast<float>(i / 5));
+    const std::size_t column = i % 5, row = i / 5;
+    def.position.Set(-1.0f + 0.5f * static_cast<float>(column), -2.5f + 0.3f * static_cast<float>(row));
     b2Body* body = world.CreateBody(&def);
     b2PolygonShape box;
     box.SetAsBox(0.6f, 0.08f);

@@ -34,6 +34,7 @@ double MedianCheck(const fs::path& file, const char* pragma, int runs) {
   sqlite3* db = nullptr;
   sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
   std::vector<double> times;
+  times.reserve(static_cast<std::size_t>(runs));
   for (int i = 0; i < runs; ++i) {
     times.push_back(TimeMicros([&] { sqlite3_exec(db, pragma, nullptr, nullptr, nullptr); }));
   }
@@ -65,6 +66,7 @@ int main() {
     batch.Commit();
   }
   std::vector<double> opens;
+  opens.reserve(kOpens);
   for (int i = 0; i < kOpens; ++i) opens.push_back(TimeMicros([&] { auto store = engine::SettingsStore::Open(file); }));
   const double open = Median(std::move(opens));
   const double integrity = MedianCheck(file, "PRAGMA integrity_check", kChecks);

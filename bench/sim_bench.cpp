@@ -86,6 +86,7 @@ Outcome RunCase(const std::string& program, const Case& c, const fs::path& dataD
     ::close(pipeFds[0]);
     ::close(pipeFds[1]);
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     ::execv(argv[0], argv.data());
@@ -342,6 +343,8 @@ bool ReportInProcess(const fs::path& benchDir, const fs::path& root, int runs) {
 
 }  // namespace
 
+// A failed bench ends with the exception's message.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--seed-only") == 0) {
     SeedProgress(argv[2]);

@@ -53,8 +53,8 @@ constexpr int kMapPages = 3;
 constexpr int kPageTurnFrames = 30;
 
 // Generous limits so a stuck game is reported instead of hanging the run (virtual 60 fps).
-constexpr long long kSceneChangeFrames = 60 * 30;
-constexpr long long kStageFrames = 60 * 60 * 15;
+constexpr long long kSceneChangeFrames = 60LL * 30;
+constexpr long long kStageFrames = 60LL * 60 * 15;
 // In a window a press starts at most every quarter second of real time, about four a second
 // whatever the display's refresh rate.
 constexpr double kPacedGapSeconds = 0.25;

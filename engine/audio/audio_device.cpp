@@ -37,7 +37,8 @@ double ChunkSeconds(const Mix_Chunk& chunk) {
   if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || frequency <= 0 || channels <= 0) return 0.0;
   const int bytesPerFrame = static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
   if (bytesPerFrame <= 0) return 0.0;
-  return static_cast<double>(chunk.alen / static_cast<Uint32>(bytesPerFrame)) / frequency;
+  const Uint32 wholeFrames = chunk.alen / static_cast<Uint32>(bytesPerFrame);
+  return static_cast<double>(wholeFrames) / frequency;
 }
 
 }  // namespace

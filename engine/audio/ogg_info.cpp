@@ -12,7 +12,7 @@ namespace {
 // Page header: "OggS", version, flags, 64-bit granule position at 6, serial at 14, segment
 // count at 26, then the segment table and the packet data.
 constexpr std::size_t kPageHeader = 27;
-constexpr std::streamoff kTailBytes = 64 * 1024;
+constexpr std::streamoff kTailBytes = std::streamoff{64} * 1024;
 
 std::uint64_t LittleEndian(const unsigned char* p, int bytes) {
   std::uint64_t v = 0;

@@ -81,7 +81,8 @@ std::optional<WavInfo> ReadWavInfo(std::istream& in) {
   const double rate = static_cast<double>(info.sampleRate);
   if (info.format == kFormatPcm || info.format == kFormatFloat) {
     if (info.blockAlign <= 0) return std::nullopt;
-    info.seconds = static_cast<double>(info.dataBytes / static_cast<std::uint64_t>(info.blockAlign)) / rate;
+    const std::uint64_t wholeFrames = info.dataBytes / static_cast<std::uint64_t>(info.blockAlign);
+    info.seconds = static_cast<double>(wholeFrames) / rate;
   } else if (factFrames) {
     info.seconds = static_cast<double>(*factFrames) / rate;  // compressed: the frame count is stated
   } else if (byteRate > 0) {

@@ -405,7 +405,7 @@ void Drawing::SortHitOrder() {
   });
 }
 
-Graphic* Drawing::HitGraphic(Vec2 p) {
+Graphic* Drawing::HitGraphic(Vec2 screenPx) {
   // Hit tests between two frames (a bot weighing its presses, the console) see the same
   // canvases, so they are placed and put in order once for all of them; the next frame or
   // any tree change does it again.
@@ -421,13 +421,13 @@ Graphic* Drawing::HitGraphic(Vec2 p) {
   for (std::uint32_t index : hitOrder_) {
     const CanvasEntry& e = canvases_[index];
     const ScreenMapping mapping = e.camera->Mapping();
-    if (!mapping.InViewport(p)) continue;
+    if (!mapping.InViewport(screenPx)) continue;
     for (std::uint32_t i = e.endGraphic; i > e.firstGraphic; --i) {
       Graphic* g = graphics_[i - 1];
-      if (!g->RaycastTarget() || !g->Contains(p, mapping)) continue;
+      if (!g->RaycastTarget() || !g->Contains(screenPx, mapping)) continue;
       if (const RectMask* mask = graphicMasks_[i - 1])
         if (const auto w = mask->ScreenRect(mapping);
-            w && (p.x < w->x || p.y < w->y || p.x > w->x + w->w || p.y > w->y + w->h))
+            w && (screenPx.x < w->x || screenPx.y < w->y || screenPx.x > w->x + w->w || screenPx.y > w->y + w->h))
           continue;
       return g;
     }

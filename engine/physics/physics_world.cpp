@@ -12,7 +12,10 @@ namespace engine {
 
 namespace {
 
-Collider2D* ColliderOf(b2Fixture* fixture) { return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer); }
+// Box2D keeps a fixture's user data as an integer; ours is always the collider's address.
+Collider2D* ColliderOf(b2Fixture* fixture) {
+  return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);  // NOLINT(performance-no-int-to-ptr)
+}
 
 // Collects the colliders on active nodes whose shape holds the point.
 class PointQuery final : public b2QueryCallback {

@@ -10,6 +10,12 @@ constexpr Sint16 kFull = 32767;
 // A trigger's raw axis runs over the whole range; its lowest end is "not pressed".
 constexpr Sint16 kTriggerOut = -32768;
 
+// A stick axis held one way (towards the axis' positive end or away from it) or let go.
+constexpr Sint16 StickAxis(bool down, bool positive) {
+  if (!down) return 0;
+  return positive ? kFull : static_cast<Sint16>(-kFull);
+}
+
 }  // namespace
 
 std::unique_ptr<VirtualGamepad> VirtualGamepad::Attach(std::string& error) {
@@ -60,17 +66,12 @@ void VirtualGamepad::Set(PadButton button, bool down) {
       return;
     case PadButton::StickUp:
     case PadButton::StickDown:
-      SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTY,
-                                 !down                            ? 0
-                                 : button == PadButton::StickDown ? kFull
-                                                                  : -kFull);
+      SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTY, StickAxis(down, button == PadButton::StickDown));
       return;
     case PadButton::StickLeft:
     case PadButton::StickRight:
       SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTX,
-                                 !down                             ? 0
-                                 : button == PadButton::StickRight ? kFull
-                                                                   : -kFull);
+                                 StickAxis(down, button == PadButton::StickRight));
       return;
     case PadButton::Count:
       return;

@@ -236,7 +236,8 @@ void TextureCache::MakePlaceholder() {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kCells, kCells, 32, SDL_PIXELFORMAT_RGBA32);
   if (surface == nullptr) return;
   for (int y = 0; y < kCells; ++y) {
-    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
+                                          static_cast<std::ptrdiff_t>(y) * surface->pitch);
     for (int x = 0; x < kCells; ++x) {
       row[x] = ((x + y) % 2 == 0) ? SDL_MapRGBA(surface->format, 255, 0, 255, 255)
                                   : SDL_MapRGBA(surface->format, 0, 0, 0, 255);

@@ -17,7 +17,8 @@ namespace engine {
 
 class Component;
 template <class T>
-constexpr std::uint8_t CallbackMaskOf();  // component.h
+// Defined in component.h, which may come first; node.h's templates need the name on their own.
+constexpr std::uint8_t CallbackMaskOf();  // NOLINT(readability-redundant-declaration)
 class World;
 
 class Node {

@@ -107,7 +107,7 @@ class TypeRegistry {
   template <class T>
   TypeBuilder<T> Register(std::string name) {
     auto info = std::make_unique<TypeInfo>();
-    info->name = name;
+    info->name = std::move(name);
     info->type = typeid(T);
     info->create = [] {
       auto made = std::make_unique<T>();

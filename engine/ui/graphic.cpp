@@ -14,7 +14,7 @@ NodeRect Graphic::LocalRect() const {
   return {-50.0f, -50.0f, 100.0f, 100.0f};
 }
 
-bool Graphic::Contains(Vec2 p, const ScreenMapping& mapping) const {
+bool Graphic::Contains(Vec2 screenPx, const ScreenMapping& mapping) const {
   const NodeRect r = LocalRect();
   const Affine2& m = GetNode().WorldMatrix();
   const Vec2 corners[4] = {mapping.ToScreen(m.Apply({r.x, r.y})), mapping.ToScreen(m.Apply({r.x + r.w, r.y})),
@@ -24,7 +24,7 @@ bool Graphic::Contains(Vec2 p, const ScreenMapping& mapping) const {
   bool anyPositive = false, anyNegative = false;
   for (int i = 0; i < 4; ++i) {
     const Vec2 a = corners[i], b = corners[(i + 1) % 4];
-    const float cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+    const float cross = (b.x - a.x) * (screenPx.y - a.y) - (b.y - a.y) * (screenPx.x - a.x);
     anyPositive = anyPositive || cross > 0.0f;
     anyNegative = anyNegative || cross < 0.0f;
   }

@@ -12,6 +12,9 @@ namespace engine {
 
 class Component;
 
+// The implicit move is nlohmann::json's, declared noexcept; the check follows it into json's
+// value constructors, whose throws a move never reaches.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 struct PersistentCall {
   std::string target;
   std::string call;

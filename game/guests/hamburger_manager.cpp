@@ -1,12 +1,14 @@
 #include "game/guests/hamburger_manager.h"
 
+#include <utility>
+
 #include "engine/scene/node.h"
 #include "game/guests/hamburger_script.h"
 
 namespace game {
 
 void HamburgerManager::HamburgerSelect(engine::NodeRef preferTopping) {
-  _hamburgerObj = preferTopping;
+  _hamburgerObj = std::move(preferTopping);
   engine::Node* burger = _hamburgerObj.Get();
   if (burger == nullptr) return;
   burger->SetActive(true);
@@ -18,7 +20,7 @@ void HamburgerManager::HamburgerSelect(engine::NodeRef preferTopping) {
 
 void HamburgerManager::HamburgerSelect(engine::NodeRef preferTopping, bool fever) {
   if (!fever) return;
-  _hamburgerObj = preferTopping;
+  _hamburgerObj = std::move(preferTopping);
   if (engine::Node* burger = _hamburgerObj.Get()) burger->SetActive(true);
 }
 

@@ -93,12 +93,12 @@ engine::Sequence ResultScript::ShowNewBest(float delay) {
   if (engine::Node* cue = panel ? panel->FindChild("NewBest") : nullptr) cue->SetActive(true);
 }
 
-void ResultScript::ReputationGuest(std::string guestName) {
+void ResultScript::ReputationGuest(const std::string& guestName) {
   ++StageManager::GetInstance(GetWorld())->_nowReautation;
   Tally(guestName, _reautation.Get(), _listReautation, _reautationPos, _reautationCount);
 }
 
-void ResultScript::ComplainGuest(std::string guestName) {
+void ResultScript::ComplainGuest(const std::string& guestName) {
   Tally(guestName, _complain.Get(), _listComplain, _complainPos, _complainCount);
 }
 

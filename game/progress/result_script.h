@@ -41,9 +41,9 @@ class ResultScript : public engine::Component {
   void OnFrame() override;  // shows the panel once the stage is over and settled
 
   // A satisfied guest left: one more for the stage's reputation, and its kind tallied.
-  void ReputationGuest(std::string guestName);
+  void ReputationGuest(const std::string& guestName);
   // An unsatisfied or timed-out guest left: its kind tallied as a complaint.
-  void ComplainGuest(std::string guestName);
+  void ComplainGuest(const std::string& guestName);
   // The panel's return button: back to the stage map (ignored while a fade runs).
   void StageSceneGo();
   // Retry and Next: OK's way back to the map, then the same stage again / the next one's panel.

@@ -40,11 +40,11 @@ engine::Sequence AnswerNotice::Wobble(engine::NodeRef node) {
   }
 }
 
-engine::Sequence AnswerNotice::Shake(engine::NodeRef node, engine::Vec2 start) {
+engine::Sequence AnswerNotice::Shake(engine::NodeRef node, engine::Vec2 home) {
   for (float dx : kShakeUnits) {
     engine::Node* n = node.Get();
     if (!n) co_return;
-    n->SetLocalPosition({start.x + dx, start.y});
+    n->SetLocalPosition({home.x + dx, home.y});
     co_await engine::Wait{kStep};
   }
 }

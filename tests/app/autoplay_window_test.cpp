@@ -54,7 +54,7 @@ class AutoplayWindowTest : public ::testing::Test {
 // The mouse lies over the middle of the window from the start and keeps wandering there; the
 // bot's presses must land where the bot aims them all the same.
 TEST_F(AutoplayWindowTest, TheBotClearsTheFirstStageOnTheRealClock) {
-  std::jthread mouse([](std::stop_token stop) {
+  std::jthread mouse([](const std::stop_token& stop) {
     for (int i = 0; !stop.stop_requested(); ++i) {
       SDL_Event e{};
       e.type = SDL_MOUSEMOTION;

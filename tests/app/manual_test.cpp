@@ -65,7 +65,7 @@ Flags ManualFlags(const std::string& page) {
     for (std::string word : Words(text)) {
       word.erase(std::remove(word.begin(), word.end(), '"'), word.end());
       word.erase(std::remove(word.begin(), word.end(), ','), word.end());
-      if (word.rfind("-", 0) == 0) flags[word] = word.rfind("--", 0) == 0 ? value : "";
+      if (word.rfind('-', 0) == 0) flags[word] = word.rfind("--", 0) == 0 ? value : "";
     }
   }
   return flags;

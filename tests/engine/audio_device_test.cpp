@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -42,7 +43,7 @@ void Put(std::ofstream& out, std::uint32_t value, int bytes) {
 
 void WriteWav(const fs::path& file, const WavShape& s) {
   const int blockAlign = s.channels * s.bits / 8;
-  const auto frames = static_cast<std::uint32_t>(s.seconds * s.rate + 0.5);
+  const auto frames = static_cast<std::uint32_t>(std::lround(s.seconds * s.rate));
   const std::uint32_t dataBytes = frames * static_cast<std::uint32_t>(blockAlign);
   std::ofstream out(file, std::ios::binary);
   out.write("RIFF", 4);
@@ -83,7 +84,7 @@ class AudioTest : public ::testing::Test {
     fs::remove_all(dir_, ec);
   }
   fs::path Wav(const std::string& name, const WavShape& shape) {
-    const fs::path file = dir_ / name;
+    fs::path file = dir_ / name;
     WriteWav(file, shape);
     return file;
   }
@@ -175,6 +176,7 @@ TEST_F(AudioTest, ChannelsMusicAndStaleHandles) {
 
   // Effects have 63 channels of their own; music has one and replaces what plays on it.
   std::vector<AudioDevice::Voice> effects;
+  effects.reserve(AudioDevice::kChannels - 1);
   for (int i = 0; i < AudioDevice::kChannels - 1; ++i) effects.push_back(device->Play(*clip, true, 1.0f, false));
   for (AudioDevice::Voice v : effects) EXPECT_TRUE(device->IsPlaying(v));
   EXPECT_EQ(device->Play(*clip, true, 1.0f, false), AudioDevice::kNoVoice);

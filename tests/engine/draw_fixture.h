@@ -171,7 +171,8 @@ inline Json CameraNode(double orthographicSize = 5, double fitAspect = 0, const 
 }
 
 // A UI node with a RectTransform plus the given components.
-inline Json UiNode(const std::string& name, Json rect, Json components = Json::array(), Json children = Json::array()) {
+inline Json UiNode(const std::string& name, Json rect, Json components = Json::array(),
+                   const Json& children = Json::array()) {
   rect["type"] = "RectTransform";
   components.insert(components.begin(), rect);
   Json node{{"name", name}, {"components", components}};

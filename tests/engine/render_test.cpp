@@ -108,7 +108,7 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
 
   fs::path Write(const std::string& name, std::string_view text) const {
-    const fs::path file = path_ / name;
+    fs::path file = path_ / name;
     std::ofstream(file, std::ios::binary) << text;
     return file;
   }
@@ -395,7 +395,8 @@ TEST_F(RenderTest, ScreenshotIsAPngOfTheFrameThatLoadsBack) {
   ASSERT_NE(rgba, nullptr);
   EXPECT_EQ((PixelSize{rgba->w, rgba->h}), (PixelSize{kWidth, kHeight}));
   const auto at = [&](int x, int y) {
-    const Uint8* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
+    const Uint8* p = static_cast<const Uint8*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch +
+                     static_cast<std::ptrdiff_t>(x) * 4;
     return Color{p[0], p[1], p[2], p[3]};
   };
   EXPECT_TRUE(Near(at(2, 2), kRed));

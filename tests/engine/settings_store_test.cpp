@@ -420,7 +420,7 @@ TEST_F(SettingsStoreTest, FailedWriteIsLoggedAndLeavesOldValue) {
   rlimit oldLimit{};
   getrlimit(RLIMIT_FSIZE, &oldLimit);
   rlimit small = oldLimit;
-  small.rlim_cur = 256 * 1024;
+  small.rlim_cur = rlim_t{256} * 1024;
   setrlimit(RLIMIT_FSIZE, &small);
 
   store->SetString("big", huge);
@@ -487,7 +487,7 @@ class FullDiskTest : public SettingsStoreTest {
   }
   // Fills what is left of the disk; returns the filler file.
   fs::path Fill() const {
-    const fs::path filler = dir_ / "filler";
+    fs::path filler = dir_ / "filler";
     std::ofstream out(filler, std::ios::binary);
     const std::string block(4096, 'f');
     while (out.write(block.data(), static_cast<std::streamsize>(block.size())) && out.flush()) {
@@ -503,7 +503,7 @@ TEST_F(FullDiskTest, AWriteTheFullDiskRefusesSaysSoAndTheNextOneLandsOnceThereIs
   ASSERT_TRUE(store->LastWrite().ok);
   const fs::path filler = Fill();
 
-  const std::string bigger(64 * 1024, 'x');  // more than the log file holds already
+  const std::string bigger(std::size_t{64} * 1024, 'x');  // more than the log file holds already
   auto batch = store->BeginBatch();
   store->SetInt("money", 250);
   store->SetString("lists", bigger);

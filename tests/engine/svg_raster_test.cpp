@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 Uint8 AlphaAt(SDL_Surface* surface, int x, int y) {
   Uint32 pixel = 0;
   SDL_LockSurface(surface);
-  const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
-  std::memcpy(&pixel, row + x * surface->format->BytesPerPixel, sizeof pixel);
+  const auto* row = static_cast<const Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+  std::memcpy(&pixel, row + static_cast<std::ptrdiff_t>(x) * surface->format->BytesPerPixel, sizeof pixel);
   SDL_UnlockSurface(surface);
   Uint8 r, g, b, a;
   SDL_GetRGBA(pixel, surface->format, &r, &g, &b, &a);

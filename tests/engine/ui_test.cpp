@@ -43,7 +43,7 @@ std::vector<std::string> g_said;
 // Something for buttons and scroll bars to call.
 class Recorder : public engine::Component {
  public:
-  void Say(std::string what) { g_said.push_back(GetNode().name + ":" + what); }
+  void Say(const std::string& what) { g_said.push_back(GetNode().name + ":" + what); }
   void Value(float v) { g_said.push_back(GetNode().name + "=" + std::to_string(v).substr(0, 4)); }
 };
 

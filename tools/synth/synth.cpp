@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
     const std::vector<synth::NamedSound> sounds = synth::ParseTable(table);
     // Sounds are independent (each has its own noise seed), so they render side by side.
     std::vector<std::future<std::vector<float>>> rendered;
+    rendered.reserve(sounds.size());
     for (const synth::NamedSound& entry : sounds)
       rendered.push_back(std::async(std::launch::async, [&entry] { return synth::Render(entry.sound); }));
     double seconds = 0.0;
