@@ -3,6 +3,7 @@
 #   ./dev.sh play [game flags...]   build the release game and start it
 #   ./dev.sh test                   build release and sanitizer builds and run every test in both
 #   ./dev.sh format                 format every C++ file with the project's .clang-format
+#   ./dev.sh lint [-j N] [files...] run clang-tidy (.clang-tidy) over our sources; fails on a finding
 set -euo pipefail
 cd "$(dirname "$0")"
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -30,8 +31,12 @@ case "${1:-}" in
     command -v clang-format >/dev/null 2>&1 || scripts/install-deps.sh clang-format
     git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
     ;;
+  lint)
+    shift
+    exec scripts/lint.sh "$@"
+    ;;
   *)
-    echo "usage: ./dev.sh play [game flags...] | ./dev.sh test | ./dev.sh format" >&2
+    echo "usage: ./dev.sh play [game flags...] | ./dev.sh test | ./dev.sh format | ./dev.sh lint [-j N] [files...]" >&2
     exit 2
     ;;
 esac

@@ -12,7 +12,8 @@ PACKAGES=(
   desktop-file-utils appstream dpkg-dev file man-db imagemagick
   # scripts/durability-test: reads the saved progress after each kill
   sqlite3
-  "$@"  # more on request: CI adds clang and its fuzzer/sanitizer runtimes (clang libclang-rt-14-dev)
+  "$@"  # more on request: CI adds clang and its fuzzer/sanitizer runtimes (clang libclang-rt-14-dev),
+        # ./dev.sh format adds clang-format, ./dev.sh lint clang-tidy
 )
 
 missing=()
