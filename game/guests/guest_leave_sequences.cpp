@@ -61,7 +61,7 @@ engine::NodeRef GuestScript::PrepareServedStack() {
   return stack ? stack->Ref() : engine::NodeRef{};
 }
 
-void GuestScript::FinishLeaving(bool countDeparture, bool hideStack, engine::NodeRef stack, bool shrinkToZero) {
+void GuestScript::FinishLeaving(bool countDeparture, bool hideStack, const engine::NodeRef& stack, bool shrinkToZero) {
   engine::World& world = GetWorld();
   if (hideStack)
     if (engine::Node* s = stack.Get()) s->SetActive(false);

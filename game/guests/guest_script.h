@@ -96,7 +96,7 @@ class GuestScript : public engine::Component {
   // The served stack, ready to fly: pieces moved to the flying layer, the bottom bun pinned.
   engine::NodeRef PrepareServedStack();
   // Shared last step of every leave sequence.
-  void FinishLeaving(bool countDeparture, bool hideStack, engine::NodeRef stack, bool shrinkToZero);
+  void FinishLeaving(bool countDeparture, bool hideStack, const engine::NodeRef& stack, bool shrinkToZero);
 
   DataCollection::EGuestJudgment _guestJudgment = DataCollection::EGuestJudgment::NORMAL;
   engine::ComponentRef<GuestManager> _guestM;
