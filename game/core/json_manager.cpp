@@ -154,6 +154,7 @@ void JsonManager::JsonLoad(std::vector<STIngredientData>& IngredientData, const 
 const std::vector<STIngredientData>& IngredientCatalogueTable() {
   static const std::vector<STIngredientData> table = [] {
     std::vector<STIngredientData> records;
+    records.reserve(std::size(kIngredients));
     for (const IngredientRow& row : kIngredients)
       records.push_back({static_cast<std::int32_t>(row.number), std::string(row.name), row.money});
     return records;
