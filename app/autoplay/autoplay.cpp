@@ -1,5 +1,6 @@
 #include "app/autoplay/autoplay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <utility>
@@ -101,23 +102,59 @@ Pressable Classify(engine::Drawing& drawing, engine::Node& open, int underneath)
   return out;
 }
 
-// Every open barrel of the row and every decoy laid over it, where each is drawn now.
-std::vector<Pressable> Pressables(engine::World& world, engine::Drawing& drawing) {
-  std::vector<Pressable> out;
-  auto add = [&](engine::Node* parent) {
+// Every open barrel of the row and every decoy laid over it, in that order, where each is drawn
+// now. Telling what a tap on one would do takes a hit test, so each is classified only when a
+// decision first looks at it: most presses need the first wanted one, a bun press none.
+class Pressables {
+ public:
+  Pressables(engine::World& world, engine::Drawing& drawing) : drawing_(drawing) {
+    Gather(world.FindPath(kBarrelRow));
+    Gather(world.Find(kDecoyCanvas));
+  }
+
+  // The first pressable from position `i` on (advanced past it), or nullptr at the end.
+  const Pressable* Next(std::size_t& i) {
+    for (; i < open_.size(); ++i) {
+      Slot& slot = open_[i];
+      if (!slot.classified) {
+        slot.pressable = Classify(drawing_, *slot.open, slot.underneath);
+        slot.classified = true;
+      }
+      if (slot.pressable.kind >= 0 || slot.pressable.lid) return &open_[i++].pressable;
+    }
+    return nullptr;
+  }
+
+  // The first pressable that `wanted` accepts, or nullptr.
+  template <class Wanted>
+  const Pressable* First(Wanted wanted) {
+    std::size_t i = 0;
+    while (const Pressable* p = Next(i))
+      if (wanted(*p)) return p;
+    return nullptr;
+  }
+
+ private:
+  struct Slot {
+    engine::Node* open;
+    int underneath;
+    bool classified = false;
+    Pressable pressable;
+  };
+
+  void Gather(engine::Node* parent) {
     if (!parent) return;
     for (const auto& child : parent->Children()) {
       const auto* script = child->GetComponent<game::IngredientUiButtonScript>();
       engine::Node* open = child->FindChild("Open");
       if (!script || !open || !open->ActiveInHierarchy()) continue;
-      const Pressable p = Classify(drawing, *open, static_cast<int>(script->_ingredientNumber) - 1);
-      if (p.kind >= 0 || p.lid) out.push_back(p);
+      open_.push_back({open, static_cast<int>(script->_ingredientNumber) - 1, false, {}});
     }
-  };
-  add(world.FindPath(kBarrelRow));
-  add(world.Find(kDecoyCanvas));
-  return out;
-}
+  }
+
+  engine::Drawing& drawing_;
+  std::vector<Slot> open_;
+};
 
 }  // namespace
 
@@ -265,13 +302,18 @@ void Autoplay::Observe(StageReport& report) {
   const auto* guests = ComponentOn<game::GuestManager>(world, "GuestManager");
   if (guests) {
     if (engine::Node* node = guests->CurrentGuest()) {
-      if (auto* script = node->GetComponent<game::GuestScript>()) {
-        bool known = false;
-        for (const Watched& w : watched_) known = known || w.guest.Get() == script;
-        if (!known) watched_.push_back({engine::ComponentRef<game::GuestScript>(script, node->LifeToken())});
+      auto* script = node->GetComponent<game::GuestScript>();
+      // The guest at the counter stays there for many frames: look it up once.
+      if (script && script != atCounter_.Get()) {
+        atCounter_ = engine::ComponentRef<game::GuestScript>(script, node->LifeToken());
+        const bool known =
+            std::any_of(watched_.begin(), watched_.end(), [&](const Watched& w) { return w.guest.Get() == script; });
+        if (!known) watched_.push_back({atCounter_});
       }
     }
   }
+  // One pass: note new verdicts and time-outs, and drop the guests that are gone.
+  std::size_t kept = 0;
   for (Watched& w : watched_) {
     const game::GuestScript* g = w.guest.Get();
     if (!g) continue;
@@ -284,8 +326,10 @@ void Autoplay::Observe(StageReport& report) {
       w.timedOut = true;
       ++report.guestsTimedOut;
     }
+    if (&watched_[kept] != &w) watched_[kept] = std::move(w);
+    ++kept;
   }
-  std::erase_if(watched_, [](const Watched& w) { return !w.guest.Get(); });
+  watched_.resize(kept);
   // A failed stage drops its earnings at settlement; report what was earned while playing.
   if (!Shown(world, kResultPanel))
     if (const game::PlayerScript* player = game::PlayerScript::Find(world)) {
@@ -323,23 +367,21 @@ bool Autoplay::PressForOrder(StageReport& report, bool& pressed) {
   const auto* tricks = ComponentOn<game::IngredientGimmickScript>(world, kDecoyCanvas);
   if (tricks && tricks->_fastSuccess) return true;
   if (Hesitates(*guests)) return true;
-  const std::vector<Pressable> pressables = Pressables(world, engine_.GetDrawing());
-  auto addsAny = [&](auto wanted) -> const Pressable* {
-    for (const Pressable& p : pressables)
-      if (p.kind >= 0 && wanted(p.kind)) return &p;
-    return nullptr;
+  Pressables row(world, engine_.GetDrawing());
+  auto addsAny = [&](auto wanted) {
+    return row.First([&](const Pressable& p) { return p.kind >= 0 && wanted(p.kind); });
   };
 
   if (!guests->Fever()) {
     feverPieces_ = 0;
   } else {
     // A fever guest shows no order: any three toppings and the bun.
-    const Pressable* any = addsAny([](int) { return true; });
     pressed = true;
-    if (feverPieces_ < kFeverToppings && any) {
-      ++feverPieces_;
-      return PressTopping(*any, report);
-    }
+    if (feverPieces_ < kFeverToppings)
+      if (const Pressable* any = addsAny([](int) { return true; })) {
+        ++feverPieces_;
+        return PressTopping(*any, report);
+      }
     feverPieces_ = 0;
     ++report.guestsServed;
     return Tap(*bread, bread->Path());
@@ -365,8 +407,9 @@ bool Autoplay::PressForOrder(StageReport& report, bool& pressed) {
       return Tap(*bread, bread->Path());
     }
     std::vector<const Pressable*> wrong;
-    for (const Pressable& p : pressables)
-      if (p.kind >= 0 && !needed(p.kind)) wrong.push_back(&p);
+    std::size_t i = 0;
+    while (const Pressable* p = row.Next(i))
+      if (p->kind >= 0 && !needed(p->kind)) wrong.push_back(p);
     if (!wrong.empty())
       return PressTopping(*wrong[static_cast<std::size_t>(random_.Range(0, static_cast<int>(wrong.size())))], report);
   }
@@ -377,14 +420,14 @@ bool Autoplay::PressForOrder(StageReport& report, bool& pressed) {
   // A decoy adds what it shows, so one showing a wanted topping is as good as its barrel.
   if (const Pressable* p = addsAny(needed)) return PressTopping(*p, report);
   // The wanted barrel is under a lid: drag the lid away.
-  for (const Pressable& p : pressables)
-    if (p.lid && p.underneath >= 0 && needed(p.underneath)) {
-      ++report.lidsDragged;
-      return DragLid(p.point);
-    }
+  auto coversWanted = [&](const Pressable& p) { return p.underneath >= 0 && needed(p.underneath); };
+  if (const Pressable* p = row.First([&](const Pressable& q) { return q.lid && coversWanted(q); })) {
+    ++report.lidsDragged;
+    return DragLid(p->point);
+  }
   // Only a decoy of something else covers it: press through it and pay for the extra piece.
-  for (const Pressable& p : pressables)
-    if (p.kind >= 0 && p.underneath >= 0 && needed(p.underneath)) return PressTopping(p, report);
+  if (const Pressable* p = row.First([&](const Pressable& q) { return q.kind >= 0 && coversWanted(q); }))
+    return PressTopping(*p, report);
   // The wanted topping is nowhere on the row: serve what there is.
   ++report.guestsServed;
   return Tap(*bread, bread->Path());
@@ -435,6 +478,7 @@ bool Autoplay::PlayStage(const StageTarget& target, StageReport& report, bool la
   };
   if (!WaitFor(inGame, kSceneChangeFrames, "the game scene")) return false;
   watched_.clear();
+  atCounter_ = {};
   playedStageMoney_ = playedFeverBonus_ = 0;
   fevers_.clear();
   feverStart_.reset();

@@ -106,6 +106,7 @@ class Autoplay {
   long long frames_ = 0;
   bool ended_ = false;
   std::vector<Watched> watched_;
+  engine::ComponentRef<game::GuestScript> atCounter_;  // the last guest Observe saw at the counter
   int playedStageMoney_ = 0;
   int playedFeverBonus_ = 0;
   int feverPieces_ = 0;                              // toppings on the current fever stack

@@ -108,10 +108,12 @@ void GuestScript::OnFixedStep() {
 }
 
 void GuestScript::OnFrame() {
+  // Only the called guest has anything to do; the rest of the line returns before any lookup.
+  if (_timeOut || !_isNowBespeak) return;
   GameManager& gm = *GameManager::GetInstance(GetWorld());
   if (gm._gameMode != DataCollection::EGameMode::SPEEDTOUCHGAME) return;
   GuestManager* queue = _guestM.Get();
-  if (!queue || !queue->_nowGuest || _timeOut || gm._guestStopTime || !_isNowBespeak) return;
+  if (!queue || !queue->_nowGuest || gm._guestStopTime) return;
   // A guest that has been called stays called while it leaves; only the one at the counter
   // runs its patience or the fever clock, or leaving fever guests would run the fever down
   // several times over.

@@ -1,7 +1,5 @@
 #include "game/guests/order_reveal.h"
 
-#include <algorithm>
-
 #include "engine/draw/sprite_renderer.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
@@ -14,30 +12,28 @@ namespace game {
 
 namespace {
 
-// The alpha of a picture or text part; false for any other component.
-bool AlphaOf(engine::Component& c, std::uint8_t& alpha) {
-  if (auto* g = dynamic_cast<engine::Graphic*>(&c)) {
-    alpha = g->GetColor().a;
-    return true;
-  }
-  if (auto* s = dynamic_cast<engine::SpriteRenderer*>(&c)) {
-    alpha = s->GetColor().a;
-    return true;
-  }
-  return false;
-}
+// A picture or text part, told once per component: whichever of the two it is.
+struct AlphaPart {
+  engine::Graphic* graphic = nullptr;
+  engine::SpriteRenderer* sprite = nullptr;
 
-void SetAlpha(engine::Component& c, std::uint8_t alpha) {
-  if (auto* g = dynamic_cast<engine::Graphic*>(&c)) {
-    engine::Color color = g->GetColor();
-    color.a = alpha;
-    g->SetColor(color);
-  } else if (auto* s = dynamic_cast<engine::SpriteRenderer*>(&c)) {
-    engine::Color color = s->GetColor();
-    color.a = alpha;
-    s->SetColor(color);
+  explicit AlphaPart(engine::Component& c) : graphic(dynamic_cast<engine::Graphic*>(&c)) {
+    if (graphic == nullptr) sprite = dynamic_cast<engine::SpriteRenderer*>(&c);
   }
-}
+  [[nodiscard]] bool Any() const { return graphic != nullptr || sprite != nullptr; }
+  [[nodiscard]] std::uint8_t Alpha() const { return graphic ? graphic->GetColor().a : sprite->GetColor().a; }
+  void SetAlpha(std::uint8_t alpha) const {
+    if (graphic != nullptr) {
+      engine::Color color = graphic->GetColor();
+      color.a = alpha;
+      graphic->SetColor(color);
+    } else if (sprite != nullptr) {
+      engine::Color color = sprite->GetColor();
+      color.a = alpha;
+      sprite->SetColor(color);
+    }
+  }
+};
 
 }  // namespace
 
@@ -73,19 +69,24 @@ void OrderReveal::OnLateFrame() {
 void OrderReveal::Hide(engine::Node* node) {
   if (node == nullptr || !node->ActiveInHierarchy()) return;
   for (const auto& c : node->Components()) {
-    std::uint8_t alpha = 0;
-    if (!AlphaOf(*c, alpha)) continue;
-    const bool known = std::any_of(_held.begin(), _held.end(), [&](const Held& h) { return h.part.Get() == c.get(); });
-    if (!known) _held.push_back({engine::ComponentRef<engine::Component>(c.get(), node->LifeToken()), alpha});
-    SetAlpha(*c, 0);
+    const AlphaPart part(*c);
+    if (!part.Any()) continue;
+    // Remembered once while it lives; a part made later at a freed one's address is new.
+    const auto [at, fresh] = _heldIndex.try_emplace(c.get(), _held.size());
+    if (fresh || _held[at->second].part.Get() != c.get()) {
+      at->second = _held.size();
+      _held.push_back({engine::ComponentRef<engine::Component>(c.get(), node->LifeToken()), part.Alpha()});
+    }
+    part.SetAlpha(0);
   }
   for (const auto& child : node->Children()) Hide(child.get());
 }
 
 void OrderReveal::Reveal() {
   for (const Held& h : _held)
-    if (engine::Component* part = h.part.Get()) SetAlpha(*part, h.alpha);
+    if (engine::Component* part = h.part.Get()) AlphaPart(*part).SetAlpha(h.alpha);
   _held.clear();
+  _heldIndex.clear();
 }
 
 }  // namespace game

@@ -4,7 +4,9 @@
 // as a guest starts to leave; only what the player sees waits: the order's pictures, its count
 // labels and the bubble stay transparent while the leaving guest is still shrinking at the
 // counter, and come back as it goes. Nothing the game reads changes.
+#include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -45,6 +47,7 @@ class OrderReveal : public engine::Component {
   engine::NodeRef _atCounter;
   engine::NodeRef _leaving;
   std::vector<Held> _held;
+  std::unordered_map<const engine::Component*, std::size_t> _heldIndex;  // where each part is in _held
 };
 
 }  // namespace game
