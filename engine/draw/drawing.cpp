@@ -10,6 +10,7 @@
 #include "engine/render/render_target.h"
 #include "engine/render/texture_cache.h"
 #include "engine/scene/node.h"
+#include "engine/scene/per_root_cache.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -39,29 +40,9 @@ void Drawing::EnsureLists() {
   const bool all = dirty_;
   dirty_ = false;
   seenChange_ = world_.ChangeCount();
-  std::vector<RootParts> before = std::move(rootParts_);
-  rootParts_.clear();
-  std::size_t searchFrom = 0;  // roots mostly keep their order: look where the last one was
-  for (Node* root : world_.RootsView()) {
-    RootParts* kept = nullptr;
-    for (std::size_t k = 0; k < before.size() && !all; ++k) {
-      RootParts& candidate = before[(searchFrom + k) % before.size()];
-      if (candidate.root.Get() == root) {
-        kept = &candidate;
-        searchFrom = (searchFrom + k + 1) % before.size();
-        break;
-      }
-    }
-    if (kept != nullptr && kept->version == root->SubtreeVersion()) {
-      rootParts_.push_back(std::move(*kept));
-      continue;
-    }
-    RootParts fresh;
-    fresh.root = root->Ref();
-    fresh.version = root->SubtreeVersion();
-    Collect(*root, -1, nullptr, fresh);
-    rootParts_.push_back(std::move(fresh));
-  }
+  RefreshPerRoot(
+      rootParts_, spareRootParts_, world_.RootsView(), all, [](RootParts&) {},
+      [](Node& root, RootParts& fresh) { Collect(root, -1, nullptr, fresh); });
 
   cameras_.clear();
   worldParts_.clear();
@@ -180,7 +161,7 @@ void Drawing::Collect(Node& node, int canvas, const RectMask* mask, RootParts& o
         break;
     }
   }
-  for (std::size_t i = 0; i < node.ChildCount(); ++i) Collect(*node.Child(i), here, below, out);
+  node.ForEachActiveChild([&](Node& child) { Collect(child, here, below, out); });
   if (here != canvas)
     out.canvases[static_cast<std::size_t>(here)].endGraphic = static_cast<std::uint32_t>(out.graphics.size());
 }
@@ -379,6 +360,7 @@ void Drawing::SceneUnloading() {
   pointer_.Reset();
   dirty_ = true;
   rootParts_.clear();
+  spareRootParts_.clear();
   if (textures_ != nullptr) framesToTrim_ = kTrimAfterFrames;
 }
 

@@ -138,6 +138,17 @@ class Drawing final : public WorldSystem {
     std::vector<Button*> buttons;
     std::vector<Scrollbar*> scrollbars;
     std::vector<LogViewer*> logViewers;
+    void Clear() {
+      treeCount = 0;
+      cameras.clear();
+      worldParts.clear();
+      canvases.clear();
+      graphics.clear();
+      graphicMasks.clear();
+      buttons.clear();
+      scrollbars.clear();
+      logViewers.clear();
+    }
   };
   static void Collect(Node& node, int canvas, const RectMask* mask, RootParts& out);
   // Clips to `mask` (or to the viewport alone) for the graphics that follow.
@@ -174,7 +185,8 @@ class Drawing final : public WorldSystem {
   std::uint64_t trimSince_ = 0;
   bool dirty_ = true;
   std::uint64_t seenChange_ = ~std::uint64_t{0};
-  std::vector<RootParts> rootParts_;    // in root order
+  std::vector<RootParts> rootParts_;  // in root order
+  std::vector<RootParts> spareRootParts_;
   std::vector<Camera*> cameras_;        // tree order
   std::vector<Camera*> sortedCameras_;  // by depth, then tree order
   Camera* mainCamera_ = nullptr;

@@ -59,6 +59,7 @@ void Node::SetSiblingIndex(std::size_t index) {
   auto owned = std::move(sib[from]);
   sib.erase(sib.begin() + static_cast<std::ptrdiff_t>(from));
   sib.insert(sib.begin() + static_cast<std::ptrdiff_t>(index), std::move(owned));
+  parent_->activeChildrenStale_ = true;
   TreeChanged();
 }
 
@@ -78,6 +79,7 @@ Node& Node::AdoptChild(std::unique_ptr<Node> child) {
   Node& ref = *child;
   child->parent_ = this;
   children_.push_back(std::move(child));
+  activeChildrenStale_ = true;
   ref.BindWorld(world_, sceneName_);
   ref.MarkTransformDirty();
   TreeChanged();
@@ -89,6 +91,7 @@ std::unique_ptr<Node> Node::DetachChild(Node& child) {
     if (it->get() == &child) {
       std::unique_ptr<Node> owned = std::move(*it);
       children_.erase(it);
+      activeChildrenStale_ = true;
       owned->parent_ = nullptr;
       TreeChanged();
       return owned;
@@ -124,6 +127,7 @@ void Node::SetParent(Node* newParent, bool keepWorld) {
   std::unique_ptr<Node> owned = parent_->DetachChild(*this);
   owned->parent_ = newParent;
   newParent->children_.push_back(std::move(owned));
+  newParent->activeChildrenStale_ = true;
   BindWorld(newParent->world_, newParent->sceneName_);
   newParent->TreeChanged();
 
@@ -157,6 +161,7 @@ void Node::PropagateActivation(bool parentActive) {
     return;
   }
   activeInHierarchy_ = now;
+  if (parent_ != nullptr) parent_->activeChildrenStale_ = true;
   // The world walks only active subtrees for its per-frame lists.
   if (world_) world_->MarkTreeDirty(*this);
   if (now) {
@@ -273,6 +278,13 @@ void Node::MarkTransformDirty() {
   ++transformVersion_;
   worldDirty_ = true;
   for (auto& c : children_) c->MarkTransformDirty();
+}
+
+void Node::IndexActiveChildren() const {
+  activeChildren_.clear();
+  for (const auto& c : children_)
+    if (c->activeInHierarchy_) activeChildren_.push_back(c.get());
+  activeChildrenStale_ = false;
 }
 
 void Node::TreeChanged() {

@@ -58,6 +58,21 @@ class Node {
   // --- activity --------------------------------------------------------------------------
   [[nodiscard]] bool ActiveSelf() const { return activeSelf_; }
   [[nodiscard]] bool ActiveInHierarchy() const { return activeInHierarchy_; }
+  // Calls `visit(Node&)` for each child active in the hierarchy and not destroyed, in order,
+  // without touching the parked ones (a holder of thousands of hidden stacks costs its few live
+  // children). Visits must not change this node's children. Cost: a pass over the children
+  // after their activity or the children themselves changed, then one over the live ones.
+  template <class Visit>
+  void ForEachActiveChild(Visit&& visit) const {
+    if (children_.size() <= kScanChildren) {
+      for (const auto& c : children_)
+        if (c->activeInHierarchy_ && !c->destroyed_) visit(*c);
+      return;
+    }
+    if (activeChildrenStale_) IndexActiveChildren();
+    for (Node* c : activeChildren_)
+      if (c->activeInHierarchy_ && !c->destroyed_) visit(*c);
+  }
   // Runs creation/enable or disable callbacks at once for every component that changes state.
   void SetActive(bool active);
 
@@ -134,12 +149,20 @@ class Node {
   void MarkTransformDirty();
   void UpdateWorldMatrix() const;
   void TreeChanged();
+  void IndexActiveChildren() const;
+
+  // Up to this many children are scanned directly; more get an index of the active ones.
+  static constexpr std::size_t kScanChildren = 8;
 
   World* world_ = nullptr;
   const std::string* sceneName_ = nullptr;
   Node* parent_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  // The children active in the hierarchy when last indexed; stale after any change of the
+  // children or of their activity.
+  mutable std::vector<Node*> activeChildren_;
+  mutable bool activeChildrenStale_ = true;
 
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;

@@ -93,11 +93,13 @@ struct Builder {
     } catch (const FieldRangeError& e) {
       Fail(object, "transform", std::string("number out of range (") + e.what() + ") in");
     }
-    static const char* const kKnown[] = {"name",     "active", "tag",      "layer",      "position",
-                                         "rotation", "scale",  "template", "components", "children"};
+    // Views, so most mismatches end at the length.
+    static constexpr std::string_view kKnown[] = {"name",     "active", "tag",      "layer",      "position",
+                                                  "rotation", "scale",  "template", "components", "children"};
     for (auto it = doc.begin(); it != doc.end(); ++it) {
+      const std::string_view key = it.key();
       bool known = false;
-      for (const char* k : kKnown) known = known || it.key() == k;
+      for (const std::string_view k : kKnown) known = known || key == k;
       if (!known) Fail(object, it.key(), "unknown key");
     }
     if (auto comps = doc.find("components"); comps != doc.end())

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/component.h"
+#include "engine/scene/per_root_cache.h"
 #include "engine/scene/scene_file.h"
 
 namespace engine {
@@ -332,34 +333,15 @@ void World::RefreshOrder() {
       if (calls & Component::kCallsFrame) out.frame.push_back(c);
       if (calls & Component::kCallsLateFrame) out.lateFrame.push_back(c);
     }
-    const auto& children = n.Children();
-    for (std::size_t i = 0; i < children.size(); ++i) self(self, *children[i], out);
+    n.ForEachActiveChild([&](Node& child) { self(self, child, out); });
   };
-  std::vector<RootLists> before = std::move(rootLists_);
-  rootLists_.clear();
-  std::size_t searchFrom = 0;  // roots mostly keep their order: look where the last one was
-  for (Node* r : RootsView()) {
-    RootLists* kept = nullptr;
-    for (std::size_t k = 0; k < before.size() && !allDirty_; ++k) {
-      RootLists& candidate = before[(searchFrom + k) % before.size()];
-      if (candidate.root.Get() == r) {
-        kept = &candidate;
-        searchFrom = (searchFrom + k + 1) % before.size();
-        break;
-      }
-    }
-    if (kept != nullptr && kept->version == r->SubtreeVersion()) {
-      // Those started since leave the list.
-      std::erase_if(kept->unstarted, [](Component* c) { return c->Lifecycle().started || c->Lifecycle().destroyed; });
-      rootLists_.push_back(std::move(*kept));
-      continue;
-    }
-    RootLists fresh;
-    fresh.root = r->Ref();
-    fresh.version = r->SubtreeVersion();
-    collect(collect, *r, fresh);
-    rootLists_.push_back(std::move(fresh));
-  }
+  RefreshPerRoot(
+      rootLists_, spareRootLists_, RootsView(), allDirty_,
+      [](RootLists& kept) {
+        // Those started since leave the list.
+        std::erase_if(kept.unstarted, [](Component* c) { return c->Lifecycle().started || c->Lifecycle().destroyed; });
+      },
+      [&collect](Node& root, RootLists& fresh) { collect(collect, root, fresh); });
   unstarted_.clear();
   fixedStep_.clear();
   frame_.clear();
@@ -381,7 +363,9 @@ void World::ForEachLive(const std::vector<Component*>& list, F&& call) {
   RefreshOrder();
   snapshot_ = list;
   for (Component* c : snapshot_) {
-    if (c->Lifecycle().destroyed || !c->Lifecycle().started || !c->IsActiveAndEnabled()) continue;
+    const Component::State& st = c->Lifecycle();
+    // IsActiveAndEnabled, written out: every listed component has a node.
+    if (st.destroyed || !st.started || !c->Enabled() || !c->GetNode().ActiveInHierarchy()) continue;
     call(*c);
   }
 }

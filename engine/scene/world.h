@@ -215,8 +215,15 @@ class World {
     NodeRef root;
     std::uint64_t version = 0;
     std::vector<Component*> unstarted, fixedStep, frame, lateFrame;
+    void Clear() {
+      unstarted.clear();
+      fixedStep.clear();
+      frame.clear();
+      lateFrame.clear();
+    }
   };
   std::vector<RootLists> rootLists_;  // in root order
+  std::vector<RootLists> spareRootLists_;
   std::uint64_t treeVersion_ = 0;
   std::uint64_t changeCounter_ = 0;  // source of subtree versions
   bool treeDirty_ = true;

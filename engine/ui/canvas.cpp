@@ -58,32 +58,33 @@ void Canvas::ForgetCamera() {
   lookedUpAt_ = ~std::uint64_t{0};
 }
 
-float Canvas::ScaleFactor() const {
+const Canvas::Fit& Canvas::CurrentFit() const {
   const Camera* camera = GetCamera();
-  if (camera == nullptr || referenceResolution_.x <= 0.0f || referenceResolution_.y <= 0.0f) return 1.0f;
-  const RectF view = camera->ScreenRect();
-  if (view.w <= 0.0f || view.h <= 0.0f) return 1.0f;
-  const std::array<float, 5> inputs{view.w, view.h, referenceResolution_.x, referenceResolution_.y, match_};
-  if (inputs == scaleFor_) return scale_;
-  // Blend the width and height fits in log space, so 0.5 halves a doubling either way.
-  const float byWidth = std::log2(view.w / referenceResolution_.x);
-  const float byHeight = std::log2(view.h / referenceResolution_.y);
-  scaleFor_ = inputs;
-  scale_ = std::exp2(byWidth + (byHeight - byWidth) * match_);
-  return scale_;
+  const RectF view = camera != nullptr ? camera->ScreenRect() : RectF{};
+  const std::array<float, 6> inputs{camera != nullptr ? 1.0f : 0.0f, view.w, view.h, referenceResolution_.x,
+                                    referenceResolution_.y,          match_};
+  fit_.camera = camera;
+  if (inputs == fitFor_) return fit_;
+  fitFor_ = inputs;
+  fit_ = Fit{camera, 1.0f, referenceResolution_};
+  if (camera == nullptr) return fit_;
+  if (referenceResolution_.x > 0.0f && referenceResolution_.y > 0.0f && view.w > 0.0f && view.h > 0.0f) {
+    // Blend the width and height fits in log space, so 0.5 halves a doubling either way.
+    const float byWidth = std::log2(view.w / referenceResolution_.x);
+    const float byHeight = std::log2(view.h / referenceResolution_.y);
+    fit_.scale = std::exp2(byWidth + (byHeight - byWidth) * match_);
+  }
+  fit_.size = {view.w / fit_.scale, view.h / fit_.scale};
+  return fit_;
 }
 
-Vec2 Canvas::Size() const {
-  const Camera* camera = GetCamera();
-  if (camera == nullptr) return referenceResolution_;
-  const RectF view = camera->ScreenRect();
-  const float scale = ScaleFactor();
-  return {view.w / scale, view.h / scale};
-}
+float Canvas::ScaleFactor() const { return CurrentFit().scale; }
+
+Vec2 Canvas::Size() const { return CurrentFit().size; }
 
 float Canvas::WorldUnitsPerUnit() const {
-  const Camera* camera = GetCamera();
-  return camera ? ScaleFactor() / camera->PixelsPerUnit() : 1.0f;
+  const Fit& fit = CurrentFit();
+  return fit.camera != nullptr ? fit.scale / fit.camera->PixelsPerUnit() : 1.0f;
 }
 
 void Canvas::OnCreate() {

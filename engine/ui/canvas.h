@@ -65,9 +65,18 @@ class Canvas : public DrawPart {
 
   Vec2 referenceResolution_{1080.0f, 1920.0f};
   float match_ = 0.5f;
-  // ScaleFactor's last answer and its inputs (view width, height, reference width, height, match).
-  mutable std::array<float, 5> scaleFor_{};
-  mutable float scale_ = 1.0f;
+  // How the canvas fits its camera, worked out again only when the viewport or the canvas's
+  // own fields changed: every rectangle under the canvas asks, many times a frame.
+  struct Fit {
+    const Camera* camera = nullptr;  // GetCamera()'s answer at the last ask
+    float scale = 1.0f;              // screen pixels per reference unit
+    Vec2 size;                       // the canvas rectangle in reference units
+  };
+  [[nodiscard]] const Fit& CurrentFit() const;
+  // What fit_ was worked out from: a camera or none, view width, height, reference width,
+  // height, match.
+  mutable std::array<float, 6> fitFor_{-1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
+  mutable Fit fit_;
   std::string sortingLayer_ = "UI";
   int sortingOrder_ = 0;
   std::string renderMode_ = "camera";

@@ -6,16 +6,22 @@
 
 namespace engine {
 
-void RectTransform::Refresh() const {
+inline void RectTransform::Refresh() const {
   // The lookups depend on the parent and on the components of this node and the parent, and
   // components only ever join a node (they leave with it): the counts tell of any change.
+  // Asked at every size query, so the check is kept small and the lookups out of line.
   const Node* parent = GetNode().Parent();
-  const std::size_t own = GetNode().Components().size();
-  const std::size_t parents = parent ? parent->Components().size() : 0;
-  if (parent == cachedParent_ && own == cachedOwnCount_ && parents == cachedParentCount_) return;
+  if (parent == cachedParent_ && GetNode().Components().size() == cachedOwnCount_ &&
+      (parent ? parent->Components().size() : 0) == cachedParentCount_)
+    return;
+  LookUpNeighbours();
+}
+
+void RectTransform::LookUpNeighbours() const {
+  const Node* parent = GetNode().Parent();
   cachedParent_ = parent;
-  cachedOwnCount_ = own;
-  cachedParentCount_ = parents;
+  cachedOwnCount_ = GetNode().Components().size();
+  cachedParentCount_ = parent ? parent->Components().size() : 0;
   ownCanvas_ = GetNode().GetComponent<Canvas>();
   parentCanvas_ = parent ? parent->GetComponent<Canvas>() : nullptr;
   parentRect_ = parent && !parentCanvas_ ? parent->GetComponent<RectTransform>() : nullptr;

@@ -68,6 +68,7 @@ class RectTransform : public Component {
   [[nodiscard]] ParentRect Parent() const;
   // Looks up the canvases and parent rectangle again after the tree changed.
   void Refresh() const;
+  void LookUpNeighbours() const;
   // Where the pivot sits, relative to the parent's pivot, when anchoredPosition is zero.
   [[nodiscard]] static Vec2 AnchorReference(const ParentRect& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot);
 

@@ -1,6 +1,7 @@
 // Pins down the order of component callbacks stated in engine/scene/lifecycle.h.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,65 @@ TEST_F(LifecycleTest, DisablingAComponentKeepsItsNodeActive) {
   world.RunFrame(0.01);
   EXPECT_EQ(g_calls, (std::vector<std::string>{"A.disable", "A.enable", "A.frame", "A.late"}));
   EXPECT_TRUE(a.ActiveInHierarchy());
+}
+
+// A holder of many children (past the count the frame walk scans directly) runs exactly its
+// live children, in order, through every kind of change to them.
+TEST_F(LifecycleTest, ManyChildrenRunExactlyTheLiveOnesInOrder) {
+  Node& holder = world.CreateNode("H");
+  std::vector<Node*> kids;
+  for (int i = 0; i < 12; ++i) {
+    kids.push_back(&world.CreateNode("k" + std::to_string(i), &holder));
+    kids.back()->AddComponent<Recorder>();
+  }
+  Node& elsewhere = world.CreateNode("E");
+  elsewhere.AddComponent<Recorder>();
+  const auto framesRun = [&] {
+    g_calls.clear();
+    world.RunFrame(0.01);
+    std::string order;
+    for (const std::string& call : g_calls)
+      if (call.ends_with(".frame")) order += call.substr(0, call.size() - 6) + " ";
+    return order;
+  };
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+    std::string expected;
+  };
+  const std::vector<Step> steps = {
+      {"all live", [] {}, "k0 k1 k2 k3 k4 k5 k6 k7 k8 k9 k10 k11 E "},
+      {"some parked",
+       [&] {
+         for (int i : {0, 1, 2, 5, 9}) kids[static_cast<std::size_t>(i)]->SetActive(false);
+       },
+       "k3 k4 k6 k7 k8 k10 k11 E "},
+      {"one back", [&] { kids[1]->SetActive(true); }, "k1 k3 k4 k6 k7 k8 k10 k11 E "},
+      {"moved first", [&] { kids[11]->SetSiblingIndex(0); }, "k11 k1 k3 k4 k6 k7 k8 k10 E "},
+      // It still runs the frame it is destroyed in, and is freed at that frame's end.
+      {"one destroyed", [&] { kids[4]->Destroy(); }, "k11 k1 k3 k4 k6 k7 k8 k10 E "},
+      {"a newcomer", [&] { world.CreateNode("n", &holder).AddComponent<Recorder>(); }, "k11 k1 k3 k6 k7 k8 k10 n E "},
+      {"one comes in from elsewhere", [&] { elsewhere.SetParent(&holder); }, "k11 k1 k3 k6 k7 k8 k10 n E "},
+      {"one leaves", [&] { kids[3]->SetParent(nullptr); }, "k11 k1 k6 k7 k8 k10 n E k3 "},
+      {"holder off and on",
+       [&] {
+         holder.SetActive(false);
+         holder.SetActive(true);
+       },
+       "k11 k1 k6 k7 k8 k10 n E k3 "},
+      {"parked one under an off holder comes back with it",
+       [&] {
+         holder.SetActive(false);
+         kids[9]->SetActive(true);
+         holder.SetActive(true);
+       },
+       "k11 k1 k6 k7 k8 k9 k10 n E k3 "},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.change);
+    step.apply();
+    EXPECT_EQ(framesRun(), step.expected);
+  }
 }
 
 }  // namespace
