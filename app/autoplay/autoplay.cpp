@@ -12,6 +12,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/core/game_manager.h"
+#include "game/core/scene_lookups.h"
 #include "game/core/stage_manager.h"
 #include "game/guests/guest_manager.h"
 #include "game/guests/guest_script.h"
@@ -34,7 +35,7 @@ struct Pressable {
 
 namespace {
 
-constexpr const char* kTitleStart = "TitleCanvas/StartButton";
+BUNSTACK_SCENE_LOOKUP(kTitleStart, game::kInTitle, "TitleCanvas/StartButton");
 constexpr const char* kBarrelRow = "IngredientUICanvas/IngredientUiButton";
 constexpr const char* kDecoyCanvas = "GimmickUIBarrelCanvas";
 constexpr const char* kLidCanvas = "GimmickUIBarrelCanvas_2";
@@ -230,9 +231,10 @@ bool Autoplay::DragLid(engine::Vec2 from) {
 }
 
 bool Autoplay::LeaveTitle() {
-  if (!WaitFor([&] { return Shown(World(), kTitleStart); }, kSceneChangeFrames, "the title's start button"))
+  if (!WaitFor([&] { return Shown(World(), std::string(kTitleStart.path)); }, kSceneChangeFrames,
+               "the title's start button"))
     return false;
-  if (!Tap(*World().FindPath(kTitleStart), kTitleStart)) return false;
+  if (!Tap(*World().FindPath(kTitleStart.path), std::string(kTitleStart.path))) return false;
   return SettleOnMap();
 }
 
@@ -316,7 +318,7 @@ bool Autoplay::PressForOrder(StageReport& report, bool& pressed) {
   engine::World& world = World();
   const auto* guests = ComponentOn<game::GuestManager>(world, "GuestManager");
   const auto* picking = ComponentOn<game::IngredientManager>(world, "IngredientManager");
-  engine::Node* bread = world.FindPath(game::IngredientManager::kBreadButtonPath);
+  engine::Node* bread = world.FindPath(game::kBreadButton.path);
   if (guests && !guests->_nowGuest) decided_ = {};  // guest objects come back: a visit ends here
   if (!guests || !picking || !guests->_nowGuest || !bread || !bread->ActiveInHierarchy()) return true;
   // Barrels glide while the gimmick's hands are in the row: wait until they stand still.

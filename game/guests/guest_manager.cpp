@@ -7,6 +7,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/core/game_manager.h"
+#include "game/core/shared_lookups.h"
 #include "game/core/stage_manager.h"
 #include "game/guests/guest_script.h"
 #include "game/guests/hamburger_manager.h"
@@ -49,7 +50,7 @@ void SetWaitingLook(engine::Node& guest, float k, float c) {
 
 void GuestManager::OnCreate() {
   engine::World& world = GetWorld();
-  if (engine::Node* hub = world.Find("HamburgerManager"))
+  if (engine::Node* hub = world.Find(kHamburgerManagerObject.Name()))
     if (auto* h = hub->GetComponent<HamburgerManager>()) _hamburgerM = {h, hub->LifeToken()};
   _guestTemplates.assign(kTemplateCount, nullptr);
   _nextGuest = 0;
@@ -181,7 +182,7 @@ engine::Sequence GuestManager::StartSpeedNextGuestMove() {
 }
 
 engine::Node* GuestManager::GuestFeverCreate() {
-  engine::Node* holder = GetWorld().Find("FeverGuest");
+  engine::Node* holder = GetWorld().Find(kFeverGuestObject.Name());
   if (!holder) return nullptr;
   const int d = GetWorld().GetRandom().Range(0, kTemplateCount);
   engine::Node* guest = MakeGuest(d, *holder, 100);

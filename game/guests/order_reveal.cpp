@@ -14,6 +14,8 @@ namespace game {
 
 namespace {
 
+BUNSTACK_SCENE_LOOKUP(kOrderReveal, kInGame, "OrderReveal");
+
 // The alpha of a picture or text part; false for any other component.
 bool AlphaOf(engine::Component& c, std::uint8_t& alpha) {
   if (auto* g = dynamic_cast<engine::Graphic*>(&c)) {
@@ -43,9 +45,9 @@ void SetAlpha(engine::Component& c, std::uint8_t alpha) {
 
 void OrderReveal::OnCreate() {
   engine::World& world = GetWorld();
-  _guests = FindComponentOn<GuestManager>(world, "GuestManager");
-  _hub = FindComponentOn<HamburgerManager>(world, "HamburgerManager");
-  _labels = RefToNode(world.Find("RecipeUICanvas"));
+  _guests = FindComponentOn<GuestManager>(world, kGuestManagerObject);
+  _hub = FindComponentOn<HamburgerManager>(world, kHamburgerManagerObject);
+  _labels = RefToNode(world.Find(kOrderLabels.Name()));
   _bubble = RefToNode(world.Find("Bubble"));
 }
 

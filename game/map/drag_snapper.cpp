@@ -7,6 +7,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "engine/ui/rect_transform.h"
+#include "game/core/scene_lookups.h"
 #include "game/map/map_node_lookup.h"
 #include "game/map/strip_glide.h"
 #include "game/progress/player_script.h"
@@ -14,6 +15,18 @@
 namespace game {
 
 namespace {
+
+// The map's page arrows and its three pages, by position; the pages' skies and the windmill.
+BUNSTACK_SCENE_LOOKUP(kPageLeft, kInStageMap, "StageCanvas/Left");
+BUNSTACK_SCENE_LOOKUP(kPageRight, kInStageMap, "StageCanvas/Right");
+BUNSTACK_SCENE_LOOKUP(kPageStrip, kInStageMap, "StageCanvas/Scroll View/List");
+BUNSTACK_SCENE_LOOKUP(kPage0, kInStageMap, "StageCanvas/Scroll View/List/StageMap_0", 0);
+BUNSTACK_SCENE_LOOKUP(kPage1, kInStageMap, "StageCanvas/Scroll View/List/StageMap_1", 1);
+BUNSTACK_SCENE_LOOKUP(kPage2, kInStageMap, "StageCanvas/Scroll View/List/StageMap_2", 2);
+BUNSTACK_SCENE_LOOKUP(kSky0, kInStageMap, "StageCanvas/Scroll View/List/StageMap_0/Image/Sky");
+BUNSTACK_SCENE_LOOKUP(kSky1, kInStageMap, "StageCanvas/Scroll View/List/StageMap_1/Image/Sky");
+BUNSTACK_SCENE_LOOKUP(kSky2, kInStageMap, "StageCanvas/Scroll View/List/StageMap_2/Image/Sky");
+BUNSTACK_SCENE_LOOKUP(kWindmillSails, kInStageMap, "StageCanvas/Scroll View/List/StageMap_0/Image/Windmill/Sails");
 
 void Show(const engine::NodeRef& ref, bool shown) {
   if (engine::Node* node = ref.Get()) node->SetActive(shown);

@@ -1,10 +1,21 @@
 #include "game/map/player_truck_script.h"
 
 #include "engine/scene/node.h"
+#include "game/core/scene_lookups.h"
 
 namespace game {
 
 namespace {
+
+// One truck look per skin, by position; each with its body and two wheels.
+BUNSTACK_SCENE_LOOKUP(kTruck0, kInStageMap, "PlayerTruck/Truck_0", 0);
+BUNSTACK_SCENE_LOOKUP(kTruck1, kInStageMap, "PlayerTruck/Truck_1", 1);
+BUNSTACK_SCENE_LOOKUP(kTruck2, kInStageMap, "PlayerTruck/Truck_2", 2);
+BUNSTACK_SCENE_LOOKUP(kTruck3, kInStageMap, "PlayerTruck/Truck_3", 3);
+BUNSTACK_SCENE_LOOKUP(kTruck4, kInStageMap, "PlayerTruck/Truck_4", 4);
+BUNSTACK_SCENE_LOOKUP(kTruckBody, kInStageMap, "PlayerTruck/Truck_0/Truck");
+BUNSTACK_SCENE_LOOKUP(kTruckWheel0, kInStageMap, "PlayerTruck/Truck_0/TruckWheel_0");
+BUNSTACK_SCENE_LOOKUP(kTruckWheel1, kInStageMap, "PlayerTruck/Truck_0/TruckWheel_1");
 
 engine::NodeRef ChildRef(engine::Node& parent, const char* name) {
   engine::Node* child = parent.FindChild(name);

@@ -11,6 +11,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/saved_progress.h"
+#include "game/core/scene_lookups.h"
 #include "game/map/map_node_lookup.h"
 #include "game/map/strip_glide.h"
 #include "game/progress/money.h"
@@ -20,6 +21,22 @@
 namespace game {
 
 namespace {
+
+// The garage panel's parts.
+#define BUNSTACK_GARAGE(name, path, ...) \
+  BUNSTACK_SCENE_LOOKUP(name, kInStageMap, "Option Canvas/TruckMenu/TruckBackground/" path __VA_OPT__(, ) __VA_ARGS__)
+BUNSTACK_GARAGE(kGarageList, "Scroll View/Viewport/List");
+BUNSTACK_GARAGE(kGarageLastPage, "Scroll View/Viewport/List/Page_4", 4);
+BUNSTACK_GARAGE(kGaragePrice, "Money/TruckMoney");
+BUNSTACK_GARAGE(kGarageMoneyImage, "Money/MoneyImage");
+BUNSTACK_GARAGE(kGarageBuyLabel, "Money/BuyTruck");
+BUNSTACK_GARAGE(kGarageSelectLabel, "Money/SelectTruck");
+BUNSTACK_GARAGE(kGarageSelect, "Select");
+BUNSTACK_GARAGE(kGarageBuy, "Buy");
+BUNSTACK_GARAGE(kGarageRight, "Right");
+BUNSTACK_GARAGE(kGarageLeft, "Left");
+BUNSTACK_GARAGE(kGarageClose, "CloseButton");
+#undef BUNSTACK_GARAGE
 
 constexpr const char* kMenu = "Option Canvas/TruckMenu/TruckBackground/";
 constexpr const char* kNotEnoughMoney = "Not enough money";

@@ -9,10 +9,14 @@
 #include "engine/scene/world.h"
 #include "engine/settings/settings_store.h"
 #include "engine/ui/text.h"
+#include "game/core/scene_lookups.h"
 
 namespace game {
 
 namespace {
+
+BUNSTACK_SCENE_LOOKUP(kHintCover, kInGame, "HintCanvas/Cover");
+BUNSTACK_SCENE_LOOKUP(kHintText, kInGame, "HintCanvas/Panel/Text");
 
 constexpr const char* kCanvas = "HintCanvas";
 

@@ -9,11 +9,18 @@
 #include "engine/scene/world.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
+#include "game/core/scene_lookups.h"
 #include "game/shell/sound_manager.h"
 
 namespace game {
 
 namespace {
+
+BUNSTACK_SCENE_LOOKUP(kPopWord, kInGame, "FeedbackCanvas/Pop/Word");
+BUNSTACK_SCENE_LOOKUP(kPopPill, kInGame, "FeedbackCanvas/Pop/Pill");
+BUNSTACK_SCENE_LOOKUP(kSaleFlyer, kInGame, "FeedbackCanvas/Sale");
+BUNSTACK_SCENE_LOOKUP(kBonusFlyer, kInGame, "FeedbackCanvas/Bonus");
+BUNSTACK_SCENE_LOOKUP(kSaleTarget, kInGame, "UI Canvas/PlayerMoney");
 
 constexpr const char* kCanvas = "FeedbackCanvas";
 // World units: a word starts over the guest's face and rises a little; floats start at the

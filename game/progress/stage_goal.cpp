@@ -5,12 +5,17 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/saved_progress.h"
+#include "game/core/scene_lookups.h"
 #include "game/core/stage_manager.h"
 #include "game/progress/player_script.h"
 
 namespace game {
 
 namespace {
+
+BUNSTACK_SCENE_LOOKUP(kGoalHeart, kInGame, "UI Canvas/Goal/Heart");
+BUNSTACK_SCENE_LOOKUP(kGoalCrown, kInGame, "UI Canvas/Goal/Crown");
+BUNSTACK_SCENE_LOOKUP(kGoalText, kInGame, "UI Canvas/Goal/Text");
 
 constexpr float kHopTime = 0.3f;
 constexpr float kHopScale = 0.3f;

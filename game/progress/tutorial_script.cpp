@@ -10,12 +10,20 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "engine/ui/rect_transform.h"
+#include "game/core/scene_lookups.h"
 #include "game/core/stage_manager.h"
 #include "game/guests/hamburger_manager.h"
 
 namespace game {
 
 namespace {
+
+// The first stage's pages "Text (n)", each with a frame, and the pointing hand.
+BUNSTACK_SCENE_LOOKUP(kTutorialHand, kInGame, "StageTutorialCanvas/StageOne/Hand");
+BUNSTACK_SCENE_LOOKUP(kFirstTutorialPage, kInGame, "StageTutorialCanvas/StageOne/Text (0)");
+BUNSTACK_SCENE_LOOKUP(kFirstTutorialFrame, kInGame, "StageTutorialCanvas/StageOne/Text (0)/Frame");
+BUNSTACK_SCENE_LOOKUP(kLastTutorialPage, kInGame, "StageTutorialCanvas/StageOne/Text (4)");
+BUNSTACK_SCENE_LOOKUP(kLastTutorialFrame, kInGame, "StageTutorialCanvas/StageOne/Text (4)/Frame");
 
 // What each page points at. A barrel is the one of the order's first topping.
 constexpr std::string_view kFirstBarrel;

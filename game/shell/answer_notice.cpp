@@ -5,11 +5,16 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "engine/ui/text.h"
+#include "game/core/scene_lookups.h"
 #include "game/shell/sound_manager.h"
 
 namespace game {
 
 namespace {
+
+// A notice's label is its first child.
+BUNSTACK_SCENE_LOOKUP(kMapNoticeText, kInStageMap, "StageCanvas/Notice/Text", 0);
+BUNSTACK_SCENE_LOOKUP(kGarageNoticeText, kInStageMap, "Option Canvas/TruckMenu/TruckBackground/Notice/Text", 0);
 
 constexpr float kStep = 0.05f;
 // Offsets per step: degrees for a wobble, canvas units for a shake; each ends where it began.

@@ -8,6 +8,7 @@
 #include "engine/ui/scrollbar.h"
 #include "game/core/data_collection.h"
 #include "game/core/game_manager.h"
+#include "game/core/scene_lookups.h"
 #include "game/core/stage_manager.h"
 #include "game/progress/player_script.h"
 #include "game/shell/fade_in_out_manager.h"
@@ -18,6 +19,36 @@
 namespace game {
 
 namespace {
+
+// The option menu: first under the game's option canvas, second on the map's; its blur and panel
+// by position, the panel's controls by name. The map's option canvas also holds the garage.
+BUNSTACK_SCENE_LOOKUP(kGameMenu, kInGame, "Option Canvas/OptionMenu", 0);
+BUNSTACK_SCENE_LOOKUP(kGameMenuBlur, kInGame, "Option Canvas/OptionMenu/Blur", 1);
+BUNSTACK_SCENE_LOOKUP(kGameMenuPanel, kInGame, "Option Canvas/OptionMenu/Option", 2);
+BUNSTACK_SCENE_LOOKUP(kGameVolume, kInGame, "Option Canvas/OptionMenu/Option/AllSoundVolumeScrollbar");
+BUNSTACK_SCENE_LOOKUP(kGameEffectVolume, kInGame, "Option Canvas/OptionMenu/Option/EffectVolumeScrollbar");
+BUNSTACK_SCENE_LOOKUP(kGameMute, kInGame, "Option Canvas/OptionMenu/Option/MuteButton/Checkmark");
+BUNSTACK_SCENE_LOOKUP(kGameEffectMute, kInGame, "Option Canvas/OptionMenu/Option/EffectMuteButton/Checkmark");
+BUNSTACK_SCENE_LOOKUP(kGameRelaxed, kInGame, "Option Canvas/OptionMenu/Option/RelaxedButton/Checkmark");
+BUNSTACK_SCENE_LOOKUP(kGameMenuClose, kInGame, "Option Canvas/OptionMenu/Option/CloseButton");
+BUNSTACK_SCENE_LOOKUP(kGameMenuContinue, kInGame, "Option Canvas/OptionMenu/Option/ContinueButton");
+BUNSTACK_SCENE_LOOKUP(kGameMenuGetOut, kInGame, "Option Canvas/OptionMenu/Option/GetOutButton");
+BUNSTACK_SCENE_LOOKUP(kGamePause, kInGame, "Option Canvas/OptionMenu/PauseButton");
+BUNSTACK_SCENE_LOOKUP(kMapMenu, kInStageMap, "Option Canvas/OptionMenu", 1);
+BUNSTACK_SCENE_LOOKUP(kMapMenuBlur, kInStageMap, "Option Canvas/OptionMenu/Blur", 1);
+BUNSTACK_SCENE_LOOKUP(kMapMenuPanel, kInStageMap, "Option Canvas/OptionMenu/OptionBackground", 2);
+BUNSTACK_SCENE_LOOKUP(kMapVolume, kInStageMap, "Option Canvas/OptionMenu/OptionBackground/AllSoundVolumeScrollbar");
+BUNSTACK_SCENE_LOOKUP(kMapEffectVolume, kInStageMap, "Option Canvas/OptionMenu/OptionBackground/EffectVolumeScrollbar");
+BUNSTACK_SCENE_LOOKUP(kMapMute, kInStageMap, "Option Canvas/OptionMenu/OptionBackground/MuteButton/Checkmark");
+BUNSTACK_SCENE_LOOKUP(kMapEffectMute, kInStageMap,
+                      "Option Canvas/OptionMenu/OptionBackground/EffectMuteButton/Checkmark");
+BUNSTACK_SCENE_LOOKUP(kMapRelaxed, kInStageMap, "Option Canvas/OptionMenu/OptionBackground/RelaxedButton/Checkmark");
+BUNSTACK_SCENE_LOOKUP(kMapMenuClose, kInStageMap, "Option Canvas/OptionMenu/OptionBackground/CloseButton");
+BUNSTACK_SCENE_LOOKUP(kMapMenuButton, kInStageMap, "Option Canvas/OptionMenu/OptionButton");
+BUNSTACK_SCENE_LOOKUP(kTruckMenuButton, kInStageMap, "Option Canvas/TruckMenu/TruckButton");
+BUNSTACK_SCENE_LOOKUP(kTruckMenu, kInStageMap, "Option Canvas/TruckMenu");
+BUNSTACK_SCENE_LOOKUP(kTruckMenuBlur, kInStageMap, "Option Canvas/TruckMenu/Blur");
+BUNSTACK_SCENE_LOOKUP(kTruckMenuPanel, kInStageMap, "Option Canvas/TruckMenu/TruckBackground");
 
 constexpr const char* kOptionCanvas = "Option Canvas";
 constexpr const char* kGameScene = "GameScene";

@@ -5,6 +5,7 @@
 #include "engine/input/input.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "game/core/scene_lookups.h"
 #include "game/shell/sound_manager.h"
 
 namespace game {
@@ -21,6 +22,8 @@ void TouchParticle::OnCreate() {
 }
 
 namespace {
+
+BUNSTACK_SCENE_LOOKUP(kFirstBurst, kInTitle, "TouchEffect/Burst_0", 0);
 
 // A touch answers at once, paused or not: its bursts age on real time.
 void PlayOnRealTime(engine::Node& node) {
