@@ -12,14 +12,18 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/core/game_manager.h"
-#include "game/core/scene_lookups.h"
+#include "game/core/shared_lookups.h"
 #include "game/core/stage_manager.h"
 #include "game/guests/guest_manager.h"
 #include "game/guests/guest_script.h"
 #include "game/ingredients/ingredient_gimmick_script.h"
 #include "game/ingredients/ingredient_manager.h"
 #include "game/ingredients/ingredient_ui_button_script.h"
+#include "game/ingredients/scene_lookup.h"
+#include "game/map/drag_snapper.h"
+#include "game/progress/gimmick_hints.h"
 #include "game/progress/player_script.h"
+#include "game/progress/result_script.h"
 
 namespace app {
 
@@ -36,19 +40,19 @@ struct Pressable {
 namespace {
 
 BUNSTACK_SCENE_LOOKUP(kTitleStart, game::kInTitle, "TitleCanvas/StartButton");
-constexpr const char* kBarrelRow = "IngredientUICanvas/IngredientUiButton";
-constexpr const char* kDecoyCanvas = "GimmickUIBarrelCanvas";
-constexpr const char* kLidCanvas = "GimmickUIBarrelCanvas_2";
+constexpr const char* kBarrelRow = game::kBarrelRow.path.data();
+constexpr const char* kDecoyCanvas = game::kDecoyBarrels.Name().data();
+constexpr const char* kLidCanvas = game::kBarrelLids.Name().data();
 // A lid is dragged off like a finger would: down on it, a short swipe, up.
 constexpr int kDragMoves = 6;
 constexpr float kDragStepPx = -20.0f;
-constexpr const char* kTutorialPages = "StageTutorialCanvas/StageOne";
+constexpr const char* kTutorialPages = game::kTutorialPages.path.data();
 // A first-time hint about a trick: its cover takes the tap that closes it.
-constexpr const char* kHintCover = "HintCanvas/Cover";
-constexpr const char* kResultPanel = "Option Canvas/Background";
+constexpr const char* kHintCover = game::kHintCover.path.data();
+constexpr const char* kResultPanel = game::kResultPanel.path.data();
 constexpr const char* kContinue = "Option Canvas/Background/ContinueButton";
-constexpr const char* kStars = "Option Canvas/Background/Result/Star";
-constexpr const char* kPageArrows[] = {"StageCanvas/Right", "StageCanvas/Left"};
+constexpr const char* kStars = game::kResultStars.path.data();
+constexpr const char* kPageArrows[] = {game::kPageRight.path.data(), game::kPageLeft.path.data()};
 constexpr int kMapPages = 3;
 // Frames for the map to move after an arrow press.
 constexpr int kPageTurnFrames = 30;
@@ -109,7 +113,7 @@ std::vector<Pressable> Pressables(engine::World& world, engine::Drawing& drawing
     if (!parent) return;
     for (const auto& child : parent->Children()) {
       const auto* script = child->GetComponent<game::IngredientUiButtonScript>();
-      engine::Node* open = child->FindChild("Open");
+      engine::Node* open = child->FindChild(game::kBarrelOpen.Name());
       if (!script || !open || !open->ActiveInHierarchy()) continue;
       const Pressable p = Classify(drawing, *open, static_cast<int>(script->_ingredientNumber) - 1);
       if (p.kind >= 0 || p.lid) out.push_back(p);

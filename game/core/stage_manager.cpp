@@ -30,7 +30,6 @@ constexpr float kStarInterval = 0.5f;
 BUNSTACK_SCENE_LOOKUP(kHiddenPanels, kInStageMap, "Option Canvas/StageOption/Hidden");
 BUNSTACK_SCENE_LOOKUP(kScoreModeBadge, kInStageMap, "StageCanvas/Scroll View/List/StageMap_2/Normal/ScoreMode");
 BUNSTACK_SCENE_LOOKUP(kResult, kInGame, "Option Canvas/Background/Result");
-BUNSTACK_SCENE_LOOKUP(kResultMoney, kInGame, "Option Canvas/Background/Result/Money");
 // A clear lights the result's stars and the celebrations by position.
 BUNSTACK_SCENE_LOOKUP(kFirstResultStar, kInGame, "Option Canvas/Background/Result/Star/Star_0", 0);
 BUNSTACK_SCENE_LOOKUP(kLastResultStar, kInGame, "Option Canvas/Background/Result/Star/Star_2", 2);

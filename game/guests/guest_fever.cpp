@@ -15,7 +15,6 @@ namespace {
 constexpr const char* kFeverMusic = "Sound/BackgroundSound/FeverSound";
 constexpr const char* kStageMusic = "Sound/BackgroundSound/VelmoranthSuperhero2";
 
-BUNSTACK_SCENE_LOOKUP(kBonusMoney, kInGame, "UI Canvas/PlayerBonusMoney");
 BUNSTACK_SCENE_LOOKUP(kFeverBanner, kInGame, "UI Canvas/FeverMode");
 BUNSTACK_SCENE_LOOKUP(kBackground, kInGame, "BackGround");
 BUNSTACK_SCENE_LOOKUP(kFeverFire, kInGame, "BackGround/FeverFire");
@@ -41,7 +40,7 @@ void GuestManager::FeverStartCheck(float limitTime) {
   if (_feverCount != kFeverGuests || sm._nowGuest == sm._maxGuest - 1) return;
   _fever = true;
   FeverTimes(kFeverSeconds);
-  SetActivePath(world, kGameUiCanvas.Name(), kBonusMoney.Name(), true);
+  SetActivePath(world, kGameUiCanvas.Name(), kBonusMoneyHolder.Name(), true);
   SetActivePath(world, kGameUiCanvas.Name(), kFeverBanner.Name(), true);
   if (engine::Node* background = world.Find(kBackground.Name()))
     if (engine::Node* fire = background->FindChild(kFeverFire.Name())) {
@@ -54,7 +53,7 @@ void GuestManager::FeverStartCheck(float limitTime) {
 void GuestManager::FeverEnd(engine::Node& feverGuest) {
   engine::World& world = GetWorld();
   SetActivePath(world, kBackground.Name(), kFeverFire.Name(), false);
-  SetActivePath(world, kGameUiCanvas.Name(), kBonusMoney.Name(), false);
+  SetActivePath(world, kGameUiCanvas.Name(), kBonusMoneyHolder.Name(), false);
   SetActivePath(world, kGameUiCanvas.Name(), kFeverBanner.Name(), false);
   PlayMusic(world, kStageMusic);
   if (auto* guest = feverGuest.GetComponent<GuestScript>())

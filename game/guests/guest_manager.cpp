@@ -39,7 +39,7 @@ void SetOrder(engine::Node* look, int order) {
 }
 
 void SetWaitingLook(engine::Node& guest, float k, float c) {
-  engine::Node* mid = guest.FindChild("Mid");
+  engine::Node* mid = guest.FindChild(kGuestLooks);
   if (!mid) return;
   mid->SetLocalScale({k, k});
   if (engine::Node* waiting = mid->Child(0))
@@ -64,7 +64,7 @@ engine::Node* GuestManager::MakeGuest(int d, engine::Node& parent, int order) {
   engine::Node& guest = GetWorld().Instantiate(*tmpl, &parent, kTemplatePaths[static_cast<std::size_t>(d)]);
   guest.name = kTemplateNames[static_cast<std::size_t>(d)];
   guest.SetLocalScale({1.0f, 1.0f});
-  if (engine::Node* mid = guest.FindChild("Mid"))
+  if (engine::Node* mid = guest.FindChild(kGuestLooks))
     for (std::size_t look = 0; look < 3; ++look) SetOrder(mid->Child(look), order);
   return &guest;
 }
@@ -104,7 +104,7 @@ void GuestManager::OnFirstFrame() {
     const PlaceLook look = kStartLooks[i < 2 ? i : 2];
     SetWaitingLook(*guest, look.scale, look.shade);
     guest->SetActive(true);
-    if (engine::Node* mid = guest->FindChild("Mid"))
+    if (engine::Node* mid = guest->FindChild(kGuestLooks))
       if (engine::Node* waiting = mid->Child(0)) waiting->SetActive(true);
     --_sortingOrderNum;
     if (d == kGimmickTemplate)
@@ -189,7 +189,7 @@ engine::Node* GuestManager::GuestFeverCreate() {
   if (!guest) return nullptr;
   guest->SetLocalPosition({kFrontX, kLineY});
   guest->SetActive(true);
-  if (engine::Node* mid = guest->FindChild("Mid"))
+  if (engine::Node* mid = guest->FindChild(kGuestLooks))
     if (engine::Node* displeased = mid->Child(2)) displeased->SetActive(true);
   return guest;
 }

@@ -71,7 +71,7 @@ void GuestScript::OnCreate() {
     if (engine::Component* c = canvas->GetComponentByName("IngredientGimmickScript"))
       _uiGimmickCanvas = {c, canvas->LifeToken()};
 
-  if (engine::Node* mid = GetNode().FindChild("Mid")) {
+  if (engine::Node* mid = GetNode().FindChild(kGuestLooks)) {
     for (std::size_t i = 0; i < 3; ++i) {
       engine::Node* look = mid->Child(i);
       if (!look) continue;
@@ -257,7 +257,7 @@ void GuestScript::BuildOrder(int count) {
 }
 
 engine::Node* GuestScript::Look(int index) const {
-  engine::Node* mid = GetNode().FindChild("Mid");
+  engine::Node* mid = GetNode().FindChild(kGuestLooks);
   return mid ? mid->Child(static_cast<std::size_t>(index)) : nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/ui/text.h"
 #include "game/core/ingredient_table.h"
 #include "game/guests/guest_manager.h"
+#include "game/guests/guest_script.h"
 #include "game/guests/hamburger_manager.h"
 #include "game/ingredients/assembly_manager.h"
 #include "game/ingredients/ingredient_manager.h"
@@ -23,7 +24,6 @@ constexpr engine::Vec2 kHiddenPlace{100.0f, 100.0f};
 // Slot i holds the order's i-th ingredient; count label i + 1 shows how many of it.
 BUNSTACK_SCENE_LOOKUP(kFirstSlot, kInGame, "RecipePosition/Slot_0", 0);
 BUNSTACK_SCENE_LOOKUP(kLastSlot, kInGame, "RecipePosition/Slot_5", 5);
-BUNSTACK_SCENE_LOOKUP(kFirstCount, kInGame, "RecipeUICanvas/Count_1", 1);
 BUNSTACK_SCENE_LOOKUP(kLastCount, kInGame, "RecipeUICanvas/Count_6", 6);
 
 void SetLabelText(engine::Node* label, int number) {
@@ -132,7 +132,7 @@ void HamburgerScript::S_GuestTimeOut() {
   if (AssemblyManager* assembly = _assemblyM.Get()) assembly->ParentObjActiveTrueAndFalse(false);
   if (!fever && guests != nullptr) {
     if (engine::Node* guest = guests->_guestObj.Get()) {
-      if (engine::Node* mid = guest->FindChild("Mid")) {
+      if (engine::Node* mid = guest->FindChild(kGuestLooks)) {
         if (engine::Node* waiting = mid->Child(0)) waiting->SetActive(false);
         if (engine::Node* displeased = mid->Child(2)) displeased->SetActive(true);
       }

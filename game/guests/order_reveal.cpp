@@ -48,7 +48,7 @@ void OrderReveal::OnCreate() {
   _guests = FindComponentOn<GuestManager>(world, kGuestManagerObject);
   _hub = FindComponentOn<HamburgerManager>(world, kHamburgerManagerObject);
   _labels = RefToNode(world.Find(kOrderLabels.Name()));
-  _bubble = RefToNode(world.Find("Bubble"));
+  _bubble = RefToNode(world.Find(kOrderBubble.Name()));
 }
 
 void OrderReveal::OnLateFrame() {

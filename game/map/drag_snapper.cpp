@@ -17,8 +17,6 @@ namespace game {
 namespace {
 
 // The map's page arrows and its three pages, by position; the pages' skies and the windmill.
-BUNSTACK_SCENE_LOOKUP(kPageLeft, kInStageMap, "StageCanvas/Left");
-BUNSTACK_SCENE_LOOKUP(kPageRight, kInStageMap, "StageCanvas/Right");
 BUNSTACK_SCENE_LOOKUP(kPageStrip, kInStageMap, "StageCanvas/Scroll View/List");
 BUNSTACK_SCENE_LOOKUP(kPage0, kInStageMap, "StageCanvas/Scroll View/List/StageMap_0", 0);
 BUNSTACK_SCENE_LOOKUP(kPage1, kInStageMap, "StageCanvas/Scroll View/List/StageMap_1", 1);
@@ -56,8 +54,8 @@ void DragSnapper::OnFirstFrame() {
   engine::World& world = GetWorld();
   if (PlayerScript* player = PlayerScript::Find(world))
     _player = engine::ComponentRef<PlayerScript>(player, player->GetNode().LifeToken());
-  _leftObj = RefOf(world.FindPath("StageCanvas/Left"));
-  _rightObj = RefOf(world.FindPath("StageCanvas/Right"));
+  _leftObj = RefOf(world.FindPath(kPageLeft.path));
+  _rightObj = RefOf(world.FindPath(kPageRight.path));
   if (engine::Node* listNode = FindNamedNode(*this, _listPath)) {
     if (auto* rect = listNode->GetComponent<engine::RectTransform>())
       _list = engine::ComponentRef<engine::RectTransform>(rect, listNode->LifeToken());
@@ -65,7 +63,7 @@ void DragSnapper::OnFirstFrame() {
 
   _page = _player ? _player->_stagePage : 0;
   _minPage = 0;
-  engine::Node* strip = world.FindPath("StageCanvas/Scroll View/List");
+  engine::Node* strip = world.FindPath(kPageStrip.path);
   _maxPage = strip ? std::max(static_cast<int>(strip->ChildCount()) - 1, 0) : 0;
   // A hand-edited "STAGEPAGE" off the map opens the nearest page there is, not an empty one
   // with no way back.

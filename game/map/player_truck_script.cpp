@@ -17,7 +17,7 @@ BUNSTACK_SCENE_LOOKUP(kTruckBody, kInStageMap, "PlayerTruck/Truck_0/Truck");
 BUNSTACK_SCENE_LOOKUP(kTruckWheel0, kInStageMap, "PlayerTruck/Truck_0/TruckWheel_0");
 BUNSTACK_SCENE_LOOKUP(kTruckWheel1, kInStageMap, "PlayerTruck/Truck_0/TruckWheel_1");
 
-engine::NodeRef ChildRef(engine::Node& parent, const char* name) {
+engine::NodeRef ChildRef(engine::Node& parent, std::string_view name) {
   engine::Node* child = parent.FindChild(name);
   return child ? child->Ref() : engine::NodeRef();
 }
@@ -26,9 +26,9 @@ engine::NodeRef ChildRef(engine::Node& parent, const char* name) {
 
 void PlayerTruckScript::OnFirstFrame() {
   engine::Node& self = GetNode();
-  _truck = ChildRef(self, "Truck");
-  _truckWheel_0 = ChildRef(self, "TruckWheel_0");
-  _truckWheel_1 = ChildRef(self, "TruckWheel_1");
+  _truck = ChildRef(self, kTruckBody.Name());
+  _truckWheel_0 = ChildRef(self, kTruckWheel0.Name());
+  _truckWheel_1 = ChildRef(self, kTruckWheel1.Name());
   _truckSpeedY = 0.004f;
   _truckScaleSpeedY = 0.002f;
   _minTruckPosY = -3.75f;

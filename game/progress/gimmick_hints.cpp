@@ -15,10 +15,9 @@ namespace game {
 
 namespace {
 
-BUNSTACK_SCENE_LOOKUP(kHintCover, kInGame, "HintCanvas/Cover");
+BUNSTACK_SCENE_LOOKUP(kHintCanvas, kInGame, "HintCanvas");
+BUNSTACK_SCENE_LOOKUP(kHintPanel, kInGame, "HintCanvas/Panel");
 BUNSTACK_SCENE_LOOKUP(kHintText, kInGame, "HintCanvas/Panel/Text");
-
-constexpr const char* kCanvas = "HintCanvas";
 
 // What the run knows besides the store: a hint up now, and the hints shown (so one whose write
 // failed still never repeats in this run).
@@ -53,7 +52,7 @@ std::vector<H> KindsOf(G gimmick) {
 
 const GimmickHints::HintRow& RowOf(H hint) { return GimmickHints::kHints[static_cast<std::size_t>(hint)]; }
 
-engine::NodeRef ChildRef(engine::Node& parent, const char* name) {
+engine::NodeRef ChildRef(engine::Node& parent, std::string_view name) {
   engine::Node* child = parent.FindChild(name);
   return child != nullptr ? child->Ref() : engine::NodeRef{};
 }
@@ -63,7 +62,7 @@ engine::NodeRef ChildRef(engine::Node& parent, const char* name) {
 bool GimmickHints::Holding(engine::World& world) { return world.Global<HintState>().holding; }
 
 GimmickHints* GimmickHints::Find(engine::World& world) {
-  engine::Node* canvas = world.Find(kCanvas);
+  engine::Node* canvas = world.Find(kHintCanvas.Name());
   return canvas != nullptr ? canvas->GetComponent<GimmickHints>() : nullptr;
 }
 
@@ -75,10 +74,10 @@ bool GimmickHints::Shown(engine::World& world, Hint hint) {
 
 void GimmickHints::OnCreate() {
   engine::Node& self = GetNode();
-  _cover = ChildRef(self, "Cover");
-  _panel = ChildRef(self, "Panel");
+  _cover = ChildRef(self, kHintCover.Name());
+  _panel = ChildRef(self, kHintPanel.Name());
   engine::Node* panel = _panel.Get();
-  _text = panel != nullptr ? ChildRef(*panel, "Text") : engine::NodeRef{};
+  _text = panel != nullptr ? ChildRef(*panel, kHintText.Name()) : engine::NodeRef{};
   SetShown(false);
 }
 

@@ -26,8 +26,6 @@ namespace {
 #define BUNSTACK_STAGE_ENTRY(name, entry, ...) \
   BUNSTACK_SCENE_LOOKUP(name, kInStageMap, "StageCanvas/Scroll View/List/" entry __VA_OPT__(, ) __VA_ARGS__)
 BUNSTACK_STAGE_ENTRY(kFirstEntry, "StageMap_0/Normal/StageN1", 0);
-BUNSTACK_STAGE_ENTRY(kEntryButton, "StageMap_0/Normal/StageN1/ButtonClear");
-BUNSTACK_STAGE_ENTRY(kEntryPin, "StageMap_0/Normal/StageN1/Pin");
 BUNSTACK_STAGE_ENTRY(kEntryStars, "StageMap_0/Normal/StageN1/Clear");
 BUNSTACK_STAGE_ENTRY(kEntryStar0, "StageMap_0/Normal/StageN1/Clear/Star_0", 0);
 BUNSTACK_STAGE_ENTRY(kEntryStar1, "StageMap_0/Normal/StageN1/Clear/Star_1", 1);
@@ -55,7 +53,6 @@ BUNSTACK_STAGE_ENTRY(kThirdPageProgress, "StageMap_2/Unlock/Progress/Text");
 BUNSTACK_SCENE_LOOKUP(kMapTruck, kInStageMap, "PlayerTruck");
 BUNSTACK_SCENE_LOOKUP(kStageMoneyLabel, kInGame, "UI Canvas/PlayerMoney/Text");
 // The fever bonus label is the holder's first child.
-BUNSTACK_SCENE_LOOKUP(kBonusHolder, kInGame, "UI Canvas/PlayerBonusMoney");
 BUNSTACK_SCENE_LOOKUP(kBonusLabel, kInGame, "UI Canvas/PlayerBonusMoney/Text", 0);
 
 // Reads a shared list leniently: a missing array or index is 0.
@@ -164,7 +161,7 @@ engine::Text* PlayerScript::StageMoneyText() {
 }
 
 engine::Text* PlayerScript::ResultMoneyText() {
-  return Cached(_optionCanvasMoneyText, [this] { return TextAt(GetWorld(), "Option Canvas/Background/Result/Money"); });
+  return Cached(_optionCanvasMoneyText, [this] { return TextAt(GetWorld(), kResultMoney.path); });
 }
 
 void PlayerScript::StageMoneyCalculation(bool guestFeel) {
@@ -176,7 +173,7 @@ void PlayerScript::StageMoneyCalculation(bool guestFeel) {
 void PlayerScript::BonusMoneyCalculation() {
   _bonusMoney = money::Add(_bonusMoney, kFeverBonus);
   engine::Text* label = Cached(_uiCanvasBonusText, [this]() -> engine::Text* {
-    engine::Node* holder = GetWorld().FindPath(kBonusHolder.path);
+    engine::Node* holder = GetWorld().FindPath(kBonusMoneyHolder.path);
     engine::Node* first = holder ? holder->Child(kBonusLabel.Index()) : nullptr;
     return first ? first->GetComponent<engine::Text>() : nullptr;
   });
@@ -254,15 +251,15 @@ void PlayerScript::InitStageUpdate() {
   // Cleared stages form a prefix (each opens after the one before), so counting them walks it.
   if (_stageMap_0_Clear_Normal)
     for (int cleared : *_stageMap_0_Clear_Normal)
-      if (cleared == 1) ShowChild(ChildAt(list0, _stageMap_0_Count++), kEntryButton.Name());
+      if (cleared == 1) ShowChild(ChildAt(list0, _stageMap_0_Count++), kStageEntryButton.Name());
   if (_stageMap_1_Clear_Normal)
     for (int cleared : *_stageMap_1_Clear_Normal)
-      if (cleared == 1) ShowChild(ChildAt(list1, _stageMap_1_Count++), kEntryButton.Name());
+      if (cleared == 1) ShowChild(ChildAt(list1, _stageMap_1_Count++), kStageEntryButton.Name());
   if (_stageMap_0_Count == 0) {
-    ShowChild(ChildAt(list0, 0), kEntryButton.Name());
-    ShowChild(ChildAt(list0, 0), kEntryPin.Name());
+    ShowChild(ChildAt(list0, 0), kStageEntryButton.Name());
+    ShowChild(ChildAt(list0, 0), kStageEntryPin.Name());
   } else {
-    ShowChild(ChildAt(list1, _stageMap_1_Count), kEntryPin.Name());
+    ShowChild(ChildAt(list1, _stageMap_1_Count), kStageEntryPin.Name());
   }
 }
 
@@ -275,16 +272,16 @@ void PlayerScript::StageClear(int currentClearStage, engine::Node* stageObj, eng
   const int next = nowStage + 1;
   if (next > stageMapCount) {
     stageMapCount = next;
-    ShowChild(stageObj, kEntryPin.Name(), false);
+    ShowChild(stageObj, kStageEntryPin.Name(), false);
     // The bound is the size of the collection just cleared, so its last stage marks nothing.
     const int stages = StageCountOf(currentClearStage == 2 ? DataCollection::EStageCollection::STAGE_2
                                                            : DataCollection::EStageCollection::STAGE_1);
     if (next >= stages) return;
-    ShowChild(ChildAt(normalObj, next), kEntryPin.Name());
-    ShowChild(ChildAt(normalObj, next), kEntryButton.Name());
+    ShowChild(ChildAt(normalObj, next), kStageEntryPin.Name());
+    ShowChild(ChildAt(normalObj, next), kStageEntryButton.Name());
   } else {
-    ShowChild(ChildAt(normalObj, stageMapCount), kEntryPin.Name());
-    ShowChild(ChildAt(normalObj, stageMapCount), kEntryButton.Name());
+    ShowChild(ChildAt(normalObj, stageMapCount), kStageEntryPin.Name());
+    ShowChild(ChildAt(normalObj, stageMapCount), kStageEntryButton.Name());
   }
 }
 
@@ -298,8 +295,8 @@ void PlayerScript::NotStageClear(engine::Node* normalObj) {
     count = _stageMap_1_Count;
   else
     return;
-  ShowChild(ChildAt(normalObj, count), kEntryPin.Name());
-  ShowChild(ChildAt(normalObj, count), kEntryButton.Name());
+  ShowChild(ChildAt(normalObj, count), kStageEntryPin.Name());
+  ShowChild(ChildAt(normalObj, count), kStageEntryButton.Name());
 }
 
 void PlayerScript::StageUpdate(engine::Node* normalObj_0, engine::Node* normalObj_1) {
@@ -308,7 +305,7 @@ void PlayerScript::StageUpdate(engine::Node* normalObj_0, engine::Node* normalOb
       const int n = At(stars, i);
       if (n < 1 || n > 3) continue;
       engine::Node* entry = ChildAt(list, i);
-      ShowChild(entry, kEntryButton.Name());
+      ShowChild(entry, kStageEntryButton.Name());
       engine::Node* clear = entry ? entry->FindChild(kEntryStars.Name()) : nullptr;
       for (int s = 0; s < n; ++s)
         if (engine::Node* star = ChildAt(clear, s)) star->SetActive(true);
@@ -334,8 +331,8 @@ void PlayerScript::StageUpdate(engine::Node* normalObj_0, engine::Node* normalOb
   showProgress(strip ? strip->FindChild(kThirdPage.Name()) : nullptr, kThirdPageStars);
   if (_starAllCount < kSecondCollectionStars) return;
   unlockPage(page1);
-  ShowChild(ChildAt(normalObj_1, _stageMap_1_Count), kEntryButton.Name());
-  ShowChild(ChildAt(normalObj_1, _stageMap_1_Count), kEntryPin.Name());
+  ShowChild(ChildAt(normalObj_1, _stageMap_1_Count), kStageEntryButton.Name());
+  ShowChild(ChildAt(normalObj_1, _stageMap_1_Count), kStageEntryPin.Name());
   if (_starAllCount < kThirdPageStars) return;
   unlockPage(strip ? strip->FindChild(kThirdPage.Name()) : nullptr);
 }

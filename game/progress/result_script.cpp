@@ -22,7 +22,6 @@ namespace {
 // found by guest name and shows its count label first.
 #define BUNSTACK_RESULT(name, path, ...) \
   BUNSTACK_SCENE_LOOKUP(name, kInGame, "Option Canvas/Background" path __VA_OPT__(, ) __VA_ARGS__)
-BUNSTACK_RESULT(kResultPanel, "", 1);
 BUNSTACK_RESULT(kTally, "/Tally", 0);
 BUNSTACK_RESULT(kPleased, "/Tally/Reputation", 0);
 BUNSTACK_RESULT(kDispleased, "/Tally/Complain", 1);

@@ -9,7 +9,6 @@ namespace game {
 
 namespace {
 BUNSTACK_SCENE_LOOKUP(kTimeUpButton, kInGame, "UI Canvas/TimeUpButton");
-BUNSTACK_SCENE_LOOKUP(kClockText, kInGame, "UI Canvas/AllTime/Text");
 }  // namespace
 
 void SpecialAbility::BindClock() {

@@ -5,7 +5,7 @@
 #include "engine/input/input.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
-#include "game/core/scene_lookups.h"
+#include "game/core/shared_lookups.h"
 #include "game/shell/sound_manager.h"
 
 namespace game {
@@ -54,7 +54,7 @@ void TouchParticle::OnFrame() {
 engine::Camera* TouchParticle::MainCamera() {
   // Each scene brings its own camera: look again once the cached one has gone with its scene.
   if (!_camera) {
-    engine::Node* node = GetWorld().Find("Main Camera");
+    engine::Node* node = GetWorld().Find(kMainCamera.Name());
     engine::Camera* camera = node ? node->GetComponent<engine::Camera>() : nullptr;
     _camera = camera ? engine::ComponentRef<engine::Camera>(camera, node->LifeToken())
                      : engine::ComponentRef<engine::Camera>();
