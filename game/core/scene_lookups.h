@@ -36,7 +36,7 @@ struct SceneLookup {
   [[nodiscard]] consteval std::string_view Below(const SceneLookup& parent) const {
     if ((parent.scenes & scenes) != scenes || path.size() <= parent.path.size() ||
         path.substr(0, parent.path.size()) != parent.path || path[parent.path.size()] != '/')
-      throw "not below the given parent";  // a compile error: consteval cannot throw
+      throw "not below the given parent";  // reached while compiling: an error there
     return path.substr(parent.path.size() + 1);
   }
 };

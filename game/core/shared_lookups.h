@@ -5,6 +5,7 @@
 namespace game {
 
 BUNSTACK_SCENE_LOOKUP(kOptionCanvas, kInStageMap | kInGame, "Option Canvas");
+// The run's player: placed on the stage map and kept across loads, so the game scene finds it too.
 BUNSTACK_SCENE_LOOKUP(kMapPlayer, kInStageMap, "Player");
 BUNSTACK_SCENE_LOOKUP(kMapCanvas, kInStageMap, "StageCanvas");
 BUNSTACK_SCENE_LOOKUP(kMapMoneyLabel, kInStageMap, "StageCanvas/PlayerMoney/Text");
