@@ -27,6 +27,8 @@ BUNSTACK_SCENE_LOOKUP(kFirstTutorialFrame, kInGame, "StageTutorialCanvas/StageOn
 BUNSTACK_SCENE_LOOKUP(kLastTutorialPage, kInGame, "StageTutorialCanvas/StageOne/Text (4)");
 BUNSTACK_SCENE_LOOKUP(kLastTutorialFrame, kInGame, "StageTutorialCanvas/StageOne/Text (4)/Frame");
 
+std::string PageName(int page) { return "Text (" + std::to_string(page) + ")"; }
+
 // What each page points at. A barrel is the one of the order's first topping.
 constexpr std::string_view kFirstBarrel;
 constexpr std::array<std::string_view, TutorialScript::kPages> kPointAt = {
@@ -75,7 +77,7 @@ engine::Node* Target(engine::World& world, int page) {
 }
 
 void SetPage(engine::Node* overlay, int page, bool shown) {
-  engine::Node* text = overlay ? overlay->FindChild("Text (" + std::to_string(page) + ")") : nullptr;
+  engine::Node* text = overlay ? overlay->FindChild(PageName(page)) : nullptr;
   if (text) text->SetActive(shown);
 }
 
@@ -113,7 +115,7 @@ void TutorialScript::PointAt(int page) {
   StopSequence(_bob);
   engine::World& world = GetWorld();
   engine::Node* target = Target(world, page);
-  const engine::Node* text = overlay->FindChild("Text (" + std::to_string(page) + ")");
+  const engine::Node* text = overlay->FindChild(PageName(page));
   const engine::Node* frame = text != nullptr ? text->FindChild(kFirstTutorialFrame.Name()) : nullptr;
   if (target == nullptr || !target->ActiveInHierarchy() || frame == nullptr) {
     hand->SetActive(false);
