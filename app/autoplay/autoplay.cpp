@@ -13,13 +13,18 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/core/game_manager.h"
+#include "game/core/shared_lookups.h"
 #include "game/core/stage_manager.h"
 #include "game/guests/guest_manager.h"
 #include "game/guests/guest_script.h"
 #include "game/ingredients/ingredient_gimmick_script.h"
 #include "game/ingredients/ingredient_manager.h"
 #include "game/ingredients/ingredient_ui_button_script.h"
+#include "game/ingredients/scene_lookup.h"
+#include "game/map/drag_snapper.h"
+#include "game/progress/gimmick_hints.h"
 #include "game/progress/player_script.h"
+#include "game/progress/result_script.h"
 
 namespace app {
 
@@ -35,20 +40,20 @@ struct Pressable {
 
 namespace {
 
-constexpr const char* kTitleStart = "TitleCanvas/StartButton";
-constexpr const char* kBarrelRow = "IngredientUICanvas/IngredientUiButton";
-constexpr const char* kDecoyCanvas = "GimmickUIBarrelCanvas";
-constexpr const char* kLidCanvas = "GimmickUIBarrelCanvas_2";
+BUNSTACK_SCENE_LOOKUP(kTitleStart, game::kInTitle, "TitleCanvas/StartButton");
+constexpr const char* kBarrelRow = game::kBarrelRow.path.data();
+constexpr const char* kDecoyCanvas = game::kDecoyBarrels.Name().data();
+constexpr const char* kLidCanvas = game::kBarrelLids.Name().data();
 // A lid is dragged off like a finger would: down on it, a short swipe, up.
 constexpr int kDragMoves = 6;
 constexpr float kDragStepPx = -20.0f;
-constexpr const char* kTutorialPages = "StageTutorialCanvas/StageOne";
+constexpr const char* kTutorialPages = game::kTutorialPages.path.data();
 // A first-time hint about a trick: its cover takes the tap that closes it.
-constexpr const char* kHintCover = "HintCanvas/Cover";
-constexpr const char* kResultPanel = "Option Canvas/Background";
+constexpr const char* kHintCover = game::kHintCover.path.data();
+constexpr const char* kResultPanel = game::kResultPanel.path.data();
 constexpr const char* kContinue = "Option Canvas/Background/ContinueButton";
-constexpr const char* kStars = "Option Canvas/Background/Result/Star";
-constexpr const char* kPageArrows[] = {"StageCanvas/Right", "StageCanvas/Left"};
+constexpr const char* kStars = game::kResultStars.path.data();
+constexpr const char* kPageArrows[] = {game::kPageRight.path.data(), game::kPageLeft.path.data()};
 constexpr int kMapPages = 3;
 // Frames for the map to move after an arrow press.
 constexpr int kPageTurnFrames = 30;
@@ -146,7 +151,7 @@ class Pressables {
     if (!parent) return;
     for (const auto& child : parent->Children()) {
       const auto* script = child->GetComponent<game::IngredientUiButtonScript>();
-      engine::Node* open = child->FindChild("Open");
+      engine::Node* open = child->FindChild(game::kBarrelOpen.Name());
       if (!script || !open || !open->ActiveInHierarchy()) continue;
       open_.push_back({open, static_cast<int>(script->_ingredientNumber) - 1, false, {}});
     }
@@ -267,9 +272,10 @@ bool Autoplay::DragLid(engine::Vec2 from) {
 }
 
 bool Autoplay::LeaveTitle() {
-  if (!WaitFor([&] { return Shown(World(), kTitleStart); }, kSceneChangeFrames, "the title's start button"))
+  if (!WaitFor([&] { return Shown(World(), std::string(kTitleStart.path)); }, kSceneChangeFrames,
+               "the title's start button"))
     return false;
-  if (!Tap(*World().FindPath(kTitleStart), kTitleStart)) return false;
+  if (!Tap(*World().FindPath(kTitleStart.path), std::string(kTitleStart.path))) return false;
   return SettleOnMap();
 }
 
@@ -360,7 +366,7 @@ bool Autoplay::PressForOrder(StageReport& report, bool& pressed) {
   engine::World& world = World();
   const auto* guests = ComponentOn<game::GuestManager>(world, "GuestManager");
   const auto* picking = ComponentOn<game::IngredientManager>(world, "IngredientManager");
-  engine::Node* bread = world.FindPath(game::IngredientManager::kBreadButtonPath);
+  engine::Node* bread = world.FindPath(game::kBreadButton.path);
   if (guests && !guests->_nowGuest) decided_ = {};  // guest objects come back: a visit ends here
   if (!guests || !picking || !guests->_nowGuest || !bread || !bread->ActiveInHierarchy()) return true;
   // Barrels glide while the gimmick's hands are in the row: wait until they stand still.

@@ -6,6 +6,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/log_viewer.h"
 #include "game/core/json_manager.h"
+#include "game/core/shared_lookups.h"
 #include "game/core/stage_manager.h"
 #include "game/pad/pad_layout.h"
 #include "game/pad/pad_navigator.h"
@@ -23,6 +24,18 @@ namespace game {
 using DataCollection::EChangeScene;
 
 namespace {
+
+// The title scene carries the manager the whole run keeps.
+BUNSTACK_SCENE_LOOKUP(kTitleManager, kInTitle, GameManager::kTypeName);
+BUNSTACK_SCENE_LOOKUP(kTitleProgressCanvas, kInTitle, "ProgressbarCanvas");
+BUNSTACK_SCENE_LOOKUP(kTitleBlur, kInTitle, "ProgressbarCanvas/Blur");
+BUNSTACK_SCENE_LOOKUP(kTitleLogin, kInTitle, "ProgressbarCanvas/Login");
+BUNSTACK_SCENE_LOOKUP(kTitleProgressbar, kInTitle, "ProgressbarCanvas/Login/Progressbar");
+BUNSTACK_SCENE_LOOKUP(kTitleBack, kInTitle, "ProgressbarCanvas/Login/BackButton");
+BUNSTACK_SCENE_LOOKUP(kParticles, kInGame, "ParticleManager");
+BUNSTACK_SCENE_LOOKUP(kGameLogViewerButton, kInGame, "Option Canvas/OptionMenu/Option/LogViewerButton");
+BUNSTACK_SCENE_LOOKUP(kMapLogViewerButton, kInStageMap, "Option Canvas/OptionMenu/OptionBackground/LogViewerButton");
+BUNSTACK_SCENE_LOOKUP(kLogViewer, kInStageMap | kInGame, kLogViewerName);
 
 constexpr const char* kMapMusic = "Sound/BackgroundSound/Quenrodel";
 constexpr const char* kStageMusic = "Sound/BackgroundSound/VelmoranthSuperhero2";
@@ -115,10 +128,10 @@ void GameManager::OnFrame() {
   PadNavigator::Of(world).Update(world);
 }
 
-engine::Node* GameManager::FindStageList(const char* page) const {
-  engine::Node* canvas = GetWorld().Find("StageCanvas");
+engine::Node* GameManager::FindStageList(std::string_view belowCanvas) const {
+  engine::Node* canvas = GetWorld().Find(kMapCanvas.Name());
   if (!canvas) return nullptr;
-  return canvas->FindPath(std::string("Scroll View/List/") + page + "/Normal");
+  return canvas->FindPath(belowCanvas);
 }
 
 // What every way onto the stage map shares: fade in, a fresh guest count and panel root for
@@ -130,18 +143,18 @@ void GameManager::ArriveAtStageMap() {
   fade->FadeInStart();
   StageManager* stage = StageManager::GetInstance(world);
   stage->_nowGuest = 0;
-  engine::Node* option = world.Find("Option Canvas");
-  stage->_optionObj = RefTo(option ? option->Child(0) : nullptr);
+  engine::Node* option = world.Find(kOptionCanvas.Name());
+  stage->_optionObj = RefTo(option ? option->Child(kStageOptions.Index()) : nullptr);
   SoundManager::GetInstance(world)->PlayBackgroundSound(kMapMusic, true);
 }
 
 void GameManager::StageMapFirstEntry() {
   engine::World& world = GetWorld();
-  engine::Node* playerNode = world.Find("Player");
+  engine::Node* playerNode = world.Find(kMapPlayer.Name());
   _player = RefTo(playerNode ? playerNode->GetComponent<PlayerScript>() : nullptr);
 
-  engine::Node* list0 = FindStageList("StageMap_0");
-  engine::Node* list1 = FindStageList("StageMap_1");
+  engine::Node* list0 = FindStageList(kStageList0.Below(kMapCanvas));
+  engine::Node* list1 = FindStageList(kStageList1.Below(kMapCanvas));
   if (PlayerScript* player = _player.Get()) {
     // The whole first collection cleared: the next stage to mark is in the second one.
     const bool firstDone = player->_stageMap_0_Count >= SavedProgress::kStage1Length;
@@ -169,9 +182,9 @@ void GameManager::TitleSceneStartButton() {
 }
 
 void GameManager::TitleSceneBackButton() {
-  engine::Node* canvas = GetWorld().Find("ProgressbarCanvas");
+  engine::Node* canvas = GetWorld().Find(kTitleProgressCanvas.Name());
   if (!canvas) return;
-  for (const char* name : {"Blur", "Login"})
+  for (std::string_view name : {kTitleBlur.Name(), kTitleLogin.Name()})
     if (engine::Node* child = canvas->FindChild(name)) child->SetActive(false);
 }
 
@@ -223,13 +236,13 @@ void GameManager::ChangeStageSceneMethod() {
   fade->FadeCameraSetting();
   if (FadeInOut* layer = fade->Fade()) layer->FastSkipFadeIn();
   if (!_player) {
-    engine::Node* playerNode = world.Find("Player");
+    engine::Node* playerNode = world.Find(kMapPlayer.Name());
     _player = RefTo(playerNode ? playerNode->GetComponent<PlayerScript>() : nullptr);
   }
   if (PlayerScript* player = _player.Get()) player->UICanvasFind();
   StageManager::GetInstance(world)->_nowReautation = 0;
   SoundManager::GetInstance(world)->PlayBackgroundSound(kStageMusic, true);
-  _particleM = RefTo(world.Find("ParticleManager"));
+  _particleM = RefTo(world.Find(kParticles.Name()));
 }
 
 void GameManager::ChangeGameSceneMethod() {
@@ -245,18 +258,18 @@ void GameManager::ChangeLodingSceneMethod() {
   engine::World& world = GetWorld();
   _gameOver = false;
   _scene = EChangeScene::STAGEMAP;
-  engine::Node* playerNode = world.Find("Player");
+  engine::Node* playerNode = world.Find(kMapPlayer.Name());
   _player = RefTo(playerNode ? playerNode->GetComponent<PlayerScript>() : nullptr);
   ArriveAtStageMap();
 }
 
 void GameManager::LogViewerButtonFind() {
   if (_scene != EChangeScene::STAGEMAP && _scene != EChangeScene::GAME) return;
-  const char* panel = _scene == EChangeScene::GAME ? "Option" : "OptionBackground";
+  const std::string_view buttonPath = _scene == EChangeScene::GAME ? kGameLogViewerButton.Below(kOptionCanvas)
+                                                                   : kMapLogViewerButton.Below(kOptionCanvas);
   if (!_logViewerButton) {
-    engine::Node* canvas = GetWorld().Find("Option Canvas");
-    engine::Node* holder =
-        canvas ? canvas->FindPath(std::string("OptionMenu/") + panel + "/" + kLogViewerButtonName) : nullptr;
+    engine::Node* canvas = GetWorld().Find(kOptionCanvas.Name());
+    engine::Node* holder = canvas ? canvas->FindPath(buttonPath) : nullptr;
     _logViewerButton = RefTo(holder ? holder->GetComponent<engine::Button>() : nullptr);
   }
   // Once per scene entry: the button is new with every scene.
@@ -265,7 +278,7 @@ void GameManager::LogViewerButtonFind() {
 
 void GameManager::OnClickLogViewer() {
   // The scene's own viewer; the cached one goes with its scene and is looked up again.
-  if (!_logViewerObj) _logViewerObj = RefTo(GetWorld().Find(kLogViewerName));
+  if (!_logViewerObj) _logViewerObj = RefTo(GetWorld().Find(kLogViewer.Name()));
   engine::Node* viewer = _logViewerObj.Get();
   if (!viewer) return;
   if (viewer->ActiveSelf()) {

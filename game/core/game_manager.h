@@ -19,9 +19,8 @@ namespace game {
 class PlayerScript;
 
 // Object name of the in-game log viewer (the engine's LogViewer component) that every scene
-// carries, hidden; its button in the option menu's panel is the child "LogViewerButton".
+// carries, hidden; its button is in the option menu's panel.
 inline constexpr const char* kLogViewerName = "Log Viewer";
-inline constexpr const char* kLogViewerButtonName = "LogViewerButton";
 
 class GameManager : public Singleton<GameManager> {
  public:
@@ -96,7 +95,7 @@ class GameManager : public Singleton<GameManager> {
   // On the title of a run whose settings file was found damaged: says so, naming the kept file.
   void ShowDamagedFileNotice();
   // "StageCanvas/Scroll View/List/<page>/Normal".
-  engine::Node* FindStageList(const char* page) const;
+  engine::Node* FindStageList(std::string_view belowCanvas) const;
   void ArriveAtStageMap();
 
   engine::ComponentRef<PlayerScript> _player;

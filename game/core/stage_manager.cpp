@@ -8,6 +8,7 @@
 #include "engine/ui/text.h"
 #include "game/core/game_manager.h"
 #include "game/core/saved_progress.h"
+#include "game/core/shared_lookups.h"
 #include "game/progress/player_script.h"
 #include "game/progress/result_rules.h"
 #include "game/progress/stage_catalogue.h"
@@ -26,19 +27,29 @@ constexpr const char* kFailImage = "Images/UI/StageFail";
 constexpr const char* kStarSound = "Sound/EffectSound/star";
 constexpr float kStarInterval = 0.5f;
 
+BUNSTACK_SCENE_LOOKUP(kHiddenPanels, kInStageMap, "Option Canvas/StageOption/Hidden");
+BUNSTACK_SCENE_LOOKUP(kScoreModeBadge, kInStageMap, "StageCanvas/Scroll View/List/StageMap_2/Normal/ScoreMode");
+BUNSTACK_SCENE_LOOKUP(kResult, kInGame, "Option Canvas/Background/Result");
+// A clear lights the result's stars and the celebrations by position.
+BUNSTACK_SCENE_LOOKUP(kFirstResultStar, kInGame, "Option Canvas/Background/Result/Star/Star_0", 0);
+BUNSTACK_SCENE_LOOKUP(kLastResultStar, kInGame, "Option Canvas/Background/Result/Star/Star_2", 2);
+BUNSTACK_SCENE_LOOKUP(kCelebration0, kInGame, "ParticleManager/Celebration_0", 0);
+BUNSTACK_SCENE_LOOKUP(kCelebration1, kInGame, "ParticleManager/Celebration_1", 1);
+BUNSTACK_SCENE_LOOKUP(kCelebration2, kInGame, "ParticleManager/Celebration_2", 2);
+
 void SetChildrenActive(engine::Node* holder, int count) {
   if (!holder) return;
   for (int i = 0; i < count; ++i)
     if (engine::Node* child = holder->Child(static_cast<std::size_t>(i))) child->SetActive(true);
 }
 
-int ChildCountOf(engine::Node* holder, const char* name) {
+int ChildCountOf(engine::Node* holder, std::string_view name) {
   engine::Node* child = holder ? holder->FindChild(name) : nullptr;
   return child ? static_cast<int>(child->ChildCount()) : 0;
 }
 
-void SetLabel(engine::World& world, const char* path, int value) {
-  engine::Node* canvas = world.Find("StageCanvas");
+void SetLabel(engine::World& world, std::string_view path, int value) {
+  engine::Node* canvas = world.Find(kMapCanvas.Name());
   engine::Node* node = canvas ? canvas->FindPath(path) : nullptr;
   if (auto* text = node ? node->GetComponent<engine::Text>() : nullptr) text->SetText(PlayerScript::MoneyText(value));
 }
@@ -50,12 +61,12 @@ void StageManager::OnCreate() {
   engine::World& world = GetWorld();
   const std::string& scene = world.ActiveSceneName();
   if (scene == "StageMapScene") {
-    engine::Node* option = world.Find("Option Canvas");
-    engine::Node* first = option ? option->Child(0) : nullptr;
+    engine::Node* option = world.Find(kOptionCanvas.Name());
+    engine::Node* first = option ? option->Child(kStageOptions.Index()) : nullptr;
     _optionObj = first ? first->Ref() : engine::NodeRef();
-    _normalStage_0Count = ChildCountOf(first, "Normal");
-    _hiddenStage_0Count = ChildCountOf(first, "Hidden");
-    _normalStage_1Count = ChildCountOf(first, "Normal_Stage2");
+    _normalStage_0Count = ChildCountOf(first, kNormalPanels.Name());
+    _hiddenStage_0Count = ChildCountOf(first, kHiddenPanels.Name());
+    _normalStage_1Count = ChildCountOf(first, kSecondPanels.Name());
   } else if (scene == "GameScene") {
     // Enough to play the game scene on its own (started straight from the editor or a test).
     _nowStage = 0;
@@ -75,7 +86,7 @@ void StageManager::OnCreate() {
 
 PlayerScript* StageManager::Player() {
   if (PlayerScript* player = _player.Get()) return player;
-  engine::Node* node = GetWorld().Find("Player");
+  engine::Node* node = GetWorld().Find(kMapPlayer.Name());
   PlayerScript* player = node ? node->GetComponent<PlayerScript>() : nullptr;
   _player =
       player ? engine::ComponentRef<PlayerScript>(player, node->LifeToken()) : engine::ComponentRef<PlayerScript>();
@@ -83,8 +94,8 @@ PlayerScript* StageManager::Player() {
 }
 
 float StageManager::RemainingStageTime() const {
-  engine::Node* canvas = GetWorld().Find("UI Canvas");
-  engine::Node* clockNode = canvas ? canvas->FindChild("AllTime") : nullptr;
+  engine::Node* canvas = GetWorld().Find(kGameUiCanvas.Name());
+  engine::Node* clockNode = canvas ? canvas->FindChild(kStageClock.Name()) : nullptr;
   engine::Component* clock = clockNode ? clockNode->GetComponentByName("AllTimeScript") : nullptr;
   const engine::FieldInfo* field = clock && clock->Type() ? clock->Type()->Field("_allTime") : nullptr;
   if (!field) return 0.0f;
@@ -137,13 +148,13 @@ void StageManager::StageUnlock() {
 
 void StageManager::ShowFailure() {
   engine::World& world = GetWorld();
-  engine::Node* option = world.Find("Option Canvas");
+  engine::Node* option = world.Find(kOptionCanvas.Name());
   _result = option ? option->Ref() : engine::NodeRef();
-  engine::Node* result = option ? option->FindPath("Background/Result") : nullptr;
+  engine::Node* result = option ? option->FindPath(kResult.Below(kOptionCanvas)) : nullptr;
   if (!result) return;
   if (auto* image = result->GetComponent<engine::Image>())
     image->SetSprite(ResourceManager::GetInstance(world)->GetSpriteClipForKey(kFailImage, true));
-  if (engine::Node* money = result->FindChild("Money")) money->SetActive(false);
+  if (engine::Node* money = result->FindChild(kResultMoney.Name())) money->SetActive(false);
 }
 
 bool StageManager::Clear(int currentClearStage, std::vector<int>& playerStageClearN, std::vector<int>& playerStarCount,
@@ -157,8 +168,8 @@ bool StageManager::Clear(int currentClearStage, std::vector<int>& playerStageCle
 
   SetChildrenActive(GameManager::GetInstance(world)->ReturnParticleObject(), 3);
   const float timeLeft = RemainingStageTime();
-  engine::Node* option = world.Find("Option Canvas");
-  engine::Node* stars = option ? option->FindPath("Background/Result/Star") : nullptr;
+  engine::Node* option = world.Find(kOptionCanvas.Name());
+  engine::Node* stars = option ? option->FindPath(kResultStars.Below(kOptionCanvas)) : nullptr;
 
   const int score = _nowEvaluationScore;
   const int best = playerStageClearN[at] == 0 ? 0 : playerStarCount[at];
@@ -221,17 +232,17 @@ void StageManager::PlayerMoneyBackendServerSave() {
 
 void StageManager::FindStageMapObj() {
   if (_stageMap_0_N) return;
-  engine::Node* canvas = GetWorld().Find("StageCanvas");
-  engine::Node* list0 = canvas ? canvas->FindPath("Scroll View/List/StageMap_0/Normal") : nullptr;
-  engine::Node* list1 = canvas ? canvas->FindPath("Scroll View/List/StageMap_1/Normal") : nullptr;
+  engine::Node* canvas = GetWorld().Find(kMapCanvas.Name());
+  engine::Node* list0 = canvas ? canvas->FindPath(kStageList0.Below(kMapCanvas)) : nullptr;
+  engine::Node* list1 = canvas ? canvas->FindPath(kStageList1.Below(kMapCanvas)) : nullptr;
   _stageMap_0_N = list0 ? list0->Ref() : engine::NodeRef();
   _stageMap_1_N = list1 ? list1->Ref() : engine::NodeRef();
 }
 
 void StageManager::RefreshMapHeader(PlayerScript& player) {
   player.PlayerTruckInit(player._playerTruckSkin);
-  SetLabel(GetWorld(), "PlayerMoney/Text", player._myMoney);
-  SetLabel(GetWorld(), "AllStar/Text", player._starAllCount);
+  SetLabel(GetWorld(), kMapMoneyLabel.Below(kMapCanvas), player._myMoney);
+  SetLabel(GetWorld(), kMapStarsLabel.Below(kMapCanvas), player._starAllCount);
 }
 
 void StageManager::OnFixedStep() {
@@ -281,7 +292,7 @@ void StageManager::RunResultFollowUp() {
   engine::World& world = GetWorld();
   if (_eStageCollection == EStageCollection::SROCEMODE) {
     // The score mode has no next stage; Retry starts it again straight from its badge.
-    engine::Node* badge = world.Find("ScoreMode");
+    engine::Node* badge = world.Find(kScoreModeBadge.Name());
     auto* entry = badge ? badge->GetComponent<StageHidden>() : nullptr;
     if (entry && followUp == EResultFollowUp::RETRY) entry->StageStart();
     return;

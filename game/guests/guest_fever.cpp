@@ -2,6 +2,7 @@
 // the fever time runs out, and the clean-up of the fever guests and their stacks.
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "game/core/shared_lookups.h"
 #include "game/core/stage_manager.h"
 #include "game/guests/guest_manager.h"
 #include "game/guests/guest_script.h"
@@ -14,7 +15,12 @@ namespace {
 constexpr const char* kFeverMusic = "Sound/BackgroundSound/FeverSound";
 constexpr const char* kStageMusic = "Sound/BackgroundSound/VelmoranthSuperhero2";
 
-void SetActivePath(engine::World& world, const char* parent, const char* child, bool active) {
+BUNSTACK_SCENE_LOOKUP(kFeverBanner, kInGame, "UI Canvas/FeverMode");
+BUNSTACK_SCENE_LOOKUP(kBackground, kInGame, "BackGround");
+BUNSTACK_SCENE_LOOKUP(kFeverFire, kInGame, "BackGround/FeverFire");
+BUNSTACK_SCENE_LOOKUP(kFeverBoom, kInGame, "BackGround/FeverFire/boom_0");
+
+void SetActivePath(engine::World& world, std::string_view parent, std::string_view child, bool active) {
   if (engine::Node* p = world.Find(parent))
     if (engine::Node* c = p->FindChild(child)) c->SetActive(active);
 }
@@ -34,21 +40,21 @@ void GuestManager::FeverStartCheck(float limitTime) {
   if (_feverCount != kFeverGuests || sm._nowGuest == sm._maxGuest - 1) return;
   _fever = true;
   FeverTimes(kFeverSeconds);
-  SetActivePath(world, "UI Canvas", "PlayerBonusMoney", true);
-  SetActivePath(world, "UI Canvas", "FeverMode", true);
-  if (engine::Node* background = world.Find("BackGround"))
-    if (engine::Node* fire = background->FindChild("FeverFire")) {
+  SetActivePath(world, kGameUiCanvas.Name(), kBonusMoneyHolder.Name(), true);
+  SetActivePath(world, kGameUiCanvas.Name(), kFeverBanner.Name(), true);
+  if (engine::Node* background = world.Find(kBackground.Name()))
+    if (engine::Node* fire = background->FindChild(kFeverFire.Name())) {
       fire->SetActive(true);
-      if (engine::Node* boom = fire->FindChild("boom_0")) boom->SetActive(true);
+      if (engine::Node* boom = fire->FindChild(kFeverBoom.Name())) boom->SetActive(true);
     }
   PlayMusic(world, kFeverMusic);
 }
 
 void GuestManager::FeverEnd(engine::Node& feverGuest) {
   engine::World& world = GetWorld();
-  SetActivePath(world, "BackGround", "FeverFire", false);
-  SetActivePath(world, "UI Canvas", "PlayerBonusMoney", false);
-  SetActivePath(world, "UI Canvas", "FeverMode", false);
+  SetActivePath(world, kBackground.Name(), kFeverFire.Name(), false);
+  SetActivePath(world, kGameUiCanvas.Name(), kBonusMoneyHolder.Name(), false);
+  SetActivePath(world, kGameUiCanvas.Name(), kFeverBanner.Name(), false);
   PlayMusic(world, kStageMusic);
   if (auto* guest = feverGuest.GetComponent<GuestScript>())
     guest->StartSequence("GuestScript.StartFeverModTimeOutGuest", guest->StartFeverModTimeOutGuest());
@@ -71,7 +77,7 @@ void GuestManager::CountFeverTime() {
 void GuestManager::OnFixedStep() {
   if (!_feverEnd) return;
   _feverEnd = false;
-  if (engine::Node* holder = GetWorld().Find("FeverGuest"))
+  if (engine::Node* holder = GetWorld().Find(kFeverGuestObject.Name()))
     for (const auto& child : holder->Children())
       if (child->ActiveSelf()) child->SetActive(false);
   for (const engine::NodeRef& stack : _feverObj)

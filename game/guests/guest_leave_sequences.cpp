@@ -5,6 +5,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/core/game_manager.h"
+#include "game/core/shared_lookups.h"
 #include "game/core/stage_manager.h"
 #include "game/guests/guest_manager.h"
 #include "game/guests/guest_script.h"
@@ -42,7 +43,7 @@ void GuestScript::HamburgerMove(float assemblyX, float assemblyY, engine::NodeRe
 void GuestScript::Shrink(float h) { GetNode().SetLocalScale({1.0f, h}); }
 
 void GuestScript::HideToppingCountLabels() {
-  if (engine::Node* labels = GetWorld().Find("RecipeUICanvas"))
+  if (engine::Node* labels = GetWorld().Find(kOrderLabels.Name()))
     for (const auto& child : labels->Children()) child->SetActive(false);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/core/game_manager.h"
+#include "game/core/shared_lookups.h"
 #include "game/core/stage_manager.h"
 #include "game/guests/guest_script.h"
 #include "game/guests/hamburger_manager.h"
@@ -38,7 +39,7 @@ void SetOrder(engine::Node* look, int order) {
 }
 
 void SetWaitingLook(engine::Node& guest, float k, float c) {
-  engine::Node* mid = guest.FindChild("Mid");
+  engine::Node* mid = guest.FindChild(kGuestLooks);
   if (!mid) return;
   mid->SetLocalScale({k, k});
   if (engine::Node* waiting = mid->Child(0))
@@ -49,7 +50,7 @@ void SetWaitingLook(engine::Node& guest, float k, float c) {
 
 void GuestManager::OnCreate() {
   engine::World& world = GetWorld();
-  if (engine::Node* hub = world.Find("HamburgerManager"))
+  if (engine::Node* hub = world.Find(kHamburgerManagerObject.Name()))
     if (auto* h = hub->GetComponent<HamburgerManager>()) _hamburgerM = {h, hub->LifeToken()};
   _guestTemplates.assign(kTemplateCount, nullptr);
   _nextGuest = 0;
@@ -63,7 +64,7 @@ engine::Node* GuestManager::MakeGuest(int d, engine::Node& parent, int order) {
   engine::Node& guest = GetWorld().Instantiate(*tmpl, &parent, kTemplatePaths[static_cast<std::size_t>(d)]);
   guest.name = kTemplateNames[static_cast<std::size_t>(d)];
   guest.SetLocalScale({1.0f, 1.0f});
-  if (engine::Node* mid = guest.FindChild("Mid"))
+  if (engine::Node* mid = guest.FindChild(kGuestLooks))
     for (std::size_t look = 0; look < 3; ++look) SetOrder(mid->Child(look), order);
   return &guest;
 }
@@ -103,7 +104,7 @@ void GuestManager::OnFirstFrame() {
     const PlaceLook look = kStartLooks[i < 2 ? i : 2];
     SetWaitingLook(*guest, look.scale, look.shade);
     guest->SetActive(true);
-    if (engine::Node* mid = guest->FindChild("Mid"))
+    if (engine::Node* mid = guest->FindChild(kGuestLooks))
       if (engine::Node* waiting = mid->Child(0)) waiting->SetActive(true);
     --_sortingOrderNum;
     if (d == kGimmickTemplate)
@@ -181,14 +182,14 @@ engine::Sequence GuestManager::StartSpeedNextGuestMove() {
 }
 
 engine::Node* GuestManager::GuestFeverCreate() {
-  engine::Node* holder = GetWorld().Find("FeverGuest");
+  engine::Node* holder = GetWorld().Find(kFeverGuestObject.Name());
   if (!holder) return nullptr;
   const int d = GetWorld().GetRandom().Range(0, kTemplateCount);
   engine::Node* guest = MakeGuest(d, *holder, 100);
   if (!guest) return nullptr;
   guest->SetLocalPosition({kFrontX, kLineY});
   guest->SetActive(true);
-  if (engine::Node* mid = guest->FindChild("Mid"))
+  if (engine::Node* mid = guest->FindChild(kGuestLooks))
     if (engine::Node* displeased = mid->Child(2)) displeased->SetActive(true);
   return guest;
 }

@@ -8,6 +8,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/text.h"
 #include "game/core/game_manager.h"
+#include "game/core/shared_lookups.h"
 #include "game/core/stage_manager.h"
 #include "game/guests/guest_animator.h"
 #include "game/guests/guest_manager.h"
@@ -26,9 +27,14 @@ namespace game {
 
 namespace {
 
+// The patience clock over the counter: its label first, then the meter.
+BUNSTACK_SCENE_LOOKUP(kGuestTimer, kInGame, "UI Canvas/GuestTime");
+BUNSTACK_SCENE_LOOKUP(kGuestTimerText, kInGame, "UI Canvas/GuestTime/Text", 0);
+BUNSTACK_SCENE_LOOKUP(kPatienceMeter, kInGame, "UI Canvas/GuestTime/PatienceMeter");
+
 template <class T>
-engine::ComponentRef<T> FindOn(engine::World& world, const char* objectName) {
-  if (engine::Node* node = world.Find(objectName))
+engine::ComponentRef<T> FindOn(engine::World& world, const SceneLookup& object) {
+  if (engine::Node* node = world.Find(object.Name()))
     if (T* c = node->GetComponent<T>()) return {c, node->LifeToken()};
   return {};
 }
@@ -53,19 +59,19 @@ std::string GuestScript::TimerText(float seconds) {
 
 void GuestScript::OnCreate() {
   engine::World& world = GetWorld();
-  _guestM = FindOn<GuestManager>(world, "GuestManager");
-  _hamburgerM = FindOn<HamburgerManager>(world, "HamburgerManager");
-  _hamburgerCreate = FindOn<HamburgerCreate>(world, "HamburgerManager");
-  _ingredientM = FindOn<IngredientManager>(world, "IngredientManager");
-  _result = FindOn<ResultScript>(world, "Option Canvas");
-  _assemblyM = FindOn<AssemblyManager>(world, "AssemblyManager");
-  _assemblyCreate = FindOn<AssemblyCreate>(world, "AssemblyManager");
-  _ingredientRecipe = FindOn<IngredientRecipe>(world, "IngredientRecipe");
-  if (engine::Node* canvas = world.Find("GimmickUIBarrelCanvas"))
+  _guestM = FindOn<GuestManager>(world, kGuestManagerObject);
+  _hamburgerM = FindOn<HamburgerManager>(world, kHamburgerManagerObject);
+  _hamburgerCreate = FindOn<HamburgerCreate>(world, kHamburgerManagerObject);
+  _ingredientM = FindOn<IngredientManager>(world, kIngredientManagerObject);
+  _result = FindOn<ResultScript>(world, kOptionCanvas);
+  _assemblyM = FindOn<AssemblyManager>(world, kAssemblyManagerObject);
+  _assemblyCreate = FindOn<AssemblyCreate>(world, kAssemblyManagerObject);
+  _ingredientRecipe = FindOn<IngredientRecipe>(world, kIngredientRecipeObject);
+  if (engine::Node* canvas = world.Find(kDecoyBarrels.Name()))
     if (engine::Component* c = canvas->GetComponentByName("IngredientGimmickScript"))
       _uiGimmickCanvas = {c, canvas->LifeToken()};
 
-  if (engine::Node* mid = GetNode().FindChild("Mid")) {
+  if (engine::Node* mid = GetNode().FindChild(kGuestLooks)) {
     for (std::size_t i = 0; i < 3; ++i) {
       engine::Node* look = mid->Child(i);
       if (!look) continue;
@@ -81,12 +87,12 @@ void GuestScript::OnCreate() {
   _guestJudgment = DataCollection::EGuestJudgment::NORMAL;
   _upSpeedTest = 0.02f;
   _downSpeedTest = 0.03f;
-  if (engine::Node* ui = world.Find("UI Canvas"))
-    if (engine::Node* timer = ui->FindChild("GuestTime")) {
+  if (engine::Node* ui = world.Find(kGameUiCanvas.Name()))
+    if (engine::Node* timer = ui->FindChild(kGuestTimer.Name())) {
       _guestTimeObj = timer->Ref();
-      if (engine::Node* textNode = timer->Child(0))
+      if (engine::Node* textNode = timer->Child(kGuestTimerText.Index()))
         if (auto* text = textNode->GetComponent<engine::Text>()) _textTimer = {text, textNode->LifeToken()};
-      if (engine::Node* meter = timer->FindChild("PatienceMeter"))
+      if (engine::Node* meter = timer->FindChild(kPatienceMeter.Name()))
         if (auto* bar = meter->GetComponent<PatienceMeter>()) _patienceMeter = {bar, meter->LifeToken()};
     }
 }
@@ -253,7 +259,7 @@ void GuestScript::BuildOrder(int count) {
 }
 
 engine::Node* GuestScript::Look(int index) const {
-  engine::Node* mid = GetNode().FindChild("Mid");
+  engine::Node* mid = GetNode().FindChild(kGuestLooks);
   return mid ? mid->Child(static_cast<std::size_t>(index)) : nullptr;
 }
 

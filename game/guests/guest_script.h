@@ -4,6 +4,7 @@
 // stage's gimmick. A fever guest orders three toppings, bobs, and counts the fever time instead.
 // Every visit ends in one of the leave sequences (guest_leave_sequences.cpp).
 #include <string>
+#include <string_view>
 
 #include "engine/core/vec2.h"
 #include "engine/scene/component.h"
@@ -18,6 +19,9 @@ class TypeRegistry;
 }  // namespace engine
 
 namespace game {
+
+// The guest template's holder of its looks: 0 waiting, 1 pleased, 2 displeased.
+inline constexpr std::string_view kGuestLooks = "Mid";
 
 class GuestManager;
 class GuestAnimator;

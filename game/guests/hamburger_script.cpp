@@ -7,6 +7,7 @@
 #include "engine/ui/text.h"
 #include "game/core/ingredient_table.h"
 #include "game/guests/guest_manager.h"
+#include "game/guests/guest_script.h"
 #include "game/guests/hamburger_manager.h"
 #include "game/ingredients/assembly_manager.h"
 #include "game/ingredients/ingredient_manager.h"
@@ -20,6 +21,11 @@ namespace {
 // Out of sight: fever orders are never displayed.
 constexpr engine::Vec2 kHiddenPlace{100.0f, 100.0f};
 
+// Slot i holds the order's i-th ingredient; count label i + 1 shows how many of it.
+BUNSTACK_SCENE_LOOKUP(kFirstSlot, kInGame, "RecipePosition/Slot_0", 0);
+BUNSTACK_SCENE_LOOKUP(kLastSlot, kInGame, "RecipePosition/Slot_5", 5);
+BUNSTACK_SCENE_LOOKUP(kLastCount, kInGame, "RecipeUICanvas/Count_6", 6);
+
 void SetLabelText(engine::Node* label, int number) {
   if (label == nullptr) return;
   if (auto* text = label->GetComponent<engine::Text>()) text->SetText(std::to_string(number));
@@ -31,16 +37,16 @@ void HamburgerScript::OnCreate() {
   _scaleX = 0.5f;
   _scaleY = 0.5f;
   _recipePos.clear();
-  if (const engine::Node* slots = world.Find("RecipePosition"))
+  if (const engine::Node* slots = world.Find(kOrderSlots.Name()))
     for (const auto& slot : slots->Children()) _recipePos.push_back(slot->WorldPosition());
-  _ingredientM = FindComponentOn<IngredientManager>(world, "IngredientManager");
+  _ingredientM = FindComponentOn<IngredientManager>(world, kIngredientManagerObject);
   if (engine::Node* parent = GetNode().Parent()) _hamburgerM = RefTo(parent->GetComponent<HamburgerManager>());
-  _guestM = FindComponentOn<GuestManager>(world, "GuestManager");
-  _ingredientRecipe = FindComponentOn<IngredientRecipe>(world, "IngredientRecipe");
-  _result = FindComponentOn<ResultScript>(world, "Option Canvas");
-  _assemblyM = FindComponentOn<AssemblyManager>(world, "AssemblyManager");
+  _guestM = FindComponentOn<GuestManager>(world, kGuestManagerObject);
+  _ingredientRecipe = FindComponentOn<IngredientRecipe>(world, kIngredientRecipeObject);
+  _result = FindComponentOn<ResultScript>(world, kOptionCanvas);
+  _assemblyM = FindComponentOn<AssemblyManager>(world, kAssemblyManagerObject);
   _finishedBurger1Obj = RefToNode(GetNode().Child(0));
-  _recipeUICanvas = RefToNode(world.Find("RecipeUICanvas"));
+  _recipeUICanvas = RefToNode(world.Find(kOrderLabels.Name()));
   RecipeInspectionReset();
 }
 
@@ -126,7 +132,7 @@ void HamburgerScript::S_GuestTimeOut() {
   if (AssemblyManager* assembly = _assemblyM.Get()) assembly->ParentObjActiveTrueAndFalse(false);
   if (!fever && guests != nullptr) {
     if (engine::Node* guest = guests->_guestObj.Get()) {
-      if (engine::Node* mid = guest->FindChild("Mid")) {
+      if (engine::Node* mid = guest->FindChild(kGuestLooks)) {
         if (engine::Node* waiting = mid->Child(0)) waiting->SetActive(false);
         if (engine::Node* displeased = mid->Child(2)) displeased->SetActive(true);
       }

@@ -12,6 +12,8 @@ namespace game {
 
 namespace {
 
+BUNSTACK_SCENE_LOOKUP(kOrderReveal, kInGame, "OrderReveal");
+
 // A picture or text part, told once per component: whichever of the two it is.
 struct AlphaPart {
   engine::Graphic* graphic = nullptr;
@@ -39,10 +41,10 @@ struct AlphaPart {
 
 void OrderReveal::OnCreate() {
   engine::World& world = GetWorld();
-  _guests = FindComponentOn<GuestManager>(world, "GuestManager");
-  _hub = FindComponentOn<HamburgerManager>(world, "HamburgerManager");
-  _labels = RefToNode(world.Find("RecipeUICanvas"));
-  _bubble = RefToNode(world.Find("Bubble"));
+  _guests = FindComponentOn<GuestManager>(world, kGuestManagerObject);
+  _hub = FindComponentOn<HamburgerManager>(world, kHamburgerManagerObject);
+  _labels = RefToNode(world.Find(kOrderLabels.Name()));
+  _bubble = RefToNode(world.Find(kOrderBubble.Name()));
 }
 
 void OrderReveal::OnLateFrame() {

@@ -12,7 +12,8 @@ namespace game {
 
 namespace {
 
-constexpr const char* kHandPath = "GuestGimmickHandCanvas/GuestGimmickHand/";
+BUNSTACK_SCENE_LOOKUP(kLeftHand, kInGame, "GuestGimmickHandCanvas/GuestGimmickHand/Hand_Left");
+BUNSTACK_SCENE_LOOKUP(kRightHand, kInGame, "GuestGimmickHandCanvas/GuestGimmickHand/Hand_Right");
 // Hand travel per move and the heights it turns at, in canvas units.
 constexpr float kHandStep = 80.0f;
 constexpr float kHandInward = 40.0f;
@@ -55,9 +56,9 @@ void IngredientGimmickScript::LoadUIButtonTemplates() {
 
 void IngredientGimmickScript::FindSceneObjects() {
   engine::World& world = GetWorld();
-  _guestGimmickHandLeft = RefToNode(world.FindPath(std::string(kHandPath) + "Hand_Left"));
-  _guestGimmickHandRight = RefToNode(world.FindPath(std::string(kHandPath) + "Hand_Right"));
-  _uiCanvas_2 = RefToNode(world.Find("GimmickUIBarrelCanvas_2"));
+  _guestGimmickHandLeft = RefToNode(world.FindPath(kLeftHand.path));
+  _guestGimmickHandRight = RefToNode(world.FindPath(kRightHand.path));
+  _uiCanvas_2 = RefToNode(world.Find(kBarrelLids.Name()));
 }
 
 int IngredientGimmickScript::DrawOneOrTwo() { return GetWorld().GetRandom().Range(1, 3); }
@@ -189,7 +190,7 @@ void IngredientGimmickScript::LayLid(bool tilt) {
   const int slots = static_cast<int>(lids->ChildCount());
   _lidCount = ((_lidCount % slots) + slots) % slots;
   engine::Node* button = _ingredientButtonObj[static_cast<std::size_t>(a)].Get();
-  engine::Node* lid = lids->Child(static_cast<std::size_t>(_lidCount))->FindChild("Close");
+  engine::Node* lid = lids->Child(static_cast<std::size_t>(_lidCount))->FindChild(kLid.Name());
   if (button != nullptr && lid != nullptr) {
     lid->SetActive(true);
     lid->SetWorldPosition(button->WorldPosition());

@@ -29,6 +29,11 @@ namespace {
 
 engine::NodeRef FindNode(const engine::World& world, std::string_view name) { return RefToNode(world.Find(name)); }
 
+// Pressed decoys go here, out of the row.
+BUNSTACK_SCENE_LOOKUP(kSpentDecoys, kInGame, "GimmickEmpty");
+BUNSTACK_SCENE_LOOKUP(kStageBackground, kInGame, "BackGround/map");
+BUNSTACK_SCENE_LOOKUP(kCounter, kInGame, "BackGround/Counter");
+
 }  // namespace
 
 template <IngredientManager::Press kPress, int kNumber>
@@ -64,21 +69,21 @@ IngredientManager::ButtonOperation IngredientManager::GimmickOperation(int ingre
 
 void IngredientManager::OnCreate() {
   engine::World& world = GetWorld();
-  _Camera = FindComponentOn<engine::Camera>(world, "Main Camera");
-  _recipe = FindComponentOn<IngredientRecipe>(world, "IngredientRecipe");
-  _guest = FindComponentOn<GuestManager>(world, "GuestManager");
-  _assemblyCreate = FindComponentOn<AssemblyCreate>(world, "AssemblyManager");
+  _Camera = FindComponentOn<engine::Camera>(world, kMainCamera);
+  _recipe = FindComponentOn<IngredientRecipe>(world, kIngredientRecipeObject);
+  _guest = FindComponentOn<GuestManager>(world, kGuestManagerObject);
+  _assemblyCreate = FindComponentOn<AssemblyCreate>(world, kAssemblyManagerObject);
   _assemblyOrderLayer = 1;
   _assemlbyUp = 0.15f;
   _assemblyGravity = 0.5f;
   _assemblyUpPos = kFirstStageUpPos;
   _textObj = {};
   _textNumber = {};
-  _gimmickObj = FindNode(world, "GimmickUIBarrelCanvas");
-  _gimmickEmpty = FindNode(world, "GimmickEmpty");
+  _gimmickObj = FindNode(world, kDecoyBarrels.Name());
+  _gimmickEmpty = FindNode(world, kSpentDecoys.Name());
 
   // A bread button the scene leaves unbound is bound here, so a press is never counted twice.
-  if (engine::Node* bread = world.FindPath(kBreadButtonPath))
+  if (engine::Node* bread = world.FindPath(kBreadButton.path))
     if (auto* button = bread->GetComponent<engine::Button>(); button != nullptr && button->Calls().empty()) {
       engine::ComponentRef<IngredientManager> self = RefTo(this);
       button->AddListener([self] {
@@ -109,7 +114,7 @@ void IngredientManager::OnFrame() {
   if (input == nullptr) return;
 
   if (input->KeyWentDown(engine::keys::kP))
-    if (engine::Node* map = GetWorld().FindPath("BackGround/map"))
+    if (engine::Node* map = GetWorld().FindPath(kStageBackground.path))
       if (auto* sprite = map->GetComponent<engine::SpriteRenderer>())
         sprite->SetImage("Images/Background/IngameMap/bg1");
 
@@ -119,7 +124,7 @@ void IngredientManager::OnFrame() {
   if ((input->KeyWentDown(engine::keys::kSpace) || input->KeyWentDown(engine::keys::kReturn) ||
        PadAsks(*input, PadAction::Bun)) &&
       CounterKeysAct(GetWorld())) {
-    engine::Node* bread = GetWorld().FindPath(kBreadButtonPath);
+    engine::Node* bread = GetWorld().FindPath(kBreadButton.path);
     auto* button = bread != nullptr ? bread->GetComponent<engine::Button>() : nullptr;
     if (button != nullptr) {
       if (bread->ActiveInHierarchy()) (void)button->Click();

@@ -9,6 +9,7 @@
 #include "engine/scene/node_ref.h"
 #include "game/core/data_collection.h"
 #include "game/core/ingredient_table.h"
+#include "game/core/scene_lookups.h"
 
 namespace engine {
 class Camera;
@@ -22,14 +23,15 @@ class IngredientRecipe;
 class GuestManager;
 class AssemblyCreate;
 
+// Where the bread key finds the bread button.
+BUNSTACK_SCENE_LOOKUP(kBreadButton, kInGame, "IngredientUICanvas/BreadButton");
+
 class IngredientManager : public engine::Component {
  public:
   static constexpr const char* kTypeName = "IngredientManager";
   static constexpr int kToppingKinds = kToppingCount;
   static constexpr float kFirstStageUpPos = -0.7f;
   static constexpr float kResetUpPos = -1.0f;
-  // Where the bread key finds the bread button.
-  static constexpr const char* kBreadButtonPath = "IngredientUICanvas/BreadButton";
 
   float _MaxDistance = 15.0f;
   engine::Vec2 _MousePosition{};

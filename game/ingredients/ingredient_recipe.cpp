@@ -42,15 +42,15 @@ void IngredientRecipe::OnCreate() {
   _selectCount = 0;
   _overToppingCount = 0;
   engine::World& world = GetWorld();
-  _guestM = FindComponentOn<GuestManager>(world, "GuestManager");
-  _hamburgerM = FindComponentOn<HamburgerManager>(world, "HamburgerManager");
-  _player = FindComponentOn<PlayerScript>(world, "Player");
-  _assemblyCreate = FindComponentOn<AssemblyCreate>(world, "AssemblyManager");
+  _guestM = FindComponentOn<GuestManager>(world, kGuestManagerObject);
+  _hamburgerM = FindComponentOn<HamburgerManager>(world, kHamburgerManagerObject);
+  _player = FindComponentOn<PlayerScript>(world, kMapPlayer);
+  _assemblyCreate = FindComponentOn<AssemblyCreate>(world, kAssemblyManagerObject);
 }
 
 PlayerScript* IngredientRecipe::Player() {
   // The player object may come with a later scene load; look again until found.
-  if (_player.Get() == nullptr) _player = FindComponentOn<PlayerScript>(GetWorld(), "Player");
+  if (_player.Get() == nullptr) _player = FindComponentOn<PlayerScript>(GetWorld(), kMapPlayer);
   return _player.Get();
 }
 

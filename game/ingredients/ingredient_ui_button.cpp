@@ -23,10 +23,10 @@ constexpr engine::Vec2 kOutOfView{-800.0f, -800.0f};
 
 bool SamePlace(engine::Vec2 a, engine::Vec2 b) { return std::abs(a.x - b.x) < 0.5f && std::abs(a.y - b.y) < 0.5f; }
 
-void SetChildActive(engine::Node& barrel, const char* child, bool active) {
+void SetChildActive(engine::Node& barrel, std::string_view child, bool active) {
   if (engine::Node* part = barrel.FindChild(child)) part->SetActive(active);
 }
-bool ChildActive(const engine::Node& barrel, const char* child) {
+bool ChildActive(const engine::Node& barrel, std::string_view child) {
   const engine::Node* part = barrel.FindChild(child);
   return part != nullptr && part->ActiveSelf();
 }
@@ -48,15 +48,15 @@ bool Inside(const engine::Node& barrel, engine::Vec2 point) {
 // What a key press on this barrel reaches, as a tap on its middle would: nothing under a lid,
 // the topmost decoy laid over it, else its own open button.
 engine::Node* PressedThrough(engine::World& world, engine::Node& barrel, engine::Node& open) {
-  if (const engine::Node* lids = world.Find("GimmickUIBarrelCanvas_2"))
+  if (const engine::Node* lids = world.Find(kBarrelLids.Name()))
     for (const auto& slot : lids->Children()) {
-      const engine::Node* lid = slot->FindChild("Close");
+      const engine::Node* lid = slot->FindChild(kLid.Name());
       if (lid != nullptr && lid->ActiveInHierarchy() && Inside(barrel, lid->WorldPosition())) return nullptr;
     }
-  if (const engine::Node* decoys = world.Find("GimmickUIBarrelCanvas"))
+  if (const engine::Node* decoys = world.Find(kDecoyBarrels.Name()))
     for (std::size_t i = decoys->ChildCount(); i-- > 0;) {
       engine::Node* decoy = decoys->Child(i);
-      engine::Node* decoyOpen = decoy->FindChild("Open");
+      engine::Node* decoyOpen = decoy->FindChild(kBarrelOpen.Name());
       if (decoy->ActiveSelf() && decoyOpen != nullptr && decoyOpen->ActiveInHierarchy() &&
           Inside(barrel, decoy->WorldPosition()))
         return decoyOpen;
@@ -67,7 +67,7 @@ engine::Node* PressedThrough(engine::World& world, engine::Node& barrel, engine:
 
 void IngredientUiButton::OnCreate() {
   _lUiButtonObj.clear();
-  _guestGimmick = FindComponentOn<IngredientGimmickScript>(GetWorld(), "GimmickUIBarrelCanvas");
+  _guestGimmick = FindComponentOn<IngredientGimmickScript>(GetWorld(), kDecoyBarrels);
 }
 
 void IngredientUiButton::OnFirstFrame() {
@@ -84,7 +84,7 @@ void IngredientUiButton::IngredientRecipe() {
   engine::Node& row = GetNode();
   const StageManager* stage = StageManager::GetInstance(GetWorld());
   if (_guestGimmick.Get() == nullptr)
-    _guestGimmick = FindComponentOn<IngredientGimmickScript>(GetWorld(), "GimmickUIBarrelCanvas");
+    _guestGimmick = FindComponentOn<IngredientGimmickScript>(GetWorld(), kDecoyBarrels);
   IngredientGimmickScript* gimmick = _guestGimmick.Get();
   for (DataCollection::EIngredientNumber wanted : stage->_ingredientList)
     for (std::size_t c = 1; c < row.ChildCount(); ++c) {
@@ -101,14 +101,16 @@ void IngredientUiButton::IngredientRecipe() {
     engine::Node* barrel = _lUiButtonObj[k].Get();
     if (barrel == nullptr) continue;
     barrel->SetLocalPosition(k < _transform.size() ? _transform[k] : engine::Vec2{});
-    SetChildActive(*barrel, "Open", true);
+    SetChildActive(*barrel, kBarrelOpen.Name(), true);
   }
   // Closed barrels fill the free slots so the shelf never looks half empty.
   for (std::size_t k = _lUiButtonObj.size(); k < static_cast<std::size_t>(kSlots); ++k) {
     for (std::size_t c = 1; c < row.ChildCount(); ++c) {
       engine::Node& barrel = *row.Child(c);
-      if (barrel.FindChild("Close") == nullptr || ChildActive(barrel, "Close") || ChildActive(barrel, "Open")) continue;
-      SetChildActive(barrel, "Close", true);
+      if (barrel.FindChild(kBarrelClosed.Name()) == nullptr || ChildActive(barrel, kBarrelClosed.Name()) ||
+          ChildActive(barrel, kBarrelOpen.Name()))
+        continue;
+      SetChildActive(barrel, kBarrelClosed.Name(), true);
       barrel.SetLocalPosition(_transform[k]);
       if (gimmick != nullptr) gimmick->_ingredientNotButtonObj.push_back(barrel.Ref());
       break;
@@ -123,7 +125,7 @@ engine::Node* IngredientUiButton::BarrelInSlot(int k) const {
   for (std::size_t c = 1; c < row.ChildCount(); ++c) {
     engine::Node& barrel = *row.Child(c);
     if (barrel.ActiveSelf() && SamePlace(barrel.LocalPosition(), _transform[static_cast<std::size_t>(k)]) &&
-        (ChildActive(barrel, "Open") || ChildActive(barrel, "Close")))
+        (ChildActive(barrel, kBarrelOpen.Name()) || ChildActive(barrel, kBarrelClosed.Name())))
       return &barrel;
   }
   return nullptr;
@@ -138,7 +140,7 @@ void IngredientUiButton::OnFrame() {
   for (int k = 0; k < kSlots; ++k) {
     if (!input->KeyWentDown('1' + k) && !PadAsks(*input, PadAction::Barrel, k)) continue;
     engine::Node* barrel = BarrelInSlot(k);
-    engine::Node* open = barrel != nullptr ? barrel->FindChild("Open") : nullptr;
+    engine::Node* open = barrel != nullptr ? barrel->FindChild(kBarrelOpen.Name()) : nullptr;
     if (open == nullptr || !open->ActiveInHierarchy()) continue;
     engine::Node* pressed = PressedThrough(GetWorld(), *barrel, *open);
     if (auto* button = pressed != nullptr ? pressed->GetComponent<engine::Button>() : nullptr) (void)button->Click();

@@ -18,12 +18,13 @@ void IngredientUiButtonScript::OnCreate() {
 void IngredientUiButtonScript::OnFirstFrame() {
   // Barrels built from the decoy templates bind their gimmick operation themselves.
   if (GetNode().GetComponent<TemplatesUIButton>() != nullptr) return;
-  engine::Node* open = GetNode().FindChild("Open");
+  engine::Node* open = GetNode().FindChild(kBarrelOpen.Name());
   auto* button = open != nullptr ? open->GetComponent<engine::Button>() : nullptr;
   if (button == nullptr || !button->Calls().empty()) return;
   const IngredientManager::ButtonOperation op = IngredientManager::PlainOperation(static_cast<int>(_ingredientNumber));
   if (op == nullptr) return;
-  engine::ComponentRef<IngredientManager> picking = FindComponentOn<IngredientManager>(GetWorld(), "IngredientManager");
+  engine::ComponentRef<IngredientManager> picking =
+      FindComponentOn<IngredientManager>(GetWorld(), kIngredientManagerObject);
   button->AddListener([picking, op] {
     if (IngredientManager* manager = picking.Get()) (manager->*op)();
   });

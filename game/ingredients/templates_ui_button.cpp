@@ -11,8 +11,8 @@ namespace game {
 
 void TemplatesUIButton::OnFirstFrame() {
   engine::World& world = GetWorld();
-  engine::ComponentRef<IngredientManager> picking = FindComponentOn<IngredientManager>(world, "IngredientManager");
-  engine::Node* open = GetNode().FindChild("Open");
+  engine::ComponentRef<IngredientManager> picking = FindComponentOn<IngredientManager>(world, kIngredientManagerObject);
+  engine::Node* open = GetNode().FindChild(kBarrelOpen.Name());
   const int kind = ToppingKindOf(GetNode().name);
   if (kind >= 0 && open != nullptr)
     if (auto* button = open->GetComponent<engine::Button>()) {
@@ -21,7 +21,7 @@ void TemplatesUIButton::OnFirstFrame() {
         if (IngredientManager* manager = picking.Get()) (manager->*op)();
       });
     }
-  if (engine::Node* image = open != nullptr ? open->FindChild("Image") : nullptr) {
+  if (engine::Node* image = open != nullptr ? open->FindChild(kBarrelPicture.Name()) : nullptr) {
     const int x = world.GetRandom().Range(-60, 60);
     const int y = world.GetRandom().Range(-20, 25);
     image->SetLocalPosition({static_cast<float>(x), static_cast<float>(y)});

@@ -7,6 +7,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "engine/ui/rect_transform.h"
+#include "game/core/scene_lookups.h"
 #include "game/map/map_node_lookup.h"
 #include "game/map/strip_glide.h"
 #include "game/progress/player_script.h"
@@ -14,6 +15,16 @@
 namespace game {
 
 namespace {
+
+// The map's page arrows and its three pages, by position; the pages' skies and the windmill.
+BUNSTACK_SCENE_LOOKUP(kPageStrip, kInStageMap, "StageCanvas/Scroll View/List");
+BUNSTACK_SCENE_LOOKUP(kPage0, kInStageMap, "StageCanvas/Scroll View/List/StageMap_0", 0);
+BUNSTACK_SCENE_LOOKUP(kPage1, kInStageMap, "StageCanvas/Scroll View/List/StageMap_1", 1);
+BUNSTACK_SCENE_LOOKUP(kPage2, kInStageMap, "StageCanvas/Scroll View/List/StageMap_2", 2);
+BUNSTACK_SCENE_LOOKUP(kSky0, kInStageMap, "StageCanvas/Scroll View/List/StageMap_0/Image/Sky");
+BUNSTACK_SCENE_LOOKUP(kSky1, kInStageMap, "StageCanvas/Scroll View/List/StageMap_1/Image/Sky");
+BUNSTACK_SCENE_LOOKUP(kSky2, kInStageMap, "StageCanvas/Scroll View/List/StageMap_2/Image/Sky");
+BUNSTACK_SCENE_LOOKUP(kWindmillSails, kInStageMap, "StageCanvas/Scroll View/List/StageMap_0/Image/Windmill/Sails");
 
 void Show(const engine::NodeRef& ref, bool shown) {
   if (engine::Node* node = ref.Get()) node->SetActive(shown);
@@ -43,8 +54,8 @@ void DragSnapper::OnFirstFrame() {
   engine::World& world = GetWorld();
   if (PlayerScript* player = PlayerScript::Find(world))
     _player = engine::ComponentRef<PlayerScript>(player, player->GetNode().LifeToken());
-  _leftObj = RefOf(world.FindPath("StageCanvas/Left"));
-  _rightObj = RefOf(world.FindPath("StageCanvas/Right"));
+  _leftObj = RefOf(world.FindPath(kPageLeft.path));
+  _rightObj = RefOf(world.FindPath(kPageRight.path));
   if (engine::Node* listNode = FindNamedNode(*this, _listPath)) {
     if (auto* rect = listNode->GetComponent<engine::RectTransform>())
       _list = engine::ComponentRef<engine::RectTransform>(rect, listNode->LifeToken());
@@ -52,7 +63,7 @@ void DragSnapper::OnFirstFrame() {
 
   _page = _player ? _player->_stagePage : 0;
   _minPage = 0;
-  engine::Node* strip = world.FindPath("StageCanvas/Scroll View/List");
+  engine::Node* strip = world.FindPath(kPageStrip.path);
   _maxPage = strip ? std::max(static_cast<int>(strip->ChildCount()) - 1, 0) : 0;
   // A hand-edited "STAGEPAGE" off the map opens the nearest page there is, not an empty one
   // with no way back.

@@ -7,6 +7,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/node_ref.h"
 #include "engine/sequence/sequence.h"
+#include "game/core/scene_lookups.h"
 
 namespace engine {
 class Node;
@@ -14,6 +15,9 @@ class RectTransform;
 }  // namespace engine
 
 namespace game {
+
+BUNSTACK_SCENE_LOOKUP(kPageLeft, kInStageMap, "StageCanvas/Left");
+BUNSTACK_SCENE_LOOKUP(kPageRight, kInStageMap, "StageCanvas/Right");
 
 class PlayerScript;
 

@@ -1,12 +1,23 @@
 #include "game/map/player_truck_script.h"
 
 #include "engine/scene/node.h"
+#include "game/core/scene_lookups.h"
 
 namespace game {
 
 namespace {
 
-engine::NodeRef ChildRef(engine::Node& parent, const char* name) {
+// One truck look per skin, by position; each with its body and two wheels.
+BUNSTACK_SCENE_LOOKUP(kTruck0, kInStageMap, "PlayerTruck/Truck_0", 0);
+BUNSTACK_SCENE_LOOKUP(kTruck1, kInStageMap, "PlayerTruck/Truck_1", 1);
+BUNSTACK_SCENE_LOOKUP(kTruck2, kInStageMap, "PlayerTruck/Truck_2", 2);
+BUNSTACK_SCENE_LOOKUP(kTruck3, kInStageMap, "PlayerTruck/Truck_3", 3);
+BUNSTACK_SCENE_LOOKUP(kTruck4, kInStageMap, "PlayerTruck/Truck_4", 4);
+BUNSTACK_SCENE_LOOKUP(kTruckBody, kInStageMap, "PlayerTruck/Truck_0/Truck");
+BUNSTACK_SCENE_LOOKUP(kTruckWheel0, kInStageMap, "PlayerTruck/Truck_0/TruckWheel_0");
+BUNSTACK_SCENE_LOOKUP(kTruckWheel1, kInStageMap, "PlayerTruck/Truck_0/TruckWheel_1");
+
+engine::NodeRef ChildRef(engine::Node& parent, std::string_view name) {
   engine::Node* child = parent.FindChild(name);
   return child ? child->Ref() : engine::NodeRef();
 }
@@ -15,9 +26,9 @@ engine::NodeRef ChildRef(engine::Node& parent, const char* name) {
 
 void PlayerTruckScript::OnFirstFrame() {
   engine::Node& self = GetNode();
-  _truck = ChildRef(self, "Truck");
-  _truckWheel_0 = ChildRef(self, "TruckWheel_0");
-  _truckWheel_1 = ChildRef(self, "TruckWheel_1");
+  _truck = ChildRef(self, kTruckBody.Name());
+  _truckWheel_0 = ChildRef(self, kTruckWheel0.Name());
+  _truckWheel_1 = ChildRef(self, kTruckWheel1.Name());
   _truckSpeedY = 0.004f;
   _truckScaleSpeedY = 0.002f;
   _minTruckPosY = -3.75f;

@@ -11,6 +11,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/saved_progress.h"
+#include "game/core/shared_lookups.h"
 #include "game/map/map_node_lookup.h"
 #include "game/map/strip_glide.h"
 #include "game/progress/money.h"
@@ -21,7 +22,24 @@ namespace game {
 
 namespace {
 
-constexpr const char* kMenu = "Option Canvas/TruckMenu/TruckBackground/";
+// The garage panel's parts.
+#define BUNSTACK_GARAGE(name, path, ...) \
+  BUNSTACK_SCENE_LOOKUP(name, kInStageMap, "Option Canvas/TruckMenu/TruckBackground/" path __VA_OPT__(, ) __VA_ARGS__)
+BUNSTACK_GARAGE(kGarageList, "Scroll View/Viewport/List");
+BUNSTACK_GARAGE(kGarageMoney, "Money");
+BUNSTACK_GARAGE(kGarageNotice, "Notice");
+BUNSTACK_GARAGE(kGarageLastPage, "Scroll View/Viewport/List/Page_4", 4);
+BUNSTACK_GARAGE(kGaragePrice, "Money/TruckMoney");
+BUNSTACK_GARAGE(kGarageMoneyImage, "Money/MoneyImage");
+BUNSTACK_GARAGE(kGarageBuyLabel, "Money/BuyTruck");
+BUNSTACK_GARAGE(kGarageSelectLabel, "Money/SelectTruck");
+BUNSTACK_GARAGE(kGarageSelect, "Select");
+BUNSTACK_GARAGE(kGarageBuy, "Buy");
+BUNSTACK_GARAGE(kGarageRight, "Right");
+BUNSTACK_GARAGE(kGarageLeft, "Left");
+BUNSTACK_GARAGE(kGarageClose, "CloseButton");
+#undef BUNSTACK_GARAGE
+
 constexpr const char* kNotEnoughMoney = "Not enough money";
 
 void Show(engine::Node* node, bool shown) {
@@ -30,7 +48,7 @@ void Show(engine::Node* node, bool shown) {
 
 engine::NodeRef RefOf(engine::Node* node) { return node ? node->Ref() : engine::NodeRef(); }
 
-engine::Node* MenuObject(engine::World& world, const char* name) { return world.FindPath(std::string(kMenu) + name); }
+engine::Node* MenuObject(engine::World& world, const SceneLookup& part) { return world.FindPath(part.path); }
 
 }  // namespace
 
@@ -41,7 +59,7 @@ std::string TruckDragSnapper::PriceText(int page) {
   return digits;
 }
 
-engine::Node* TruckDragSnapper::MoneyChild(const char* name) const {
+engine::Node* TruckDragSnapper::MoneyChild(std::string_view name) const {
   engine::Node* money = _moneyObj.Get();
   return money ? money->FindChild(name) : nullptr;
 }
@@ -62,19 +80,20 @@ void TruckDragSnapper::OnFirstFrame() {
   engine::World& world = GetWorld();
   if (PlayerScript* player = PlayerScript::Find(world))
     _player = engine::ComponentRef<PlayerScript>(player, player->GetNode().LifeToken());
-  _moneyObj = RefOf(MenuObject(world, "Money"));
+  _moneyObj = RefOf(MenuObject(world, kGarageMoney));
   if (engine::Node* money = _moneyObj.Get()) _priceHome = money->LocalPosition();
-  _selectObj = RefOf(MenuObject(world, "Select"));
-  _buyObj = RefOf(MenuObject(world, "Buy"));
-  _rightObj = RefOf(MenuObject(world, "Right"));
-  _leftObj = RefOf(MenuObject(world, "Left"));
-  engine::Node* listNode = _listPath.empty() ? GetNode().FindPath("Viewport/List") : FindNamedNode(*this, _listPath);
+  _selectObj = RefOf(MenuObject(world, kGarageSelect));
+  _buyObj = RefOf(MenuObject(world, kGarageBuy));
+  _rightObj = RefOf(MenuObject(world, kGarageRight));
+  _leftObj = RefOf(MenuObject(world, kGarageLeft));
+  engine::Node* listNode =
+      _listPath.empty() ? GetNode().FindPath(kGarageList.Below(kGarageCarousel)) : FindNamedNode(*this, _listPath);
   if (auto* rect = listNode ? listNode->GetComponent<engine::RectTransform>() : nullptr)
     _list = engine::ComponentRef<engine::RectTransform>(rect, listNode->LifeToken());
 
   _page = 0;
   _minPage = 0;
-  engine::Node* pages = GetNode().FindPath("Viewport/List");
+  engine::Node* pages = GetNode().FindPath(kGarageList.Below(kGarageCarousel));
   _maxPage = pages ? static_cast<int>(pages->ChildCount()) - 1 : 0;
   if (engine::Node* strip = listNode) {
     engine::Vec2 at = strip->LocalPosition();
@@ -124,10 +143,10 @@ void TruckDragSnapper::UpdateArrows() {
 }
 
 void TruckDragSnapper::HideAll() {
-  Show(MoneyChild("SelectTruck"), false);
-  Show(MoneyChild("MoneyImage"), false);
-  Show(MoneyChild("TruckMoney"), false);
-  Show(MoneyChild("BuyTruck"), false);
+  Show(MoneyChild(kGarageSelectLabel.Name()), false);
+  Show(MoneyChild(kGarageMoneyImage.Name()), false);
+  Show(MoneyChild(kGaragePrice.Name()), false);
+  Show(MoneyChild(kGarageBuyLabel.Name()), false);
   Show(_selectObj.Get(), false);
   Show(_buyObj.Get(), false);
 }
@@ -137,16 +156,16 @@ void TruckDragSnapper::ShowPage() {
   PlayerScript* player = _player.Get();
   if (Owns(_page)) {
     if (player && player->_playerTruckSkin == _page) {
-      Show(MoneyChild("SelectTruck"), true);
+      Show(MoneyChild(kGarageSelectLabel.Name()), true);
     } else {
-      Show(MoneyChild("BuyTruck"), true);
+      Show(MoneyChild(kGarageBuyLabel.Name()), true);
       Show(_selectObj.Get(), true);
     }
     return;
   }
-  engine::Node* price = MoneyChild("TruckMoney");
+  engine::Node* price = MoneyChild(kGaragePrice.Name());
   Show(price, true);
-  Show(MoneyChild("MoneyImage"), true);
+  Show(MoneyChild(kGarageMoneyImage.Name()), true);
   const std::string text = PriceText(_page);
   if (auto* label = price ? price->GetComponent<engine::Text>() : nullptr; label && !text.empty()) label->SetText(text);
   Show(_buyObj.Get(), true);
@@ -201,7 +220,7 @@ void TruckDragSnapper::RefuseBuy() {
   StopSequence(_shake);
   _shake = StartSequence("TruckDragSnapper.Shake", AnswerNotice::Shake(_moneyObj, _priceHome));
   AnswerNotice::PlayNo(world);
-  engine::Node* notice = MenuObject(world, "Notice");
+  engine::Node* notice = MenuObject(world, kGarageNotice);
   if (auto* answer = notice ? notice->GetComponent<AnswerNotice>() : nullptr) answer->Show(kNotEnoughMoney);
 }
 
@@ -220,12 +239,12 @@ void TruckDragSnapper::BuyButton() {
   if (store) batch.emplace(store->BeginBatch());
   if (player->_myMoney >= cost) {
     HideAll();
-    Show(MoneyChild("BuyTruck"), true);
+    Show(MoneyChild(kGarageBuyLabel.Name()), true);
     Show(_selectObj.Get(), true);
     if (player->_playerTruckInven && _page < static_cast<int>(player->_playerTruckInven->size()))
       (*player->_playerTruckInven)[static_cast<std::size_t>(_page)] = 1;
     player->_myMoney = money::Subtract(player->_myMoney, cost);
-    if (engine::Node* label = GetWorld().FindPath("StageCanvas/PlayerMoney/Text")) {
+    if (engine::Node* label = GetWorld().FindPath(kMapMoneyLabel.path)) {
       if (auto* text = label->GetComponent<engine::Text>()) text->SetText(PlayerScript::MoneyText(player->_myMoney));
     }
     PlayerTruckBackendServerSave();
@@ -246,7 +265,7 @@ void TruckDragSnapper::SelectButton() {
   if (!player) return;
   player->PlayerTruckChange(player->_playerTruckSkin, _page);
   HideAll();
-  Show(MoneyChild("SelectTruck"), true);
+  Show(MoneyChild(kGarageSelectLabel.Name()), true);
 }
 
 void TruckDragSnapper::PlayerTruckSelectBackendServerSave() {

@@ -5,6 +5,7 @@
 // calls PlayerTruckSelectBackendServerSave.
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "engine/core/vec2.h"
 #include "engine/scene/component.h"
@@ -81,7 +82,7 @@ class TruckDragSnapper : public engine::Component {
   void UpdateArrows();
   // The panel does not clip its strip: pages a whole page or more away from the view are hidden.
   void ShowNearPages();
-  [[nodiscard]] engine::Node* MoneyChild(const char* name) const;
+  [[nodiscard]] engine::Node* MoneyChild(std::string_view name) const;
   [[nodiscard]] float PageWidth() const;
   [[nodiscard]] bool Owns(int page) const;
 };

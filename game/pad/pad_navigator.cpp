@@ -25,26 +25,26 @@ constexpr std::size_t kRemembered = 8;
 
 // Overlays that take a touch anywhere (the tutorial's pages): while one shows, A is theirs and
 // the focused button is not pressed with it.
-constexpr const char* kTouchAnywhere[] = {"StageTutorialCanvas/StageOne"};
+constexpr std::string_view kTouchAnywhere[] = {kTutorialPages.path};
 
 // Where a fresh focus goes first when it is there, in this order: the safe answer of a
 // question; the map's stage that carries the pin (the one to play next).
 struct FirstFocus {
   std::string_view button;
-  const char* shownBeside;  // a sibling that must be shown, or nullptr
+  std::string_view shownBeside;  // a sibling that must be shown, or empty
 };
-constexpr FirstFocus kFirstFocus[] = {{"NoButton", nullptr}, {"ButtonClear", "Pin"}};
+constexpr FirstFocus kFirstFocus[] = {{"NoButton", {}}, {kStageEntryButton.Name(), kStageEntryPin.Name()}};
 
 bool IsFirstFocus(const FirstFocus& first, const engine::Node& node) {
   if (node.name != first.button) return false;
-  if (first.shownBeside == nullptr) return true;
+  if (first.shownBeside.empty()) return true;
   const engine::Node* parent = node.Parent();
   const engine::Node* beside = parent ? parent->FindChild(first.shownBeside) : nullptr;
   return beside != nullptr && beside->ActiveInHierarchy();
 }
 
 bool TouchAnywhereShown(const engine::World& world) {
-  for (const char* path : kTouchAnywhere)
+  for (std::string_view path : kTouchAnywhere)
     if (const engine::Node* node = world.FindPath(path); node && node->ActiveInHierarchy()) return true;
   return false;
 }

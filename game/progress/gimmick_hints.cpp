@@ -9,12 +9,15 @@
 #include "engine/scene/world.h"
 #include "engine/settings/settings_store.h"
 #include "engine/ui/text.h"
+#include "game/core/scene_lookups.h"
 
 namespace game {
 
 namespace {
 
-constexpr const char* kCanvas = "HintCanvas";
+BUNSTACK_SCENE_LOOKUP(kHintCanvas, kInGame, "HintCanvas");
+BUNSTACK_SCENE_LOOKUP(kHintPanel, kInGame, "HintCanvas/Panel");
+BUNSTACK_SCENE_LOOKUP(kHintText, kInGame, "HintCanvas/Panel/Text");
 
 // What the run knows besides the store: a hint up now, and the hints shown (so one whose write
 // failed still never repeats in this run).
@@ -49,7 +52,7 @@ std::vector<H> KindsOf(G gimmick) {
 
 const GimmickHints::HintRow& RowOf(H hint) { return GimmickHints::kHints[static_cast<std::size_t>(hint)]; }
 
-engine::NodeRef ChildRef(engine::Node& parent, const char* name) {
+engine::NodeRef ChildRef(engine::Node& parent, std::string_view name) {
   engine::Node* child = parent.FindChild(name);
   return child != nullptr ? child->Ref() : engine::NodeRef{};
 }
@@ -59,7 +62,7 @@ engine::NodeRef ChildRef(engine::Node& parent, const char* name) {
 bool GimmickHints::Holding(engine::World& world) { return world.Global<HintState>().holding; }
 
 GimmickHints* GimmickHints::Find(engine::World& world) {
-  engine::Node* canvas = world.Find(kCanvas);
+  engine::Node* canvas = world.Find(kHintCanvas.Name());
   return canvas != nullptr ? canvas->GetComponent<GimmickHints>() : nullptr;
 }
 
@@ -71,10 +74,10 @@ bool GimmickHints::Shown(engine::World& world, Hint hint) {
 
 void GimmickHints::OnCreate() {
   engine::Node& self = GetNode();
-  _cover = ChildRef(self, "Cover");
-  _panel = ChildRef(self, "Panel");
+  _cover = ChildRef(self, kHintCover.Name());
+  _panel = ChildRef(self, kHintPanel.Name());
   engine::Node* panel = _panel.Get();
-  _text = panel != nullptr ? ChildRef(*panel, "Text") : engine::NodeRef{};
+  _text = panel != nullptr ? ChildRef(*panel, kHintText.Name()) : engine::NodeRef{};
   SetShown(false);
 }
 

@@ -13,6 +13,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/node_ref.h"
 #include "game/core/data_collection.h"
+#include "game/core/scene_lookups.h"
 
 namespace engine {
 class SettingsStore;
@@ -20,6 +21,8 @@ class World;
 }  // namespace engine
 
 namespace game {
+
+BUNSTACK_SCENE_LOOKUP(kHintCover, kInGame, "HintCanvas/Cover");
 
 class GimmickHints : public engine::Component {
  public:

@@ -6,6 +6,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "engine/ui/image.h"
+#include "game/core/scene_lookups.h"
 
 namespace game {
 
@@ -24,6 +25,8 @@ engine::Color Blend(engine::Color a, engine::Color b, float t) {
   return {Mix(a.r, b.r, t), Mix(a.g, b.g, t), Mix(a.b, b.b, t), 255};
 }
 
+BUNSTACK_SCENE_LOOKUP(kMeterFill, kInGame, "UI Canvas/GuestTime/PatienceMeter/Fill");
+
 }  // namespace
 
 engine::Color PatienceMeter::ColorAt(float fraction) {
@@ -32,7 +35,7 @@ engine::Color PatienceMeter::ColorAt(float fraction) {
 }
 
 void PatienceMeter::OnCreate() {
-  engine::Node* fill = GetNode().FindChild("Fill");
+  engine::Node* fill = GetNode().FindChild(kMeterFill.Name());
   _fill = fill != nullptr ? fill->Ref() : engine::NodeRef{};
 }
 

@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/core/game_manager.h"
 #include "game/core/saved_progress.h"
+#include "game/core/shared_lookups.h"
 #include "game/core/stage_manager.h"
 #include "game/progress/money.h"
 #include "game/progress/stage_catalogue.h"
@@ -21,8 +22,38 @@ namespace game {
 
 namespace {
 
-constexpr const char* kStageList0 = "StageCanvas/Scroll View/List/StageMap_0/Normal";
-constexpr const char* kStageList1 = "StageCanvas/Scroll View/List/StageMap_1/Normal";
+// Entry i of a stage list is stage i + 1; each entry holds a clear button, a pin and three stars.
+#define BUNSTACK_STAGE_ENTRY(name, entry, ...) \
+  BUNSTACK_SCENE_LOOKUP(name, kInStageMap, "StageCanvas/Scroll View/List/" entry __VA_OPT__(, ) __VA_ARGS__)
+BUNSTACK_STAGE_ENTRY(kFirstEntry, "StageMap_0/Normal/StageN1", 0);
+BUNSTACK_STAGE_ENTRY(kEntryStars, "StageMap_0/Normal/StageN1/Clear");
+BUNSTACK_STAGE_ENTRY(kEntryStar0, "StageMap_0/Normal/StageN1/Clear/Star_0", 0);
+BUNSTACK_STAGE_ENTRY(kEntryStar1, "StageMap_0/Normal/StageN1/Clear/Star_1", 1);
+BUNSTACK_STAGE_ENTRY(kEntryStar2, "StageMap_0/Normal/StageN1/Clear/Star_2", 2);
+BUNSTACK_STAGE_ENTRY(kTenthEntry, "StageMap_0/Normal/StageN10", 9);
+BUNSTACK_STAGE_ENTRY(kLastEntry, "StageMap_0/Normal/StageN15", 14);
+BUNSTACK_STAGE_ENTRY(kLastEntryButton, "StageMap_0/Normal/StageN15/ButtonClear");
+BUNSTACK_STAGE_ENTRY(kLastEntryPin, "StageMap_0/Normal/StageN15/Pin");
+BUNSTACK_STAGE_ENTRY(kLastEntryStar2, "StageMap_0/Normal/StageN15/Clear/Star_2", 2);
+BUNSTACK_STAGE_ENTRY(kSecondFirstEntry, "StageMap_1/Normal/StageN2_1", 0);
+BUNSTACK_STAGE_ENTRY(kSecondEntryButton, "StageMap_1/Normal/StageN2_1/ButtonClear");
+BUNSTACK_STAGE_ENTRY(kSecondEntryPin, "StageMap_1/Normal/StageN2_1/Pin");
+BUNSTACK_STAGE_ENTRY(kSecondEntryStar2, "StageMap_1/Normal/StageN2_1/Clear/Star_2", 2);
+BUNSTACK_STAGE_ENTRY(kSecondLastEntry, "StageMap_1/Normal/StageN2_12", 11);
+// The second and third pages: locked until enough stars, then their picture and entries show.
+BUNSTACK_STAGE_ENTRY(kSecondPageImage, "StageMap_1/Image");
+BUNSTACK_STAGE_ENTRY(kSecondPageLock, "StageMap_1/Unlock");
+BUNSTACK_STAGE_ENTRY(kSecondPageProgress, "StageMap_1/Unlock/Progress/Text");
+BUNSTACK_STAGE_ENTRY(kThirdPage, "StageMap_2");
+BUNSTACK_STAGE_ENTRY(kThirdPageImage, "StageMap_2/Image");
+BUNSTACK_STAGE_ENTRY(kThirdPageEntries, "StageMap_2/Normal");
+BUNSTACK_STAGE_ENTRY(kThirdPageLock, "StageMap_2/Unlock");
+BUNSTACK_STAGE_ENTRY(kThirdPageProgress, "StageMap_2/Unlock/Progress/Text");
+#undef BUNSTACK_STAGE_ENTRY
+BUNSTACK_SCENE_LOOKUP(kMapTruck, kInStageMap, "PlayerTruck");
+BUNSTACK_SCENE_LOOKUP(kStageMoneyLabel, kInGame, "UI Canvas/PlayerMoney/Text");
+// The fever bonus label is the holder's first child.
+BUNSTACK_SCENE_LOOKUP(kBonusLabel, kInGame, "UI Canvas/PlayerBonusMoney/Text", 0);
 
 // Reads a shared list leniently: a missing array or index is 0.
 int At(const std::shared_ptr<std::vector<int>>& list, int i) {
@@ -34,7 +65,7 @@ engine::Node* ChildAt(engine::Node* parent, int i) {
   return parent && i >= 0 ? parent->Child(static_cast<std::size_t>(i)) : nullptr;
 }
 
-void ShowChild(engine::Node* entry, const char* name, bool shown = true) {
+void ShowChild(engine::Node* entry, std::string_view name, bool shown = true) {
   if (engine::Node* child = entry ? entry->FindChild(name) : nullptr) child->SetActive(shown);
 }
 
@@ -42,7 +73,7 @@ void SetText(engine::Text* label, const std::string& text) {
   if (label) label->SetText(text);
 }
 
-engine::Text* TextAt(engine::World& world, const char* path) {
+engine::Text* TextAt(engine::World& world, std::string_view path) {
   engine::Node* node = world.FindPath(path);
   return node ? node->GetComponent<engine::Text>() : nullptr;
 }
@@ -68,7 +99,7 @@ PlayerScript* PlayerScript::Find(engine::World& world) {
   // remembered; a tree walk only when it is gone.
   if (PlayerScript* cached = world.Global<PlayerScriptState>().first.Get(); cached && !cached->GetNode().IsDestroyed())
     return cached;
-  for (engine::Node* node : world.FindAll("Player")) {
+  for (engine::Node* node : world.FindAll(kMapPlayer.Name())) {
     if (node->IsDestroyed()) continue;
     if (auto* player = node->GetComponent<PlayerScript>(); player && player->index == 0) return player;
   }
@@ -119,18 +150,18 @@ void PlayerScript::OnFirstFrame() {
   SoundManager& sound = *SoundManager::GetInstance(world);
   // The effects keep their own mute; only the music's is part of the record.
   sound.BackgroundMute(gm._playerSoundMuteSave);
-  SetText(TextAt(world, "StageCanvas/PlayerMoney/Text"), MoneyText(_myMoney));
-  SetText(TextAt(world, "StageCanvas/AllStar/Text"), std::to_string(_starAllCount));
+  SetText(TextAt(world, kMapMoneyLabel.path), MoneyText(_myMoney));
+  SetText(TextAt(world, kMapStarsLabel.path), std::to_string(_starAllCount));
 }
 
 // --- wallet -------------------------------------------------------------------------------
 
 engine::Text* PlayerScript::StageMoneyText() {
-  return Cached(_uiCanvasText, [this] { return TextAt(GetWorld(), "UI Canvas/PlayerMoney/Text"); });
+  return Cached(_uiCanvasText, [this] { return TextAt(GetWorld(), kStageMoneyLabel.path); });
 }
 
 engine::Text* PlayerScript::ResultMoneyText() {
-  return Cached(_optionCanvasMoneyText, [this] { return TextAt(GetWorld(), "Option Canvas/Background/Result/Money"); });
+  return Cached(_optionCanvasMoneyText, [this] { return TextAt(GetWorld(), kResultMoney.path); });
 }
 
 void PlayerScript::StageMoneyCalculation(bool guestFeel) {
@@ -142,8 +173,8 @@ void PlayerScript::StageMoneyCalculation(bool guestFeel) {
 void PlayerScript::BonusMoneyCalculation() {
   _bonusMoney = money::Add(_bonusMoney, kFeverBonus);
   engine::Text* label = Cached(_uiCanvasBonusText, [this]() -> engine::Text* {
-    engine::Node* holder = GetWorld().FindPath("UI Canvas/PlayerBonusMoney");
-    engine::Node* first = holder ? holder->Child(0) : nullptr;
+    engine::Node* holder = GetWorld().FindPath(kBonusMoneyHolder.path);
+    engine::Node* first = holder ? holder->Child(kBonusLabel.Index()) : nullptr;
     return first ? first->GetComponent<engine::Text>() : nullptr;
   });
   SetText(label, "+" + MoneyText(_bonusMoney));
@@ -205,7 +236,7 @@ void PlayerScript::ResetStage() {
 }
 
 void PlayerScript::UICanvasFind() {
-  engine::Text* label = TextAt(GetWorld(), "UI Canvas/PlayerMoney/Text");
+  engine::Text* label = TextAt(GetWorld(), kStageMoneyLabel.path);
   _uiCanvasText = label ? engine::ComponentRef<engine::Text>(label, label->GetNode().LifeToken())
                         : engine::ComponentRef<engine::Text>();
   SetText(label, MoneyText(_stageMoney));
@@ -215,20 +246,20 @@ void PlayerScript::UICanvasFind() {
 
 void PlayerScript::InitStageUpdate() {
   engine::World& world = GetWorld();
-  engine::Node* list0 = world.FindPath(kStageList0);
-  engine::Node* list1 = world.FindPath(kStageList1);
+  engine::Node* list0 = world.FindPath(kStageList0.path);
+  engine::Node* list1 = world.FindPath(kStageList1.path);
   // Cleared stages form a prefix (each opens after the one before), so counting them walks it.
   if (_stageMap_0_Clear_Normal)
     for (int cleared : *_stageMap_0_Clear_Normal)
-      if (cleared == 1) ShowChild(ChildAt(list0, _stageMap_0_Count++), "ButtonClear");
+      if (cleared == 1) ShowChild(ChildAt(list0, _stageMap_0_Count++), kStageEntryButton.Name());
   if (_stageMap_1_Clear_Normal)
     for (int cleared : *_stageMap_1_Clear_Normal)
-      if (cleared == 1) ShowChild(ChildAt(list1, _stageMap_1_Count++), "ButtonClear");
+      if (cleared == 1) ShowChild(ChildAt(list1, _stageMap_1_Count++), kStageEntryButton.Name());
   if (_stageMap_0_Count == 0) {
-    ShowChild(ChildAt(list0, 0), "ButtonClear");
-    ShowChild(ChildAt(list0, 0), "Pin");
+    ShowChild(ChildAt(list0, 0), kStageEntryButton.Name());
+    ShowChild(ChildAt(list0, 0), kStageEntryPin.Name());
   } else {
-    ShowChild(ChildAt(list1, _stageMap_1_Count), "Pin");
+    ShowChild(ChildAt(list1, _stageMap_1_Count), kStageEntryPin.Name());
   }
 }
 
@@ -241,16 +272,16 @@ void PlayerScript::StageClear(int currentClearStage, engine::Node* stageObj, eng
   const int next = nowStage + 1;
   if (next > stageMapCount) {
     stageMapCount = next;
-    ShowChild(stageObj, "Pin", false);
+    ShowChild(stageObj, kStageEntryPin.Name(), false);
     // The bound is the size of the collection just cleared, so its last stage marks nothing.
     const int stages = StageCountOf(currentClearStage == 2 ? DataCollection::EStageCollection::STAGE_2
                                                            : DataCollection::EStageCollection::STAGE_1);
     if (next >= stages) return;
-    ShowChild(ChildAt(normalObj, next), "Pin");
-    ShowChild(ChildAt(normalObj, next), "ButtonClear");
+    ShowChild(ChildAt(normalObj, next), kStageEntryPin.Name());
+    ShowChild(ChildAt(normalObj, next), kStageEntryButton.Name());
   } else {
-    ShowChild(ChildAt(normalObj, stageMapCount), "Pin");
-    ShowChild(ChildAt(normalObj, stageMapCount), "ButtonClear");
+    ShowChild(ChildAt(normalObj, stageMapCount), kStageEntryPin.Name());
+    ShowChild(ChildAt(normalObj, stageMapCount), kStageEntryButton.Name());
   }
 }
 
@@ -264,8 +295,8 @@ void PlayerScript::NotStageClear(engine::Node* normalObj) {
     count = _stageMap_1_Count;
   else
     return;
-  ShowChild(ChildAt(normalObj, count), "Pin");
-  ShowChild(ChildAt(normalObj, count), "ButtonClear");
+  ShowChild(ChildAt(normalObj, count), kStageEntryPin.Name());
+  ShowChild(ChildAt(normalObj, count), kStageEntryButton.Name());
 }
 
 void PlayerScript::StageUpdate(engine::Node* normalObj_0, engine::Node* normalObj_1) {
@@ -274,8 +305,8 @@ void PlayerScript::StageUpdate(engine::Node* normalObj_0, engine::Node* normalOb
       const int n = At(stars, i);
       if (n < 1 || n > 3) continue;
       engine::Node* entry = ChildAt(list, i);
-      ShowChild(entry, "ButtonClear");
-      engine::Node* clear = entry ? entry->FindChild("Clear") : nullptr;
+      ShowChild(entry, kStageEntryButton.Name());
+      engine::Node* clear = entry ? entry->FindChild(kEntryStars.Name()) : nullptr;
       for (int s = 0; s < n; ++s)
         if (engine::Node* star = ChildAt(clear, s)) star->SetActive(true);
     }
@@ -284,31 +315,31 @@ void PlayerScript::StageUpdate(engine::Node* normalObj_0, engine::Node* normalOb
   showStars(normalObj_1, _stageMap_1_Count, _stageMap_1_Clear_Normal_StarCount);
 
   const auto unlockPage = [](engine::Node* page) {
-    ShowChild(page, "Unlock", false);
-    ShowChild(page, "Image");
-    ShowChild(page, "Normal");
+    ShowChild(page, kThirdPageLock.Name(), false);
+    ShowChild(page, kThirdPageImage.Name());
+    ShowChild(page, kThirdPageEntries.Name());
   };
   // A locked page shows how far the stars have come ("12 / 28").
   engine::Node* page1 = normalObj_1 ? normalObj_1->Parent() : nullptr;
   engine::Node* strip = page1 ? page1->Parent() : nullptr;
   const auto showProgress = [this](engine::Node* page, int needed) {
-    engine::Node* label = page ? page->FindPath("Unlock/Progress/Text") : nullptr;
+    engine::Node* label = page ? page->FindPath(kThirdPageProgress.Below(kThirdPage)) : nullptr;
     if (auto* text = label ? label->GetComponent<engine::Text>() : nullptr)
       text->SetText(std::to_string(_starAllCount) + " / " + std::to_string(needed));
   };
   showProgress(page1, kSecondCollectionStars);
-  showProgress(strip ? strip->FindChild("StageMap_2") : nullptr, kThirdPageStars);
+  showProgress(strip ? strip->FindChild(kThirdPage.Name()) : nullptr, kThirdPageStars);
   if (_starAllCount < kSecondCollectionStars) return;
   unlockPage(page1);
-  ShowChild(ChildAt(normalObj_1, _stageMap_1_Count), "ButtonClear");
-  ShowChild(ChildAt(normalObj_1, _stageMap_1_Count), "Pin");
+  ShowChild(ChildAt(normalObj_1, _stageMap_1_Count), kStageEntryButton.Name());
+  ShowChild(ChildAt(normalObj_1, _stageMap_1_Count), kStageEntryPin.Name());
   if (_starAllCount < kThirdPageStars) return;
-  unlockPage(strip ? strip->FindChild("StageMap_2") : nullptr);
+  unlockPage(strip ? strip->FindChild(kThirdPage.Name()) : nullptr);
 }
 
 engine::Node* PlayerScript::TruckObj() {
   if (!_truckObj) {
-    if (engine::Node* truck = GetWorld().Find("PlayerTruck")) _truckObj = truck->Ref();
+    if (engine::Node* truck = GetWorld().Find(kMapTruck.Name())) _truckObj = truck->Ref();
   }
   return _truckObj.Get();
 }

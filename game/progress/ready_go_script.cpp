@@ -4,11 +4,16 @@
 #include "engine/scene/world.h"
 #include "engine/ui/text.h"
 #include "game/core/game_manager.h"
+#include "game/core/scene_lookups.h"
 
 namespace game {
 
+namespace {
+BUNSTACK_SCENE_LOOKUP(kReadyGoText, kInGame, "UI Canvas/ReadyGo/Text");
+}  // namespace
+
 void ReadyGoScript::OnCreate() {
-  engine::Node* child = GetNode().FindChild("Text");
+  engine::Node* child = GetNode().FindChild(kReadyGoText.Name());
   if (auto* text = child ? child->GetComponent<engine::Text>() : nullptr)
     _text = engine::ComponentRef<engine::Text>(text, child->LifeToken());
 }

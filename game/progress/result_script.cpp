@@ -7,6 +7,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/game_manager.h"
+#include "game/core/shared_lookups.h"
 #include "game/core/stage_manager.h"
 #include "game/progress/stage_catalogue.h"
 #include "game/services/advertisings_manager.h"
@@ -15,6 +16,28 @@
 namespace game {
 
 namespace {
+
+// On the option canvas: the result panel second, its tally first; the tally holds the pleased
+// and the displeased guests' icons and, after them, the slots the icons move to. An icon is
+// found by guest name and shows its count label first.
+#define BUNSTACK_RESULT(name, path, ...) \
+  BUNSTACK_SCENE_LOOKUP(name, kInGame, "Option Canvas/Background" path __VA_OPT__(, ) __VA_ARGS__)
+BUNSTACK_RESULT(kTally, "/Tally", 0);
+BUNSTACK_RESULT(kPleased, "/Tally/Reputation", 0);
+BUNSTACK_RESULT(kDispleased, "/Tally/Complain", 1);
+BUNSTACK_RESULT(kPleasedSlots, "/Tally/ReputationSlots", 2);
+BUNSTACK_RESULT(kDispleasedSlots, "/Tally/ComplainSlots", 3);
+BUNSTACK_RESULT(kWomanCount, "/Tally/Reputation/BlackWoman/Count", 0);
+BUNSTACK_RESULT(kGangCount, "/Tally/Reputation/Gang/Count", 0);
+BUNSTACK_RESULT(kGrandmotherCount, "/Tally/Reputation/Grandmother/Count", 0);
+BUNSTACK_RESULT(kRockerCount, "/Tally/Reputation/Rocker/Count", 0);
+BUNSTACK_RESULT(kTricksterCount, "/Tally/Reputation/GimmickGuest_0/Count", 0);
+BUNSTACK_RESULT(kDispleasedTricksterCount, "/Tally/Complain/GimmickGuest_0/Count", 0);
+BUNSTACK_RESULT(kResultTitle, "/Ribbon/Title");
+BUNSTACK_RESULT(kNextButton, "/NextButton");
+BUNSTACK_RESULT(kRetryButton, "/RetryButton");
+BUNSTACK_RESULT(kNewBest, "/NewBest");
+#undef BUNSTACK_RESULT
 
 engine::NodeRef RefOf(engine::Node* node) { return node ? node->Ref() : engine::NodeRef(); }
 
@@ -46,17 +69,17 @@ bool Listed(const std::vector<engine::NodeRef>& list, const engine::Node* icon) 
 
 void ResultScript::OnCreate() {
   _oneUI = false;
-  engine::Node* panel = GetNode().Child(1);
+  engine::Node* panel = GetNode().Child(kResultPanel.Index());
   _backgroundObj = RefOf(panel);
-  engine::Node* tally = panel ? panel->Child(0) : nullptr;
-  _reautation = RefOf(tally ? tally->Child(0) : nullptr);
+  engine::Node* tally = panel ? panel->Child(kTally.Index()) : nullptr;
+  _reautation = RefOf(tally ? tally->Child(kPleased.Index()) : nullptr);
   _listReautation.clear();
   _reautationCount = 0;
-  _reautationPos = SlotPositions(tally ? tally->Child(2) : nullptr);
-  _complain = RefOf(tally ? tally->Child(1) : nullptr);
+  _reautationPos = SlotPositions(tally ? tally->Child(kPleasedSlots.Index()) : nullptr);
+  _complain = RefOf(tally ? tally->Child(kDispleased.Index()) : nullptr);
   _listComplain.clear();
   _complainCount = 0;
-  _complainPos = SlotPositions(tally ? tally->Child(3) : nullptr);
+  _complainPos = SlotPositions(tally ? tally->Child(kDispleasedSlots.Index()) : nullptr);
 }
 
 void ResultScript::OnFrame() {
@@ -76,13 +99,13 @@ void ResultScript::ShowOutcome() {
   if (!panel) return;
   const StageManager& stage = *StageManager::GetInstance(GetWorld());
   const bool cleared = stage._stageClear;
-  if (engine::Node* title = panel->FindPath("Ribbon/Title"))
+  if (engine::Node* title = panel->FindPath(kResultTitle.Below(kResultPanel)))
     if (auto* text = title->GetComponent<engine::Text>()) text->SetText(cleared ? kClearTitle : kFailTitle);
   // Next only where there is a next stage in the same collection to open.
   const auto collection = stage.GSEStageCollection();
   const int played = collection == DataCollection::EStageCollection::STAGE_2 ? stage._nowStage_2 : stage._nowStage;
   const bool hasNext = cleared && !stage.GSInfinityMode() && played + 1 < StageCountOf(collection);
-  if (engine::Node* next = panel->FindChild("NextButton")) next->SetActive(hasNext);
+  if (engine::Node* next = panel->FindChild(kNextButton.Name())) next->SetActive(hasNext);
   if (stage._newBest)
     StartSequence("ShowNewBest", ShowNewBest(kStarSeconds * static_cast<float>(stage._resultStars) + kNewBestPause));
 }
@@ -90,7 +113,7 @@ void ResultScript::ShowOutcome() {
 engine::Sequence ResultScript::ShowNewBest(float delay) {
   co_await engine::Wait{delay};
   engine::Node* panel = _backgroundObj.Get();
-  if (engine::Node* cue = panel ? panel->FindChild("NewBest") : nullptr) cue->SetActive(true);
+  if (engine::Node* cue = panel ? panel->FindChild(kNewBest.Name()) : nullptr) cue->SetActive(true);
 }
 
 void ResultScript::ReputationGuest(const std::string& guestName) {
@@ -107,7 +130,7 @@ void ResultScript::Tally(const std::string& guestName, engine::Node* parent, std
   engine::Node* icon = parent ? parent->FindChild(guestName) : nullptr;
   if (!icon) return;
   if (Listed(list, icon)) {
-    if (engine::Node* counter = icon->Child(0)) {
+    if (engine::Node* counter = icon->Child(kWomanCount.Index())) {
       counter->SetActive(true);
       if (auto* text = counter->GetComponent<engine::Text>()) text->SetText(ChangeAdd(text->GetText()));
     }

@@ -15,12 +15,16 @@
 #include "engine/scene/component.h"
 #include "engine/scene/node_ref.h"
 #include "engine/sequence/sequence.h"
+#include "game/core/scene_lookups.h"
 
 namespace engine {
 class Node;
 }
 
 namespace game {
+
+// The result panel, second under the option canvas.
+BUNSTACK_SCENE_LOOKUP(kResultPanel, kInGame, "Option Canvas/Background", 1);
 
 class ResultScript : public engine::Component {
  public:

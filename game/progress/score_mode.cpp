@@ -6,8 +6,16 @@
 #include "engine/scene/world.h"
 #include "engine/ui/text.h"
 #include "game/core/saved_progress.h"
+#include "game/core/shared_lookups.h"
 
 namespace game {
+
+namespace {
+BUNSTACK_SCENE_LOOKUP(kScorePanels, kInStageMap, "Option Canvas/StageOption/ScoreStage");
+// The score panel is the holder's first child; the scene names its best-score text.
+BUNSTACK_SCENE_LOOKUP(kScorePanel, kInStageMap, "Option Canvas/StageOption/ScoreStage/Panel_1", 0);
+BUNSTACK_SCENE_LOOKUP(kScoreBest, kInStageMap, "Option Canvas/StageOption/ScoreStage/Panel_1/BestScoreText");
+}  // namespace
 
 using DataCollection::EIngredientNumber;
 
@@ -43,13 +51,13 @@ void ScoreMode::MenuOpen() {
 
 void ScoreMode::Init() {
   engine::Node* root = OptionsRoot();
-  engine::Node* blur = root ? root->FindChild("Blur") : nullptr;
-  engine::Node* stage = root ? root->FindChild("ScoreStage") : nullptr;
+  engine::Node* blur = root ? root->FindChild(kPanelsBlur.Name()) : nullptr;
+  engine::Node* stage = root ? root->FindChild(kScorePanels.Name()) : nullptr;
 
   _guestNumber = kGuests;
   _nowStageNumber_2 = 0;
   _eStageCollection = DataCollection::EStageCollection::SROCEMODE;
-  BindPanel(stage ? stage->Child(0) : nullptr, blur, _button, [this] { StageHidden::StageStart(); });
+  BindPanel(stage ? stage->Child(kScorePanel.Index()) : nullptr, blur, _button, [this] { StageHidden::StageStart(); });
 
   _reautationMinNumber = 3;
   _gameAllTime = 120.0f;

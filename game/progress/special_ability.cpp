@@ -2,13 +2,18 @@
 
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "game/core/shared_lookups.h"
 #include "game/shell/all_time_script.h"
 
 namespace game {
 
+namespace {
+BUNSTACK_SCENE_LOOKUP(kTimeUpButton, kInGame, "UI Canvas/TimeUpButton");
+}  // namespace
+
 void SpecialAbility::BindClock() {
-  engine::Node* canvas = GetWorld().Find("UI Canvas");
-  engine::Node* clock = canvas ? canvas->Child(kClockChild) : nullptr;
+  engine::Node* canvas = GetWorld().Find(kGameUiCanvas.Name());
+  engine::Node* clock = canvas ? canvas->Child(kStageClock.Index()) : nullptr;
   AllTimeScript* script = clock ? clock->GetComponent<AllTimeScript>() : nullptr;
   _allTime =
       script ? engine::ComponentRef<AllTimeScript>(script, clock->LifeToken()) : engine::ComponentRef<AllTimeScript>();

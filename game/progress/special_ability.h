@@ -15,7 +15,6 @@ class SpecialAbility : public engine::Component {
  public:
   static constexpr const char* kTypeName = "SpecialAbility";
   static constexpr float kTimeBonusSeconds = 30.0f;
-  static constexpr std::size_t kClockChild = 6;
 
   engine::ComponentRef<AllTimeScript> _allTime;
 

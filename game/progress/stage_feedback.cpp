@@ -9,13 +9,22 @@
 #include "engine/scene/world.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
+#include "game/core/shared_lookups.h"
 #include "game/shell/sound_manager.h"
 
 namespace game {
 
 namespace {
 
-constexpr const char* kCanvas = "FeedbackCanvas";
+BUNSTACK_SCENE_LOOKUP(kFeedbackCanvas, kInGame, "FeedbackCanvas");
+BUNSTACK_SCENE_LOOKUP(kPop, kInGame, "FeedbackCanvas/Pop");
+BUNSTACK_SCENE_LOOKUP(kPopWord, kInGame, "FeedbackCanvas/Pop/Word");
+BUNSTACK_SCENE_LOOKUP(kPopPill, kInGame, "FeedbackCanvas/Pop/Pill");
+BUNSTACK_SCENE_LOOKUP(kSaleFlyer, kInGame, "FeedbackCanvas/Sale");
+BUNSTACK_SCENE_LOOKUP(kBonusFlyer, kInGame, "FeedbackCanvas/Bonus");
+// Where the sale's money flies to.
+BUNSTACK_SCENE_LOOKUP(kSaleTarget, kInGame, "UI Canvas/PlayerMoney");
+
 // World units: a word starts over the guest's face and rises a little; floats start at the
 // counter in front of the guest.
 constexpr float kWordUp = 1.45f;
@@ -57,7 +66,7 @@ float Smooth(float t) {
   return t * t * (3.0f - 2.0f * t);
 }
 
-engine::NodeRef ChildRef(engine::Node* parent, const char* name) {
+engine::NodeRef ChildRef(engine::Node* parent, std::string_view name) {
   engine::Node* child = parent != nullptr ? parent->FindChild(name) : nullptr;
   return child != nullptr ? child->Ref() : engine::NodeRef{};
 }
@@ -65,17 +74,17 @@ engine::NodeRef ChildRef(engine::Node* parent, const char* name) {
 }  // namespace
 
 StageFeedback* StageFeedback::Find(engine::World& world) {
-  engine::Node* canvas = world.Find(kCanvas);
+  engine::Node* canvas = world.Find(kFeedbackCanvas.Name());
   return canvas != nullptr ? canvas->GetComponent<StageFeedback>() : nullptr;
 }
 
 void StageFeedback::OnCreate() {
   engine::Node& self = GetNode();
-  _pop = ChildRef(&self, "Pop");
-  _word = ChildRef(_pop.Get(), "Word");
-  _pill = ChildRef(_pop.Get(), "Pill");
-  _sale = ChildRef(&self, "Sale");
-  _bonus = ChildRef(&self, "Bonus");
+  _pop = ChildRef(&self, kPop.Name());
+  _word = ChildRef(_pop.Get(), kPopWord.Name());
+  _pill = ChildRef(_pop.Get(), kPopPill.Name());
+  _sale = ChildRef(&self, kSaleFlyer.Name());
+  _bonus = ChildRef(&self, kBonusFlyer.Name());
   for (engine::Node* n : {_pop.Get(), _sale.Get(), _bonus.Get()})
     if (n != nullptr) n->SetActive(false);
 }
@@ -102,14 +111,14 @@ void StageFeedback::Judged(DataCollection::EGuestJudgment judgment, const engine
       text->SetColor(sale > 0 ? kMoneyGained : kMoneyLost);
     }
   StopSequence(_saleRun);
-  _saleRun = StartSequence("StageFeedback.Sale", FloatTo(_sale, Over(guest, kFloatUp), kMoneyLabel));
+  _saleRun = StartSequence("StageFeedback.Sale", FloatTo(_sale, Over(guest, kFloatUp), kSaleTarget.path));
 }
 
 void StageFeedback::FeverBonus(int bonus, const engine::Node* guest) {
   if (engine::Node* label = _bonus.Get())
     if (auto* text = label->GetComponent<engine::Text>()) text->SetText(SaleText(bonus));
   StopSequence(_bonusRun);
-  _bonusRun = StartSequence("StageFeedback.Bonus", FloatTo(_bonus, Over(guest, kFloatUp), kBonusLabel));
+  _bonusRun = StartSequence("StageFeedback.Bonus", FloatTo(_bonus, Over(guest, kFloatUp), kBonusMoneyHolder.path));
   SoundManager::GetInstance(GetWorld())->PlayEffectSound(kPassSound, kSoundVolume, false, false);
 }
 
@@ -143,7 +152,7 @@ engine::Sequence StageFeedback::PopWord(JudgmentLook look, engine::Vec2 at) {
   if (pop = _pop.Get(); pop != nullptr) pop->SetActive(false);
 }
 
-engine::Sequence StageFeedback::FloatTo(engine::NodeRef label, engine::Vec2 from, const char* target) {
+engine::Sequence StageFeedback::FloatTo(engine::NodeRef label, engine::Vec2 from, std::string_view target) {
   engine::Node* node = label.Get();
   if (node == nullptr) co_return;
   const engine::Node* goal = GetWorld().FindPath(target);

@@ -4,6 +4,8 @@
 // floats from the counter to the stage money label ("Sale"), a fever order's bonus floats to
 // the bonus label ("Bonus"), and a passing or failed judgment plays its own short sound.
 // It only shows: the judgment, the sale and the bonus are settled before it is told.
+#include <string_view>
+
 #include "engine/core/vec2.h"
 #include "engine/scene/component.h"
 #include "engine/scene/node_ref.h"
@@ -24,8 +26,6 @@ class StageFeedback : public engine::Component {
   static constexpr const char* kTypeName = "StageFeedback";
   static constexpr const char* kPassSound = "Sound/EffectSound/judge_pass";
   static constexpr const char* kFailSound = "Sound/EffectSound/judge_fail";
-  static constexpr const char* kMoneyLabel = "UI Canvas/PlayerMoney";
-  static constexpr const char* kBonusLabel = "UI Canvas/PlayerBonusMoney";
   // Seconds a word stays up, and a float's flight.
   static constexpr float kWordTime = 1.0f;
   static constexpr float kFloatTime = 0.9f;
@@ -42,7 +42,7 @@ class StageFeedback : public engine::Component {
 
  private:
   engine::Sequence PopWord(JudgmentLook look, engine::Vec2 at);
-  engine::Sequence FloatTo(engine::NodeRef label, engine::Vec2 from, const char* target);
+  engine::Sequence FloatTo(engine::NodeRef label, engine::Vec2 from, std::string_view target);
   // Where a float or word starts over `guest` (the counter's front place when there is none).
   [[nodiscard]] static engine::Vec2 Over(const engine::Node* guest, float up);
 

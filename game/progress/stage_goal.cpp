@@ -5,6 +5,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/saved_progress.h"
+#include "game/core/scene_lookups.h"
 #include "game/core/stage_manager.h"
 #include "game/progress/player_script.h"
 
@@ -12,10 +13,14 @@ namespace game {
 
 namespace {
 
+BUNSTACK_SCENE_LOOKUP(kGoalHeart, kInGame, "UI Canvas/Goal/Heart");
+BUNSTACK_SCENE_LOOKUP(kGoalCrown, kInGame, "UI Canvas/Goal/Crown");
+BUNSTACK_SCENE_LOOKUP(kGoalText, kInGame, "UI Canvas/Goal/Text");
+
 constexpr float kHopTime = 0.3f;
 constexpr float kHopScale = 0.3f;
 
-engine::NodeRef ChildRef(engine::Node& parent, const char* name) {
+engine::NodeRef ChildRef(engine::Node& parent, std::string_view name) {
   engine::Node* child = parent.FindChild(name);
   return child != nullptr ? child->Ref() : engine::NodeRef{};
 }
@@ -34,9 +39,9 @@ std::string StageGoal::GoalText(int happy, int minimum) {
 }
 
 void StageGoal::OnCreate() {
-  _heart = ChildRef(GetNode(), "Heart");
-  _crown = ChildRef(GetNode(), "Crown");
-  _text = ChildRef(GetNode(), "Text");
+  _heart = ChildRef(GetNode(), kGoalHeart.Name());
+  _crown = ChildRef(GetNode(), kGoalCrown.Name());
+  _text = ChildRef(GetNode(), kGoalText.Name());
 }
 
 void StageGoal::OnFirstFrame() {

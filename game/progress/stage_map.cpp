@@ -8,6 +8,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/core/game_manager.h"
+#include "game/core/shared_lookups.h"
 #include "game/core/stage_manager.h"
 #include "game/progress/player_script.h"
 #include "game/shell/fade_in_out_manager.h"
@@ -16,6 +17,30 @@
 namespace game {
 
 namespace {
+
+// Panel i of a collection belongs to its stage i + 1; every panel holds its open and close
+// buttons, reputation and time texts first, and may carry a relaxed-mode mark.
+#define BUNSTACK_PANEL(name, panel, ...) \
+  BUNSTACK_SCENE_LOOKUP(name, kInStageMap, "Option Canvas/StageOption/" panel __VA_OPT__(, ) __VA_ARGS__)
+BUNSTACK_PANEL(kFirstPanel, "Normal/Panel_1", 0);
+BUNSTACK_PANEL(kPanelOpen, "Normal/Panel_1/OpenButton", 0);
+BUNSTACK_PANEL(kPanelClose, "Normal/Panel_1/CloseButton", 1);
+BUNSTACK_PANEL(kPanelReputation, "Normal/Panel_1/ReautationText", 2);
+BUNSTACK_PANEL(kPanelTime, "Normal/Panel_1/TimeText", 3);
+BUNSTACK_PANEL(kPanelRelaxed, "Normal/Panel_1/RelaxedMark");
+BUNSTACK_PANEL(kLastPanel, "Normal/Panel_15", 14);
+BUNSTACK_PANEL(kLastPanelTime, "Normal/Panel_15/TimeText", 3);
+BUNSTACK_PANEL(kSecondFirstPanel, "Normal_Stage2/Panel_1", 0);
+BUNSTACK_PANEL(kSecondLastPanel, "Normal_Stage2/Panel_12", 11);
+BUNSTACK_PANEL(kSecondLastPanelTime, "Normal_Stage2/Panel_12/TimeText", 3);
+BUNSTACK_PANEL(kSecondLastPanelRelaxed, "Normal_Stage2/Panel_12/RelaxedMark");
+BUNSTACK_PANEL(kHiddenPanel, "Hidden/Panel_1", 0);
+BUNSTACK_PANEL(kScorePanelOpen, "ScoreStage/Panel_1/OpenButton", 0);
+BUNSTACK_PANEL(kScorePanelClose, "ScoreStage/Panel_1/CloseButton", 1);
+BUNSTACK_PANEL(kScorePanelReputation, "ScoreStage/Panel_1/ReautationText", 2);
+BUNSTACK_PANEL(kScorePanelTime, "ScoreStage/Panel_1/TimeText", 3);
+BUNSTACK_PANEL(kScorePanelRelaxed, "ScoreStage/Panel_1/RelaxedMark");
+#undef BUNSTACK_PANEL
 
 constexpr const char* kMenuSelectSound = "Sound/EffectSound/menu_select";
 
@@ -50,8 +75,8 @@ engine::Node* StageMap::OptionsRoot() {
   StageManager* stageManager = StageManager::GetInstance(GetWorld());
   if (engine::Node* root = stageManager->_optionObj.Get()) return root;
   // The stage manager was first made outside the map scene: take the root from the scene.
-  engine::Node* canvas = GetWorld().Find("Option Canvas");
-  engine::Node* root = canvas ? canvas->Child(0) : nullptr;
+  engine::Node* canvas = GetWorld().Find(kOptionCanvas.Name());
+  engine::Node* root = canvas ? canvas->Child(kStageOptions.Index()) : nullptr;
   if (root) stageManager->_optionObj = root->Ref();
   return root;
 }
@@ -61,10 +86,10 @@ void StageMap::BindPanel(engine::Node* panel, engine::Node* blur,
   if (!panel) return;
   _optionObj = panel->Ref();
   if (blur) _blurObj = blur->Ref();
-  buttons = {RefTo<engine::Button>(panel->FindChild("OpenButton")),
-             RefTo<engine::Button>(panel->FindChild("CloseButton"))};
-  _reautationText = RefTo<engine::Text>(panel->FindChild("ReautationText"));
-  _timeText = RefTo<engine::Text>(panel->FindChild("TimeText"));
+  buttons = {RefTo<engine::Button>(panel->FindChild(kPanelOpen.Name())),
+             RefTo<engine::Button>(panel->FindChild(kPanelClose.Name()))};
+  _reautationText = RefTo<engine::Text>(panel->FindChild(kPanelReputation.Name()));
+  _timeText = RefTo<engine::Text>(panel->FindChild(kPanelTime.Name()));
   // The panel lives and dies with this entry's scene, so the listeners never outlive it.
   if (engine::Button* open = buttons[0].Get()) open->AddListener(std::move(onOpen));
   if (engine::Button* close = buttons[1].Get()) close->AddListener([this] { MenuClose(); });
@@ -74,7 +99,7 @@ void StageMap::ShowPanel(bool shown) {
   if (engine::Node* blur = _blurObj.Get()) blur->SetActive(shown);
   engine::Node* panel = _optionObj.Get();
   if (!panel) return;
-  if (engine::Node* mark = panel->FindChild("RelaxedMark"))
+  if (engine::Node* mark = panel->FindChild(kPanelRelaxed.Name()))
     mark->SetActive(shown && GameManager::GetInstance(GetWorld())->_relaxedMode);
   panel->SetActive(shown);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "game/core/shared_lookups.h"
 #include "game/progress/player_script.h"
 #include "game/progress/stage_catalogue.h"
 #include "game/shell/answer_notice.h"
@@ -11,7 +12,14 @@
 namespace game {
 
 namespace {
-constexpr const char* kMapNotice = "StageCanvas/Notice";
+BUNSTACK_SCENE_LOOKUP(kMapNotice, kInStageMap, "StageCanvas/Notice");
+// A panel's best-result stars, lit by position.
+BUNSTACK_SCENE_LOOKUP(kPanelBestStars, kInStageMap, "Option Canvas/StageOption/Normal/Panel_1/StarSlots/Best");
+BUNSTACK_SCENE_LOOKUP(kPanelBestStar2, kInStageMap, "Option Canvas/StageOption/Normal/Panel_1/StarSlots/Best/Star_2",
+                      2);
+BUNSTACK_SCENE_LOOKUP(kSecondPanelBestStar2, kInStageMap,
+                      "Option Canvas/StageOption/Normal_Stage2/Panel_12/StarSlots/Best/Star_2", 2);
+BUNSTACK_SCENE_LOOKUP(kFirstNormalPanel, kInStageMap, "Option Canvas/StageOption/Normal/Panel_1");
 }  // namespace
 
 void StageNormal::MenuOpen() {
@@ -23,7 +31,7 @@ void StageNormal::MenuOpen() {
 
 void StageNormal::ShowBestStars() {
   engine::Node* panel = _optionObj.Get();
-  engine::Node* best = panel ? panel->FindPath("StarSlots/Best") : nullptr;
+  engine::Node* best = panel ? panel->FindPath(kPanelBestStars.Below(kFirstNormalPanel)) : nullptr;
   if (!best) return;
   const PlayerScript* player = FindPlayer();
   const bool second = _eStageCollection == DataCollection::EStageCollection::STAGE_2;
@@ -43,7 +51,7 @@ void StageNormal::LockedAnswer(const StageRow& row) {
   StopAllSequences();
   StartSequence("StageNormal.Wobble", AnswerNotice::Wobble(GetNode().Ref()));
   AnswerNotice::PlayNo(world);
-  engine::Node* notice = world.FindPath(kMapNotice);
+  engine::Node* notice = world.FindPath(kMapNotice.path);
   auto* answer = notice ? notice->GetComponent<AnswerNotice>() : nullptr;
   // Stage buttons carry their number within the collection, so that is the number named.
   if (answer && row.opensWhenCleared)
@@ -57,9 +65,10 @@ void StageNormal::StageStart() { StartStage(_guestNumber); }
 void StageNormal::InitFromRow(const StageRow& row) {
   using DataCollection::EStageCollection;
   engine::Node* root = OptionsRoot();
-  engine::Node* blur = root ? root->FindChild("Blur") : nullptr;
+  engine::Node* blur = root ? root->FindChild(kPanelsBlur.Name()) : nullptr;
   engine::Node* panels =
-      root ? root->FindChild(row.collection == EStageCollection::STAGE_2 ? "Normal_Stage2" : "Normal") : nullptr;
+      root ? root->FindChild(row.collection == EStageCollection::STAGE_2 ? kSecondPanels.Name() : kNormalPanels.Name())
+           : nullptr;
 
   _eStageCollection = row.collection;
   if (row.collection == EStageCollection::STAGE_2)

@@ -6,6 +6,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/core/game_manager.h"
+#include "game/core/shared_lookups.h"
 #include "game/core/stage_manager.h"
 #include "game/pad/pad_layout.h"
 #include "game/progress/player_script.h"
@@ -18,7 +19,7 @@ namespace {
 constexpr const char* kGameScene = "GameScene";
 
 TutorialScript* FindTutorialScript(engine::World& world) {
-  engine::Node* canvas = world.Find("StageTutorialCanvas");
+  engine::Node* canvas = world.Find(kTutorialCanvas.Name());
   return canvas ? canvas->GetComponent<TutorialScript>() : nullptr;
 }
 

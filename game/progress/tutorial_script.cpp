@@ -10,17 +10,29 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "engine/ui/rect_transform.h"
+#include "game/core/shared_lookups.h"
 #include "game/core/stage_manager.h"
 #include "game/guests/hamburger_manager.h"
+#include "game/ingredients/ingredient_manager.h"
+#include "game/ingredients/scene_lookup.h"
 
 namespace game {
 
 namespace {
 
+// The first stage's pages "Text (n)", each with a frame, and the pointing hand.
+BUNSTACK_SCENE_LOOKUP(kTutorialHand, kInGame, "StageTutorialCanvas/StageOne/Hand");
+BUNSTACK_SCENE_LOOKUP(kFirstTutorialPage, kInGame, "StageTutorialCanvas/StageOne/Text (0)");
+BUNSTACK_SCENE_LOOKUP(kFirstTutorialFrame, kInGame, "StageTutorialCanvas/StageOne/Text (0)/Frame");
+BUNSTACK_SCENE_LOOKUP(kLastTutorialPage, kInGame, "StageTutorialCanvas/StageOne/Text (4)");
+BUNSTACK_SCENE_LOOKUP(kLastTutorialFrame, kInGame, "StageTutorialCanvas/StageOne/Text (4)/Frame");
+
+std::string PageName(int page) { return "Text (" + std::to_string(page) + ")"; }
+
 // What each page points at. A barrel is the one of the order's first topping.
 constexpr std::string_view kFirstBarrel;
 constexpr std::array<std::string_view, TutorialScript::kPages> kPointAt = {
-    "Bubble", kFirstBarrel, "RecipeUICanvas/Count_1", "IngredientUICanvas/BreadButton", "UI Canvas/AllTime"};
+    kOrderBubble.path, kFirstBarrel, kFirstOrderCount.path, kBreadButton.path, kStageClock.path};
 // World units: the gap between the fingertip and what it points at, the bob's reach and pace.
 constexpr float kTipGap = 0.06f;
 constexpr float kBobReach = 0.08f;
@@ -57,15 +69,15 @@ Bounds BoundsOf(const engine::Node& node) {
 engine::Node* Target(engine::World& world, int page) {
   const std::string_view path = kPointAt[static_cast<std::size_t>(page)];
   if (path != kFirstBarrel) return path.find('/') == std::string_view::npos ? world.Find(path) : world.FindPath(path);
-  engine::Node* hubNode = world.Find("HamburgerManager");
+  engine::Node* hubNode = world.Find(kHamburgerManagerObject.Name());
   const auto* hub = hubNode != nullptr ? hubNode->GetComponent<HamburgerManager>() : nullptr;
   const engine::Node* order = hub != nullptr ? hub->_hamburgerObj.Get() : nullptr;
   const engine::Node* first = order != nullptr ? order->Child(1) : nullptr;
-  return first != nullptr ? world.FindPath("IngredientUICanvas/IngredientUiButton/" + first->name) : nullptr;
+  return first != nullptr ? world.FindPath(std::string(kBarrelRow.path) + "/" + first->name) : nullptr;
 }
 
 void SetPage(engine::Node* overlay, int page, bool shown) {
-  engine::Node* text = overlay ? overlay->FindChild("Text (" + std::to_string(page) + ")") : nullptr;
+  engine::Node* text = overlay ? overlay->FindChild(PageName(page)) : nullptr;
   if (text) text->SetActive(shown);
 }
 
@@ -75,7 +87,7 @@ void TutorialScript::OnFirstFrame() { Bind(); }
 
 void TutorialScript::Bind() {
   if (StageManager::GetInstance(GetWorld())->_tutorialList != DataCollection::ETutorialStage::ONESTAGE) return;
-  engine::Node* overlay = GetNode().FindChild("StageOne");
+  engine::Node* overlay = GetNode().FindChild(kTutorialPages.Name());
   _tutorialObj = overlay ? overlay->Ref() : engine::NodeRef();
 }
 
@@ -98,13 +110,13 @@ void TutorialScript::OneStageTutorial(int next, DataCollection::ETutorialStage e
 
 void TutorialScript::PointAt(int page) {
   engine::Node* overlay = _tutorialObj.Get();
-  engine::Node* hand = overlay != nullptr ? overlay->FindChild("Hand") : nullptr;
+  engine::Node* hand = overlay != nullptr ? overlay->FindChild(kTutorialHand.Name()) : nullptr;
   if (hand == nullptr) return;
   StopSequence(_bob);
   engine::World& world = GetWorld();
   engine::Node* target = Target(world, page);
-  const engine::Node* text = overlay->FindChild("Text (" + std::to_string(page) + ")");
-  const engine::Node* frame = text != nullptr ? text->FindChild("Frame") : nullptr;
+  const engine::Node* text = overlay->FindChild(PageName(page));
+  const engine::Node* frame = text != nullptr ? text->FindChild(kFirstTutorialFrame.Name()) : nullptr;
   if (target == nullptr || !target->ActiveInHierarchy() || frame == nullptr) {
     hand->SetActive(false);
     return;
@@ -128,7 +140,7 @@ void TutorialScript::PointAt(int page) {
 engine::Sequence TutorialScript::Bob(engine::Vec2 rest, float direction) {
   for (float t = 0.0f;; t += DeltaTime()) {
     engine::Node* overlay = _tutorialObj.Get();
-    engine::Node* hand = overlay != nullptr ? overlay->FindChild("Hand") : nullptr;
+    engine::Node* hand = overlay != nullptr ? overlay->FindChild(kTutorialHand.Name()) : nullptr;
     if (hand == nullptr || !overlay->ActiveSelf()) co_return;
     // Towards what it points at and back.
     const float reach = kBobReach * 0.5f * (1.0f - std::cos(t * kBobRate * 6.2831853f));

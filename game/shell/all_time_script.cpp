@@ -7,6 +7,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/text.h"
 #include "game/core/game_manager.h"
+#include "game/core/scene_lookups.h"
 #include "game/core/stage_manager.h"
 #include "game/progress/gimmick_hints.h"
 
@@ -33,8 +34,12 @@ std::string AllTimeScript::ClockText(float time) {
   return std::to_string(GetMinute(time)) + " : " + std::to_string(GetSecond(time));
 }
 
+namespace {
+BUNSTACK_SCENE_LOOKUP(kClockText, kInGame, "UI Canvas/AllTime/Text");
+}  // namespace
+
 void AllTimeScript::OnCreate() {
-  engine::Node* child = GetNode().FindChild("Text");
+  engine::Node* child = GetNode().FindChild(kClockText.Name());
   if (auto* text = child ? child->GetComponent<engine::Text>() : nullptr)
     _textTime = engine::ComponentRef<engine::Text>(text, child->LifeToken());
 }

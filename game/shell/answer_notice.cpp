@@ -5,11 +5,17 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "engine/ui/text.h"
+#include "game/core/scene_lookups.h"
 #include "game/shell/sound_manager.h"
 
 namespace game {
 
 namespace {
+
+// A notice's label is its first child.
+BUNSTACK_SCENE_LOOKUP(kMapNoticeText, kInStageMap, "StageCanvas/Notice/Text", 0);
+BUNSTACK_SCENE_LOOKUP(kGarageNoticeText, kInStageMap, "Option Canvas/TruckMenu/TruckBackground/Notice/Text", 0);
+static_assert(kMapNoticeText.Index() == kGarageNoticeText.Index());
 
 constexpr float kStep = 0.05f;
 // Offsets per step: degrees for a wobble, canvas units for a shake; each ends where it began.
@@ -20,7 +26,7 @@ constexpr std::array<float, 8> kShakeUnits = {14.0f, -14.0f, 10.0f, -10.0f, 6.0f
 
 void AnswerNotice::Show(const std::string& text) {
   GetNode().SetActive(true);
-  if (engine::Node* label = GetNode().Child(0))
+  if (engine::Node* label = GetNode().Child(kMapNoticeText.Index()))
     if (auto* t = label->GetComponent<engine::Text>()) t->SetText(text);
   StopAllSequences();
   StartSequence("AnswerNotice.HideLater", HideLater());

@@ -9,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "game/core/game_manager.h"
+#include "game/core/scene_lookups.h"
 #include "game/shell/option_manager.h"
 #include "game/shell/quit_dialog.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 // Every panel's and menu's way back carries one of these names, in every scene.
 constexpr std::string_view kBackButtonNames[] = {"CloseButton", "BackButton"};
-constexpr const char* kPauseMenu = "Option Canvas/OptionMenu";
+BUNSTACK_SCENE_LOOKUP(kPauseMenu, kInStageMap | kInGame, "Option Canvas/OptionMenu");
 
 int SortingOrderOf(const engine::Node& node) {
   const engine::Canvas* canvas = engine::Canvas::Of(node);
@@ -46,7 +47,7 @@ engine::Button* TopmostBackButton(const engine::World& world) {
 }
 
 OptionManager* PauseMenu(engine::World& world) {
-  engine::Node* menu = world.FindPath(kPauseMenu);
+  engine::Node* menu = world.FindPath(kPauseMenu.path);
   return menu ? menu->GetComponent<OptionManager>() : nullptr;
 }
 

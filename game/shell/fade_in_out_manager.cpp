@@ -7,12 +7,17 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/game_manager.h"
+#include "game/core/scene_lookups.h"
 
 namespace game {
 
 namespace {
 constexpr const char* kFadeCameraName = "Fade Camera";
 constexpr const char* kTextName = "Text";
+// Every scene carries the fade camera and the fade layer (its image first); the title also a text.
+BUNSTACK_SCENE_LOOKUP(kFadeCamera, kInTitle | kInStageMap | kInGame, kFadeCameraName);
+BUNSTACK_SCENE_LOOKUP(kFadeImage, kInTitle | kInStageMap | kInGame, "FadeInOutManager/FadeImage", 0);
+BUNSTACK_SCENE_LOOKUP(kTitleFadeText, kInTitle, "FadeInOutManager/Text");
 // Larger than any phone screen in canvas units, so the black covers letterboxing too.
 constexpr engine::Vec2 kFadeSize{1500.0f, 2500.0f};
 // Above every other overlay canvas of the game.

@@ -8,6 +8,7 @@
 #include "engine/ui/scrollbar.h"
 #include "game/core/data_collection.h"
 #include "game/core/game_manager.h"
+#include "game/core/shared_lookups.h"
 #include "game/core/stage_manager.h"
 #include "game/progress/player_script.h"
 #include "game/shell/fade_in_out_manager.h"
@@ -19,13 +20,46 @@ namespace game {
 
 namespace {
 
-constexpr const char* kOptionCanvas = "Option Canvas";
+// The option menu: first under the game's option canvas, second on the map's; its blur and panel
+// by position, the panel's controls by name. The map's option canvas also holds the garage.
+BUNSTACK_SCENE_LOOKUP(kGameMenu, kInGame, "Option Canvas/OptionMenu", 0);
+BUNSTACK_SCENE_LOOKUP(kGameMenuBlur, kInGame, "Option Canvas/OptionMenu/Blur", 1);
+BUNSTACK_SCENE_LOOKUP(kGameMenuPanel, kInGame, "Option Canvas/OptionMenu/Option", 2);
+BUNSTACK_SCENE_LOOKUP(kGameVolume, kInGame, "Option Canvas/OptionMenu/Option/AllSoundVolumeScrollbar");
+BUNSTACK_SCENE_LOOKUP(kGameEffectVolume, kInGame, "Option Canvas/OptionMenu/Option/EffectVolumeScrollbar");
+BUNSTACK_SCENE_LOOKUP(kGameMute, kInGame, "Option Canvas/OptionMenu/Option/MuteButton/Checkmark");
+BUNSTACK_SCENE_LOOKUP(kGameEffectMute, kInGame, "Option Canvas/OptionMenu/Option/EffectMuteButton/Checkmark");
+BUNSTACK_SCENE_LOOKUP(kGameRelaxed, kInGame, "Option Canvas/OptionMenu/Option/RelaxedButton/Checkmark");
+BUNSTACK_SCENE_LOOKUP(kGameMenuClose, kInGame, "Option Canvas/OptionMenu/Option/CloseButton");
+BUNSTACK_SCENE_LOOKUP(kGameMenuContinue, kInGame, "Option Canvas/OptionMenu/Option/ContinueButton");
+BUNSTACK_SCENE_LOOKUP(kGameMenuGetOut, kInGame, "Option Canvas/OptionMenu/Option/GetOutButton");
+BUNSTACK_SCENE_LOOKUP(kGamePause, kInGame, "Option Canvas/OptionMenu/PauseButton");
+BUNSTACK_SCENE_LOOKUP(kMapMenu, kInStageMap, "Option Canvas/OptionMenu", 1);
+BUNSTACK_SCENE_LOOKUP(kMapMenuBlur, kInStageMap, "Option Canvas/OptionMenu/Blur", 1);
+BUNSTACK_SCENE_LOOKUP(kMapMenuPanel, kInStageMap, "Option Canvas/OptionMenu/OptionBackground", 2);
+BUNSTACK_SCENE_LOOKUP(kMapVolume, kInStageMap, "Option Canvas/OptionMenu/OptionBackground/AllSoundVolumeScrollbar");
+BUNSTACK_SCENE_LOOKUP(kMapEffectVolume, kInStageMap, "Option Canvas/OptionMenu/OptionBackground/EffectVolumeScrollbar");
+BUNSTACK_SCENE_LOOKUP(kMapMute, kInStageMap, "Option Canvas/OptionMenu/OptionBackground/MuteButton/Checkmark");
+BUNSTACK_SCENE_LOOKUP(kMapEffectMute, kInStageMap,
+                      "Option Canvas/OptionMenu/OptionBackground/EffectMuteButton/Checkmark");
+BUNSTACK_SCENE_LOOKUP(kMapRelaxed, kInStageMap, "Option Canvas/OptionMenu/OptionBackground/RelaxedButton/Checkmark");
+BUNSTACK_SCENE_LOOKUP(kMapMenuClose, kInStageMap, "Option Canvas/OptionMenu/OptionBackground/CloseButton");
+BUNSTACK_SCENE_LOOKUP(kTruckMenu, kInStageMap, "Option Canvas/TruckMenu");
+BUNSTACK_SCENE_LOOKUP(kTruckMenuBlur, kInStageMap, "Option Canvas/TruckMenu/Blur");
+BUNSTACK_SCENE_LOOKUP(kTruckMenuPanel, kInStageMap, "Option Canvas/TruckMenu/TruckBackground");
+// Both scenes' menus are laid out alike below their panel.
+static_assert(kGameMenuBlur.Index() == kMapMenuBlur.Index() && kGameMenuPanel.Index() == kMapMenuPanel.Index());
+static_assert(kGameMute.Below(kGameMenuPanel) == kMapMute.Below(kMapMenuPanel));
+static_assert(kGameEffectMute.Below(kGameMenuPanel) == kMapEffectMute.Below(kMapMenuPanel));
+static_assert(kGameRelaxed.Below(kGameMenuPanel) == kMapRelaxed.Below(kMapMenuPanel));
+static_assert(kGameVolume.Name() == kMapVolume.Name() && kGameEffectVolume.Name() == kMapEffectVolume.Name());
+
 constexpr const char* kGameScene = "GameScene";
 // Children of "Option Canvas" that hold the options objects, and the panel's name in each scene.
-constexpr std::size_t kMapMenuIndex = 1;
-constexpr std::size_t kGameMenuIndex = 0;
-constexpr const char* kMapPanel = "OptionBackground";
-constexpr const char* kGamePanel = "Option";
+constexpr std::size_t kMapMenuIndex = kMapMenu.Index();
+constexpr std::size_t kGameMenuIndex = kGameMenu.Index();
+constexpr std::string_view kMapPanel = kMapMenuPanel.Name();
+constexpr std::string_view kGamePanel = kGameMenuPanel.Name();
 // The garage carousel is reached by operation name, so this file does not depend on its build.
 constexpr const char* kTruckSave = "TruckDragSnapper.PlayerTruckSelectBackendServerSave";
 
@@ -35,7 +69,7 @@ void SetShown(const engine::NodeRef& ref, bool shown) {
   if (engine::Node* node = ref.Get()) node->SetActive(shown);
 }
 
-engine::ComponentRef<engine::Scrollbar> ScrollbarIn(engine::Node* panel, const char* name) {
+engine::ComponentRef<engine::Scrollbar> ScrollbarIn(engine::Node* panel, std::string_view name) {
   engine::Node* bar = panel ? panel->FindChild(name) : nullptr;
   engine::Scrollbar* scrollbar = bar ? bar->GetComponent<engine::Scrollbar>() : nullptr;
   return scrollbar ? engine::ComponentRef<engine::Scrollbar>(scrollbar, bar->LifeToken())
@@ -44,19 +78,19 @@ engine::ComponentRef<engine::Scrollbar> ScrollbarIn(engine::Node* panel, const c
 
 }  // namespace
 
-void OptionManager::FindOptionObjects(std::size_t menuIndex, const char* panelName) {
+void OptionManager::FindOptionObjects(std::size_t menuIndex, std::string_view panelName) {
   if (_blurObj && _optionObj && _scrollbar && _CheckmarkObj) return;
-  engine::Node* canvas = GetWorld().Find(kOptionCanvas);
+  engine::Node* canvas = GetWorld().Find(kOptionCanvas.Name());
   engine::Node* menu = canvas ? canvas->Child(menuIndex) : nullptr;
   if (!menu) return;
-  _blurObj = RefTo(menu->Child(1));
-  _optionObj = RefTo(menu->Child(2));
+  _blurObj = RefTo(menu->Child(kGameMenuBlur.Index()));
+  _optionObj = RefTo(menu->Child(kGameMenuPanel.Index()));
   engine::Node* panel = menu->FindChild(panelName);
-  _scrollbar = ScrollbarIn(panel, "AllSoundVolumeScrollbar");
-  _CheckmarkObj = RefTo(panel ? panel->FindPath("MuteButton/Checkmark") : nullptr);
-  _effectScrollbar = ScrollbarIn(panel, "EffectVolumeScrollbar");
-  _effectCheckmarkObj = RefTo(panel ? panel->FindPath("EffectMuteButton/Checkmark") : nullptr);
-  _relaxedCheckmarkObj = RefTo(panel ? panel->FindPath("RelaxedButton/Checkmark") : nullptr);
+  _scrollbar = ScrollbarIn(panel, kGameVolume.Name());
+  _CheckmarkObj = RefTo(panel ? panel->FindPath(kGameMute.Below(kGameMenuPanel)) : nullptr);
+  _effectScrollbar = ScrollbarIn(panel, kGameEffectVolume.Name());
+  _effectCheckmarkObj = RefTo(panel ? panel->FindPath(kGameEffectMute.Below(kGameMenuPanel)) : nullptr);
+  _relaxedCheckmarkObj = RefTo(panel ? panel->FindPath(kGameRelaxed.Below(kGameMenuPanel)) : nullptr);
 }
 
 void OptionManager::ShowSoundState() {
@@ -152,9 +186,9 @@ void OptionManager::RelaxedButton() {
 
 void OptionManager::TruckMenuOpen() {
   if (!_truckBlurObj || !_truckListObj) {
-    engine::Node* menu = GetWorld().FindPath(std::string(kOptionCanvas) + "/TruckMenu");
-    _truckBlurObj = RefTo(menu ? menu->FindChild("Blur") : nullptr);
-    _truckListObj = RefTo(menu ? menu->FindChild("TruckBackground") : nullptr);
+    engine::Node* menu = GetWorld().FindPath(kTruckMenu.path);
+    _truckBlurObj = RefTo(menu ? menu->FindChild(kTruckMenuBlur.Name()) : nullptr);
+    _truckListObj = RefTo(menu ? menu->FindChild(kTruckMenuPanel.Name()) : nullptr);
   }
   SetShown(_truckBlurObj, true);
   SetShown(_truckListObj, true);
@@ -168,7 +202,7 @@ void OptionManager::TruckMenuClose() {
   const PlayerScript* player = PlayerScript::Find(world);
   if (!player || player->_playerTruckSkin == _nowTruck) return;
   engine::Node* list = _truckListObj.Get();
-  engine::Node* carousel = list ? list->FindChild("Scroll View") : nullptr;
+  engine::Node* carousel = list ? list->FindChild(kGarageCarousel.Name()) : nullptr;
   const engine::TypeInfo* type = nullptr;
   const engine::OperationInfo* save = world.Registry().FindOperation(kTruckSave, &type);
   if (!carousel || !save || !type) return;

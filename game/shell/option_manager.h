@@ -9,6 +9,7 @@
 // as does the back key.
 // Every operation is bound to a button or scroll bar. Cost: lookups only when a panel opens.
 #include <cstddef>
+#include <string_view>
 
 #include "engine/scene/component.h"
 #include "engine/scene/node_ref.h"
@@ -71,7 +72,7 @@ class OptionManager : public engine::Component {
  private:
   // Finds blur, panel, volume bar and tick below "Option Canvas" when any is missing; `menuIndex`
   // is the child of "Option Canvas" holding them and `panelName` the panel's name.
-  void FindOptionObjects(std::size_t menuIndex, const char* panelName);
+  void FindOptionObjects(std::size_t menuIndex, std::string_view panelName);
   // The volume bar and tick show what the sound manager holds.
   void ShowSoundState();
   // Flips a tick; returns whether it is now shown.

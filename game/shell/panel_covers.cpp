@@ -9,12 +9,15 @@
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "game/core/shared_lookups.h"
 
 namespace game {
 
 namespace {
 
-constexpr std::array<std::string_view, 2> kHeaderButtons = {"OptionButton", "TruckButton"};
+BUNSTACK_SCENE_LOOKUP(kMapMenuButton, kInStageMap, "Option Canvas/OptionMenu/OptionButton");
+BUNSTACK_SCENE_LOOKUP(kTruckMenuButton, kInStageMap, "Option Canvas/TruckMenu/TruckButton");
+constexpr std::array<std::string_view, 2> kHeaderButtons = {kMapMenuButton.Name(), kTruckMenuButton.Name()};
 // The cover's brown at its strength, as a tint: what the button would look like under it.
 constexpr engine::Color kCovered{120, 102, 92, 255};
 constexpr engine::Color kUncovered{255, 255, 255, 255};
@@ -43,7 +46,7 @@ void Walk(engine::Node& node, bool& coverOpen) {
 }  // namespace
 
 void GuardHeaderButtons(engine::World& world) {
-  engine::Node* canvas = world.Find("Option Canvas");
+  engine::Node* canvas = world.Find(kOptionCanvas.Name());
   if (!canvas) return;
   bool coverOpen = false;
   Walk(*canvas, coverOpen);

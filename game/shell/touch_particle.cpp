@@ -5,6 +5,7 @@
 #include "engine/input/input.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "game/core/shared_lookups.h"
 #include "game/shell/sound_manager.h"
 
 namespace game {
@@ -21,6 +22,8 @@ void TouchParticle::OnCreate() {
 }
 
 namespace {
+
+BUNSTACK_SCENE_LOOKUP(kFirstBurst, kInTitle, "TouchEffect/Burst_0", 0);
 
 // A touch answers at once, paused or not: its bursts age on real time.
 void PlayOnRealTime(engine::Node& node) {
@@ -51,7 +54,7 @@ void TouchParticle::OnFrame() {
 engine::Camera* TouchParticle::MainCamera() {
   // Each scene brings its own camera: look again once the cached one has gone with its scene.
   if (!_camera) {
-    engine::Node* node = GetWorld().Find("Main Camera");
+    engine::Node* node = GetWorld().Find(kMainCamera.Name());
     engine::Camera* camera = node ? node->GetComponent<engine::Camera>() : nullptr;
     _camera = camera ? engine::ComponentRef<engine::Camera>(camera, node->LifeToken())
                      : engine::ComponentRef<engine::Camera>();

@@ -1,4 +1,4 @@
-// The scene files against the layout the game's code looks up: every row of the layout table
+// The scene files against the layout the game's code looks up: every lookup the code records
 // resolves, at the child position the code uses, and every click lands on an object that exists.
 #include <gtest/gtest.h>
 
@@ -8,51 +8,13 @@
 #include <set>
 #include <string>
 
-#include "engine/runtime/engine_types.h"
 #include "engine/scene/node.h"
-#include "engine/scene/type_registry.h"
 #include "engine/scene/world.h"
-#include "game/game_types.h"
-#include "tests/game/scene_layout_table.h"
+#include "tests/support/scene_lookup_check.h"
 
 namespace {
 
-const std::string kScenes = std::string(BUNSTACK_SOURCE_ASSETS) + "/Scenes/";
-
-bool ReadJson(const std::string& file, nlohmann::json& out, std::string& error) {
-  std::ifstream in(file);
-  if (!in) {
-    error = "cannot open " + file;
-    return false;
-  }
-  try {
-    in >> out;
-  } catch (const nlohmann::json::exception& e) {
-    error = file + ": " + e.what();
-    return false;
-  }
-  return true;
-}
-
-// A world with the engine's and the game's types, reading scenes from the source tree.
-struct SceneWorld {
-  engine::TypeRegistry registry;
-  engine::World world{registry};
-  SceneWorld() {
-    engine::RegisterEngineTypes(registry);
-    game::RegisterGameTypes(registry);
-    world.SetSceneSource({[](std::string_view name, nlohmann::json& doc, std::string& file, std::string& error) {
-      file = kScenes + std::string(name) + ".json";
-      return ReadJson(file, doc, error);
-    }});
-  }
-};
-
-std::set<std::string> ScenesInTable() {
-  std::set<std::string> names;
-  for (const auto& row : game_test::kSceneLayout) names.emplace(row.scene);
-  return names;
-}
+using test_support::SceneWorld;
 
 std::string Where(const engine::Node& node) {
   std::string path = node.name;
@@ -60,22 +22,7 @@ std::string Where(const engine::Node& node) {
   return path;
 }
 
-TEST(SceneLayout, EveryLookedUpObjectIsWhereTheCodeFindsIt) {
-  for (const std::string& scene : ScenesInTable()) {
-    SceneWorld w;
-    std::string error;
-    ASSERT_TRUE(w.world.LoadSceneNow(scene, &error)) << error;
-    for (const auto& row : game_test::kSceneLayout) {
-      if (row.scene != scene) continue;
-      const engine::Node* node = w.world.FindPath(row.path);
-      ASSERT_NE(node, nullptr) << scene << ": no object at \"" << row.path << "\"";
-      if (row.childIndex < 0) continue;
-      ASSERT_NE(node->Parent(), nullptr) << scene << ": \"" << row.path << "\" has no parent";
-      EXPECT_EQ(node->Parent()->Child(static_cast<std::size_t>(row.childIndex)), node)
-          << scene << ": \"" << row.path << "\" is not child " << row.childIndex;
-    }
-  }
-}
+TEST(SceneLayout, EveryLookedUpObjectIsWhereTheCodeFindsIt) { test_support::ExpectRecordedLookupsResolve(""); }
 
 // Counts the code derives from the layout: stage entries and their panels share the stage
 // number, the order display needs one count label per slot after its child 0, and every
@@ -140,7 +87,7 @@ TEST(SceneLayout, ClickTargetsExist) {
     std::string error;
     ASSERT_TRUE(w.world.LoadSceneNow(scene, &error)) << error;
     nlohmann::json doc;
-    ASSERT_TRUE(ReadJson(kScenes + scene + ".json", doc, error)) << error;
+    ASSERT_TRUE(test_support::ReadSceneJson(test_support::kSourceScenes + scene + ".json", doc, error)) << error;
     std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& node) {
       for (const auto& c : node.value("components", nlohmann::json::array()))
         for (const auto& call : c.value("onClick", nlohmann::json::array())) {
