@@ -9,7 +9,7 @@
 namespace game {
 
 void RegisterCoreTypes(engine::TypeRegistry& registry) {
-  registry.Register<GameManager>("GameManager")
+  registry.Register<GameManager>()
       .Field("_scene", &GameManager::_scene)
       .Field("_gameOver", &GameManager::_gameOver)
       .Field("_notGameOver", &GameManager::_notGameOver)
@@ -41,7 +41,7 @@ void RegisterCoreTypes(engine::TypeRegistry& registry) {
       .Operation("OnClickLogViewer", &GameManager::OnClickLogViewer)
       .Operation("IngredientDataLoad", &GameManager::IngredientDataLoad);
 
-  registry.Register<StageManager>("StageManager")
+  registry.Register<StageManager>()
       .Field("_eStageCollection", &StageManager::_eStageCollection)
       .Field("_nowStage", &StageManager::_nowStage)
       .Field("_nowStage_2", &StageManager::_nowStage_2)
@@ -81,11 +81,11 @@ void RegisterCoreTypes(engine::TypeRegistry& registry) {
       .Operation("FindStageMapObj", &StageManager::FindStageMapObj)
       .Operation("PlayerMoneyBackendServerSave", &StageManager::PlayerMoneyBackendServerSave);
 
-  registry.Register<JsonManager>("JsonManager")
+  registry.Register<JsonManager>()
       .Field("_filePath", &JsonManager::_filePath)
       .Field("_className", &JsonManager::_className);
 
-  registry.Register<CheckScript>("CheckScript");
+  registry.Register<CheckScript>();
 }
 
 }  // namespace game

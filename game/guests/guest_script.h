@@ -4,6 +4,7 @@
 // stage's gimmick. A fever guest orders three toppings, bobs, and counts the fever time instead.
 // Every visit ends in one of the leave sequences (guest_leave_sequences.cpp).
 #include <string>
+#include <string_view>
 
 #include "engine/core/vec2.h"
 #include "engine/scene/component.h"
@@ -32,6 +33,7 @@ class PatienceMeter;
 
 class GuestScript : public engine::Component {
  public:
+  static constexpr std::string_view kTypeName = "GuestScript";
   static constexpr int kOverToppingMaximum = 4;
   static constexpr int kFeverToppings = 3;
   static constexpr float kFeverBobLow = -0.1f;

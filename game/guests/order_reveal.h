@@ -5,6 +5,7 @@
 // labels and the bubble stay transparent while the leaving guest is still shrinking at the
 // counter, and come back as it goes. Nothing the game reads changes.
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -21,7 +22,7 @@ class HamburgerManager;
 
 class OrderReveal : public engine::Component {
  public:
-  static constexpr const char* kTypeName = "OrderReveal";
+  static constexpr std::string_view kTypeName = "OrderReveal";
 
   void OnCreate() override;
   void OnLateFrame() override;

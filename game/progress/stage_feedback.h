@@ -4,6 +4,8 @@
 // floats from the counter to the stage money label ("Sale"), a fever order's bonus floats to
 // the bonus label ("Bonus"), and a passing or failed judgment plays its own short sound.
 // It only shows: the judgment, the sale and the bonus are settled before it is told.
+#include <string_view>
+
 #include "engine/core/vec2.h"
 #include "engine/scene/component.h"
 #include "engine/scene/node_ref.h"
@@ -21,7 +23,7 @@ namespace game {
 
 class StageFeedback : public engine::Component {
  public:
-  static constexpr const char* kTypeName = "StageFeedback";
+  static constexpr std::string_view kTypeName = "StageFeedback";
   static constexpr const char* kPassSound = "Sound/EffectSound/judge_pass";
   static constexpr const char* kFailSound = "Sound/EffectSound/judge_fail";
   static constexpr const char* kMoneyLabel = "UI Canvas/PlayerMoney";

@@ -9,6 +9,7 @@
 // as does the back key.
 // Every operation is bound to a button or scroll bar. Cost: lookups only when a panel opens.
 #include <cstddef>
+#include <string_view>
 
 #include "engine/scene/component.h"
 #include "engine/scene/node_ref.h"
@@ -22,7 +23,7 @@ namespace game {
 
 class OptionManager : public engine::Component {
  public:
-  static constexpr const char* kTypeName = "OptionManager";
+  static constexpr std::string_view kTypeName = "OptionManager";
 
   // --- fields, in the order the game reads them (found on first use) --------------------
   engine::NodeRef _blurObj;
