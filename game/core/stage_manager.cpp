@@ -70,7 +70,6 @@ void StageManager::OnCreate() {
   }
   _player = {};
   Player();
-  _stageStarCount = 0;
 }
 
 PlayerScript* StageManager::Player() {

@@ -79,8 +79,6 @@ void GuestScript::OnCreate() {
   _toppingCount = 0;
   _timeOut = false;
   _guestJudgment = DataCollection::EGuestJudgment::NORMAL;
-  _upSpeedTest = 0.02f;
-  _downSpeedTest = 0.03f;
   if (engine::Node* ui = world.Find("UI Canvas"))
     if (engine::Node* timer = ui->FindChild("GuestTime")) {
       _guestTimeObj = timer->Ref();

@@ -15,7 +15,6 @@
 namespace engine {
 class Node;
 class Text;
-class TypeRegistry;
 }  // namespace engine
 
 namespace game {
@@ -81,8 +80,6 @@ class GuestScript : public engine::Component {
   [[nodiscard]] static std::string TimerText(float seconds);
 
  private:
-  friend void RegisterGuestsTypes(engine::TypeRegistry& registry);
-
   void QueueGuestFrame(GuestManager& queue);
   void FeverGuestFrame(GuestManager& queue);
   void RaiseGimmick();

@@ -14,12 +14,9 @@ namespace game {
 void RegisterGuestsTypes(engine::TypeRegistry& registry) {
   registry.Register<GuestManager>()
       .Field("_nowGuest", &GuestManager::_nowGuest)
-      .Field("_nextGuest", &GuestManager::_nextGuest)
       .Operation("SpeedGuestOut", &GuestManager::SpeedGuestOut)
       .Operation("SpeedNextGuestMove", &GuestManager::SpeedNextGuestMove);
   registry.Register<GuestScript>()
-      .Field("_upSpeedTest", &GuestScript::_upSpeedTest)
-      .Field("_downSpeedTest", &GuestScript::_downSpeedTest)
       .Operation("SpeedEndGuest", &GuestScript::SpeedEndGuest)
       .Operation("SpeedTimeOutGuest", &GuestScript::SpeedTimeOutGuest);
   registry.Register<GuestAnimator>().Field("_bobHeight", &GuestAnimator::_bobHeight);
@@ -30,8 +27,6 @@ void RegisterGuestsTypes(engine::TypeRegistry& registry) {
       .Operation("S_GuestTimeOut", &HamburgerManager::S_GuestTimeOut)
       .Operation("S_ThisObjectActiveFalse", &HamburgerManager::S_ThisObjectActiveFalse);
   registry.Register<HamburgerScript>()
-      .Field("_scaleX", &HamburgerScript::_scaleX)
-      .Field("_scaleY", &HamburgerScript::_scaleY)
       .Operation("S_HamburgerGuestMove", &HamburgerScript::S_HamburgerGuestMove)
       .Operation("SpawnHamburger", &HamburgerScript::SpawnHamburger);
   registry.Register<OrderReveal>();

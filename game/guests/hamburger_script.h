@@ -15,7 +15,6 @@
 
 namespace engine {
 class Node;
-class TypeRegistry;
 }  // namespace engine
 
 namespace game {
@@ -51,8 +50,6 @@ class HamburgerScript : public engine::Component {
   [[nodiscard]] float ScaleY() const { return _scaleY; }
 
  private:
-  friend void RegisterGuestsTypes(engine::TypeRegistry& registry);
-
   [[nodiscard]] static int KindOf(const std::string& name);  // -1 for a non-topping
   [[nodiscard]] GuestManager* Guests() const;
 

@@ -69,8 +69,6 @@ void IngredientManager::OnCreate() {
   _guest = FindComponentOn<GuestManager>(world, "GuestManager");
   _assemblyCreate = FindComponentOn<AssemblyCreate>(world, "AssemblyManager");
   _assemblyOrderLayer = 1;
-  _assemlbyUp = 0.15f;
-  _assemblyGravity = 0.5f;
   _assemblyUpPos = kFirstStageUpPos;
   _textObj = {};
   _textNumber = {};

@@ -6,10 +6,6 @@
 #include "engine/scene/component.h"
 #include "engine/scene/node_ref.h"
 
-namespace engine {
-class TypeRegistry;
-}
-
 namespace game {
 
 class HamburgerManager;
@@ -34,8 +30,6 @@ class IngredientRecipe : public engine::Component {
   [[nodiscard]] int OverToppingCount() const { return _overToppingCount; }
 
  private:
-  friend void RegisterIngredientsTypes(engine::TypeRegistry& registry);
-
   void SpeedTouchGameRecipeSort();
   void SpeedTouchGameCheck();
   PlayerScript* Player();

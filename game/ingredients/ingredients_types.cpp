@@ -29,13 +29,11 @@ void RegisterIngredientsTypes(engine::TypeRegistry& registry) {
         j["_ingredientData"] = {
             {"_id", s._ingredientData._id}, {"_name", s._ingredientData._name}, {"_money", s._ingredientData._money}};
       });
-  registry.Register<AssemblyCreate>().Field("_obj", &AssemblyCreate::_obj).Field("_posX", &AssemblyCreate::_posX);
+  registry.Register<AssemblyCreate>().Field("_obj", &AssemblyCreate::_obj);
   registry.Register<AssemblyManager>();
 
   auto picking = registry.Register<IngredientManager>();
   picking.Field("_MaxDistance", &IngredientManager::_MaxDistance)
-      .Field("_assemblyGravity", &IngredientManager::_assemblyGravity)
-      .Field("_assemlbyUp", &IngredientManager::_assemlbyUp)
       .Operation("BreadButton", &IngredientManager::BreadButton);
   for (const IngredientRow& topping : kToppings) {
     const std::string name(topping.name);
@@ -45,15 +43,12 @@ void RegisterIngredientsTypes(engine::TypeRegistry& registry) {
   }
 
   registry.Register<IngredientRecipe>()
-      .Field("_selectCount", &IngredientRecipe::_selectCount)
       .Operation("SpeedTouchGameIngredientRecipeMove", &IngredientRecipe::SpeedTouchGameIngredientRecipeMove)
       .Operation("S_RecipeReset", &IngredientRecipe::S_RecipeReset);
   registry.Register<IngredientUiButton>().Operation("IngredientRecipe", &IngredientUiButton::IngredientRecipe);
-  registry.Register<IngredientUiButtonScript>().Field("_ingredientNumber",
-                                                      &IngredientUiButtonScript::_ingredientNumber);
+  registry.Register<IngredientUiButtonScript>();
   registry.Register<TemplatesUIButton>();
   registry.Register<IngredientGimmickScript>()
-      .Field("_lidCount", &IngredientGimmickScript::_lidCount)
       .Operation("GimmickToppingBarrelPosRot", &IngredientGimmickScript::GimmickToppingBarrelPosRot)
       .Operation("GimmickToppingLid", &IngredientGimmickScript::GimmickToppingLid)
       .Operation("GimmickToppingSelectText", &IngredientGimmickScript::GimmickToppingSelectText)

@@ -18,9 +18,7 @@ void RegisterMapTypes(engine::TypeRegistry& registry) {
   registry.Register<StageMapSky>()
       .Field("_skyObj", &StageMapSky::_skyObjPath)
       .Field("_objRotationZ", &StageMapSky::_objRotationZ);
-  registry.Register<StageMapTile>()
-      .Field("_targetObj", &StageMapTile::_targetObjPath)
-      .Field("_objRotationZ", &StageMapTile::_objRotationZ);
+  registry.Register<StageMapTile>().Field("_targetObj", &StageMapTile::_targetObjPath);
   registry.Register<TruckDragSnapper>()
       .Field("_list", &TruckDragSnapper::_listPath)
       .Field("_count", &TruckDragSnapper::_count)

@@ -45,17 +45,14 @@ bool Listed(const std::vector<engine::NodeRef>& list, const engine::Node* icon) 
 }  // namespace
 
 void ResultScript::OnCreate() {
-  _oneUI = false;
   engine::Node* panel = GetNode().Child(1);
   _backgroundObj = RefOf(panel);
   engine::Node* tally = panel ? panel->Child(0) : nullptr;
   _reautation = RefOf(tally ? tally->Child(0) : nullptr);
   _listReautation.clear();
-  _reautationCount = 0;
   _reautationPos = SlotPositions(tally ? tally->Child(2) : nullptr);
   _complain = RefOf(tally ? tally->Child(1) : nullptr);
   _listComplain.clear();
-  _complainCount = 0;
   _complainPos = SlotPositions(tally ? tally->Child(3) : nullptr);
 }
 

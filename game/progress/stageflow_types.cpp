@@ -10,15 +10,12 @@ namespace game {
 
 void RegisterStageflowTypes(engine::TypeRegistry& registry) {
   registry.Register<ResultScript>()
-      .Field("_oneUI", &ResultScript::_oneUI)
-      .Field("_reautationCount", &ResultScript::_reautationCount)
-      .Field("_complainCount", &ResultScript::_complainCount)
       .Operation("ReputationGuest", &ResultScript::ReputationGuest)
       .Operation("ComplainGuest", &ResultScript::ComplainGuest)
       .Operation("StageSceneGo", &ResultScript::StageSceneGo)
       .Operation("RetryButton", &ResultScript::RetryButton)
       .Operation("NextButton", &ResultScript::NextButton);
-  registry.Register<ReadyGoScript>().Field("_time", &ReadyGoScript::_time);
+  registry.Register<ReadyGoScript>();
   registry.Register<TutorialScript>();
   registry.Register<TutorialDriver>();
 }

@@ -61,10 +61,10 @@ void RegisterShellTypes(engine::TypeRegistry& registry) {
 
   registry.Register<AllTimeScript>().Field("_allTime", &AllTimeScript::_allTime);
   registry.Register<CameraResolution>();
-  registry.Register<TouchParticle>().Field("index", &TouchParticle::index);
-  registry.Register<ParticleUpdate>().Field("_time", &ParticleUpdate::_time);
+  registry.Register<TouchParticle>();
+  registry.Register<ParticleUpdate>();
   registry.Register<BoomEffectScript>().Operation("BoomChildOn", &BoomEffectScript::BoomChildOn);
-  registry.Register<Rotate>().Field("angle", &Rotate::angle);
+  registry.Register<Rotate>();
 }
 
 }  // namespace game
