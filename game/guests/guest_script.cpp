@@ -15,6 +15,7 @@
 #include "game/guests/hamburger_manager.h"
 #include "game/ingredients/assembly_create.h"
 #include "game/ingredients/assembly_manager.h"
+#include "game/ingredients/ingredient_gimmick_script.h"
 #include "game/ingredients/ingredient_manager.h"
 #include "game/ingredients/ingredient_recipe.h"
 #include "game/progress/gimmick_hints.h"
@@ -62,7 +63,7 @@ void GuestScript::OnCreate() {
   _assemblyCreate = FindOn<AssemblyCreate>(world, "AssemblyManager");
   _ingredientRecipe = FindOn<IngredientRecipe>(world, "IngredientRecipe");
   if (engine::Node* canvas = world.Find("GimmickUIBarrelCanvas"))
-    if (engine::Component* c = canvas->GetComponentByName("IngredientGimmickScript"))
+    if (engine::Component* c = canvas->GetComponentByName(IngredientGimmickScript::kTypeName))
       _uiGimmickCanvas = {c, canvas->LifeToken()};
 
   if (engine::Node* mid = GetNode().FindChild("Mid")) {

@@ -127,12 +127,7 @@ TEST_F(SceneFieldsTest, EveryFieldAShippedSceneSetsSurvivesCreation) {
   ASSERT_FALSE(scenes.empty());
   for (const fs::path& file : scenes) {
     SCOPED_TRACE(file.filename().string());
-    world = std::make_unique<engine::World>(registry);
-    auto& services = world->GetServices();
-    services.settings = store.get();
-    services.audio = audio.get();
-    services.resources = resources.get();
-    services.input = &input;
+    NewWorld();
     const int before = checked;
     CheckScene(file);
     EXPECT_GT(checked, before) << "the check read no field of " << file.filename();
