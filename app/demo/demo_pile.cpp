@@ -66,7 +66,7 @@ void DemoPile::ShowCount() {
 }
 
 void RegisterDemoTypes(engine::TypeRegistry& registry) {
-  registry.Register<DemoPile>("DemoPile")
+  registry.Register<DemoPile>()
       .Field("_pieces", &DemoPile::_pieces)
       .Field("_bottom", &DemoPile::_bottom)
       .Field("_label", &DemoPile::_label)

@@ -2,6 +2,7 @@
 // The demo scene's one behaviour: drops burger pieces onto a pile, by itself every so often and
 // whenever the player presses the drop button, and starts a fresh pile once it is tall.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -15,6 +16,7 @@ namespace app {
 
 class DemoPile : public engine::Component {
  public:
+  static constexpr std::string_view kTypeName = "DemoPile";
   std::vector<std::string> _pieces;  // template paths, dropped in turn
   std::string _bottom;               // template of the piece the pile stands on
   std::string _label = "Label";      // text object that shows the count

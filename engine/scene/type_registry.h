@@ -2,6 +2,7 @@
 // Component types by name, with their fields (read from and written to scene files, copied by
 // instantiation) and the operations a button can call. Every type is registered once, at start.
 // Cost: lookups are hash-map finds; field access goes through one std::function call.
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -104,6 +105,13 @@ class TypeRegistry {
   TypeRegistry(const TypeRegistry&) = delete;
   TypeRegistry& operator=(const TypeRegistry&) = delete;
 
+  // A type under the name it declares itself (`static constexpr std::string_view kTypeName`), so
+  // the name is written once, beside the class, and a type without one does not compile.
+  template <class T>
+  requires std::convertible_to<decltype(T::kTypeName), std::string_view> TypeBuilder<T> Register() {
+    return Register<T>(std::string(T::kTypeName));
+  }
+  // A type under a name chosen at registration (types made from a table, test doubles).
   template <class T>
   TypeBuilder<T> Register(std::string name) {
     auto info = std::make_unique<TypeInfo>();

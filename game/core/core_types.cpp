@@ -9,16 +9,8 @@
 namespace game {
 
 void RegisterCoreTypes(engine::TypeRegistry& registry) {
-  registry.Register<GameManager>("GameManager")
-      .Field("_scene", &GameManager::_scene)
+  registry.Register<GameManager>()
       .Field("_gameOver", &GameManager::_gameOver)
-      .Field("_notGameOver", &GameManager::_notGameOver)
-      .Field("_guestStopTime", &GameManager::_guestStopTime)
-      .Field("_fadeAction", &GameManager::_fadeAction)
-      .Field("_gameMode", &GameManager::_gameMode)
-      .Field("_oneLodingStageMapScene", &GameManager::_oneLodingStageMapScene)
-      .Field("_oneStageMapScene", &GameManager::_oneStageMapScene)
-      .Field("_oneGameScene", &GameManager::_oneGameScene)
       .Field("_ready", &GameManager::_ready)
       .Field("_playerStarAllCountSave", &GameManager::_playerStarAllCountSave)
       .Field("_playerMoneySave", &GameManager::_playerMoneySave)
@@ -41,25 +33,14 @@ void RegisterCoreTypes(engine::TypeRegistry& registry) {
       .Operation("OnClickLogViewer", &GameManager::OnClickLogViewer)
       .Operation("IngredientDataLoad", &GameManager::IngredientDataLoad);
 
-  registry.Register<StageManager>("StageManager")
+  registry.Register<StageManager>()
       .Field("_eStageCollection", &StageManager::_eStageCollection)
-      .Field("_nowStage", &StageManager::_nowStage)
       .Field("_nowStage_2", &StageManager::_nowStage_2)
       .Field("_nowGuest", &StageManager::_nowGuest)
-      .Field("_maxGuest", &StageManager::_maxGuest, engine::FieldBounds<int>{0, 1000})
-      .Field("_normalStage_0Count", &StageManager::_normalStage_0Count)
-      .Field("_hiddenStage_0Count", &StageManager::_hiddenStage_0Count)
-      .Field("_normalStage_1Count", &StageManager::_normalStage_1Count)
       .Field("_hiddenStage_1Count", &StageManager::_hiddenStage_1Count)
-      .Field("_minTime", &StageManager::_minTime)
-      .Field("_maxTime", &StageManager::_maxTime)
-      .Field("_gameAllTimeStage", &StageManager::_gameAllTimeStage)
-      .Field("_reautationMinNumber", &StageManager::_reautationMinNumber)
-      .Field("_nowReautation", &StageManager::_nowReautation)
       .Field("_ingredientList", &StageManager::_ingredientList)
       .Field("_toppingMin", &StageManager::_toppingMin, engine::FieldBounds<int>{0, 100})
       .Field("_toppingMax", &StageManager::_toppingMax, engine::FieldBounds<int>{0, 100})
-      .Field("_stageStarCount", &StageManager::_stageStarCount)
       .Field("_minStageTime", &StageManager::_minStageTime)
       .Field("_maxStageTime", &StageManager::_maxStageTime)
       .Field("_minStageEvaluation", &StageManager::_minStageEvaluation)
@@ -81,11 +62,11 @@ void RegisterCoreTypes(engine::TypeRegistry& registry) {
       .Operation("FindStageMapObj", &StageManager::FindStageMapObj)
       .Operation("PlayerMoneyBackendServerSave", &StageManager::PlayerMoneyBackendServerSave);
 
-  registry.Register<JsonManager>("JsonManager")
+  registry.Register<JsonManager>()
       .Field("_filePath", &JsonManager::_filePath)
       .Field("_className", &JsonManager::_className);
 
-  registry.Register<CheckScript>("CheckScript");
+  registry.Register<CheckScript>();
 }
 
 }  // namespace game

@@ -68,7 +68,6 @@ engine::NodeRef RefTo(engine::Node* node) {
 
 void GameManager::OnCreate() {
   Singleton<GameManager>::OnCreate();
-  _gameMode = DataCollection::EGameMode::SPEEDTOUCHGAME;
   const std::string& active = GetWorld().ActiveSceneName();
   if (active == "GameScene")
     _scene = EChangeScene::GAME;

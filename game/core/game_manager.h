@@ -2,6 +2,7 @@
 // The game manager: which of the three scenes is active, the global play flags, the progress
 // loaded at start and the ingredient catalogue; runs each scene's entry work on the physics
 // step and hands the back key to the back-key rules and the gamepad to its focus. One per run (Singleton).
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/node_ref.h"
@@ -24,7 +25,7 @@ inline constexpr const char* kLogViewerName = "Log Viewer";
 
 class GameManager : public Singleton<GameManager> {
  public:
-  static constexpr const char* kTypeName = "GameManager";
+  static constexpr std::string_view kTypeName = "GameManager";
 
   std::vector<STIngredientData> _listIngredient;
   DataCollection::EChangeScene _scene = DataCollection::EChangeScene::LODING;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/core/data_collection.h"
@@ -21,7 +22,7 @@ namespace game {
 
 class JsonManager : public Singleton<JsonManager> {
  public:
-  static constexpr const char* kTypeName = "JsonManager";
+  static constexpr std::string_view kTypeName = "JsonManager";
 
   std::string _filePath;
   std::string _className;

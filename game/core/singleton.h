@@ -80,7 +80,7 @@ class Singleton : public engine::Component {
  private:
   static std::string TypeName(engine::World& world) {
     if (const engine::TypeInfo* info = world.Registry().Find(typeid(T))) return info->name;
-    return T::kTypeName;
+    return std::string(T::kTypeName);
   }
 };
 

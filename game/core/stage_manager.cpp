@@ -14,6 +14,7 @@
 #include "game/progress/stage_catalogue.h"
 #include "game/progress/stage_hidden.h"
 #include "game/progress/stage_normal.h"
+#include "game/shell/all_time_script.h"
 #include "game/shell/resource_manager.h"
 #include "game/shell/sound_manager.h"
 
@@ -81,7 +82,6 @@ void StageManager::OnCreate() {
   }
   _player = {};
   Player();
-  _stageStarCount = 0;
 }
 
 PlayerScript* StageManager::Player() {
@@ -96,7 +96,7 @@ PlayerScript* StageManager::Player() {
 float StageManager::RemainingStageTime() const {
   engine::Node* canvas = GetWorld().Find(kGameUiCanvas.Name());
   engine::Node* clockNode = canvas ? canvas->FindChild(kStageClock.Name()) : nullptr;
-  engine::Component* clock = clockNode ? clockNode->GetComponentByName("AllTimeScript") : nullptr;
+  engine::Component* clock = clockNode ? clockNode->GetComponentByName(AllTimeScript::kTypeName) : nullptr;
   const engine::FieldInfo* field = clock && clock->Type() ? clock->Type()->Field("_allTime") : nullptr;
   if (!field) return 0.0f;
   const engine::Json value = field->write(*clock);

@@ -3,6 +3,7 @@
 // panel), the counters the game scene advances, and the outcome. When the result screen opens
 // StageUnlock rates the stage, records it and saves the settlement in one batch; back on the
 // stage map the physics step applies the outcome to the map. One per run (Singleton).
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/node_ref.h"
@@ -20,7 +21,7 @@ class PlayerScript;
 
 class StageManager : public Singleton<StageManager> {
  public:
-  static constexpr const char* kTypeName = "StageManager";
+  static constexpr std::string_view kTypeName = "StageManager";
 
   int _nowStage = 0;
   int _nowStage_2 = 0;

@@ -15,6 +15,7 @@ namespace game {
 
 class GuestAnimator : public engine::Component {
  public:
+  static constexpr std::string_view kTypeName = "GuestAnimator";
   static constexpr const char* kBeatTrigger = "BPM80";
   static constexpr float kBeatsPerSecond = 80.0f / 60.0f;
 

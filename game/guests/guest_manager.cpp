@@ -53,7 +53,6 @@ void GuestManager::OnCreate() {
   if (engine::Node* hub = world.Find(kHamburgerManagerObject.Name()))
     if (auto* h = hub->GetComponent<HamburgerManager>()) _hamburgerM = {h, hub->LifeToken()};
   _guestTemplates.assign(kTemplateCount, nullptr);
-  _nextGuest = 0;
   if (engine::Resources* resources = world.GetServices().resources)
     for (int i = 0; i < kTemplateCount; ++i) _guestTemplates[i] = resources->LoadJson(kTemplatePaths[i]);
 }

@@ -5,6 +5,7 @@
 // components poll each frame.
 #include <array>
 #include <nlohmann/json_fwd.hpp>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -22,6 +23,7 @@ class HamburgerManager;
 
 class GuestManager : public engine::Component {
  public:
+  static constexpr std::string_view kTypeName = "GuestManager";
   static constexpr int kTemplateCount = 5;
   static constexpr int kGimmickTemplate = 4;
   // Resource paths of the guest templates, by template index; the last is the gimmick guest.

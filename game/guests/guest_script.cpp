@@ -16,6 +16,7 @@
 #include "game/guests/hamburger_manager.h"
 #include "game/ingredients/assembly_create.h"
 #include "game/ingredients/assembly_manager.h"
+#include "game/ingredients/ingredient_gimmick_script.h"
 #include "game/ingredients/ingredient_manager.h"
 #include "game/ingredients/ingredient_recipe.h"
 #include "game/progress/gimmick_hints.h"
@@ -68,7 +69,7 @@ void GuestScript::OnCreate() {
   _assemblyCreate = FindOn<AssemblyCreate>(world, kAssemblyManagerObject);
   _ingredientRecipe = FindOn<IngredientRecipe>(world, kIngredientRecipeObject);
   if (engine::Node* canvas = world.Find(kDecoyBarrels.Name()))
-    if (engine::Component* c = canvas->GetComponentByName("IngredientGimmickScript"))
+    if (engine::Component* c = canvas->GetComponentByName(IngredientGimmickScript::kTypeName))
       _uiGimmickCanvas = {c, canvas->LifeToken()};
 
   if (engine::Node* mid = GetNode().FindChild(kGuestLooks)) {
@@ -85,8 +86,6 @@ void GuestScript::OnCreate() {
   _toppingCount = 0;
   _timeOut = false;
   _guestJudgment = DataCollection::EGuestJudgment::NORMAL;
-  _upSpeedTest = 0.02f;
-  _downSpeedTest = 0.03f;
   if (engine::Node* ui = world.Find(kGameUiCanvas.Name()))
     if (engine::Node* timer = ui->FindChild(kGuestTimer.Name())) {
       _guestTimeObj = timer->Ref();

@@ -15,7 +15,6 @@
 namespace engine {
 class Node;
 class Text;
-class TypeRegistry;
 }  // namespace engine
 
 namespace game {
@@ -36,6 +35,7 @@ class PatienceMeter;
 
 class GuestScript : public engine::Component {
  public:
+  static constexpr std::string_view kTypeName = "GuestScript";
   static constexpr int kOverToppingMaximum = 4;
   static constexpr int kFeverToppings = 3;
   static constexpr float kFeverBobLow = -0.1f;
@@ -83,8 +83,6 @@ class GuestScript : public engine::Component {
   [[nodiscard]] static std::string TimerText(float seconds);
 
  private:
-  friend void RegisterGuestsTypes(engine::TypeRegistry& registry);
-
   void QueueGuestFrame(GuestManager& queue);
   void FeverGuestFrame(GuestManager& queue);
   void RaiseGimmick();

@@ -1,5 +1,6 @@
 #pragma once
-// Registers the guest components (queue, guest, waiting-look animation) by name.
+// Registers the guest components (queue, guest, waiting-look animation, the order burger and the
+// held-back next order) by name.
 namespace engine {
 class TypeRegistry;
 }

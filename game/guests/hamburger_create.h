@@ -5,6 +5,7 @@
 #include <array>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 #include "engine/scene/component.h"
 #include "engine/scene/node_ref.h"
@@ -19,7 +20,7 @@ namespace game {
 
 class HamburgerCreate : public engine::Component {
  public:
-  static constexpr const char* kTypeName = "HamburgerCreate";
+  static constexpr std::string_view kTypeName = "HamburgerCreate";
   // Resource path of the holder template (an object without children), set in the scene.
   std::string _obj = "Prefabs/Hamburger_Recipe_Ingredient/Holder";
 
@@ -36,7 +37,7 @@ class HamburgerCreate : public engine::Component {
   [[nodiscard]] engine::Node* ParentObj() const { return _parentObj.Get(); }
 
  private:
-  friend void RegisterIngredientsTypes(engine::TypeRegistry& registry);
+  friend void RegisterGuestsTypes(engine::TypeRegistry& registry);
 
   std::array<const nlohmann::json*, DataCollection::kIngredientCount> _recipeTemplates{};  // owned by Resources
   engine::NodeRef _parentObj;

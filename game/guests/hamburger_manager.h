@@ -1,6 +1,7 @@
 #pragma once
 // The served-burger hub on "HamburgerManager": the order burger of the guest at the counter, the
 // per-piece match flags and the guest feeling the recipe check writes.
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -16,7 +17,7 @@ class HamburgerScript;
 
 class HamburgerManager : public engine::Component {
  public:
-  static constexpr const char* kTypeName = "HamburgerManager";
+  static constexpr std::string_view kTypeName = "HamburgerManager";
 
   engine::NodeRef _hamburgerObj;
   std::vector<bool> _check;  // entry k belongs to the order burger's child k+1
@@ -33,7 +34,7 @@ class HamburgerManager : public engine::Component {
   [[nodiscard]] HamburgerScript* Hamburger() const { return _hamburger.Get(); }
 
  private:
-  friend void RegisterIngredientsTypes(engine::TypeRegistry& registry);
+  friend void RegisterGuestsTypes(engine::TypeRegistry& registry);
 
   engine::ComponentRef<HamburgerScript> _hamburger;
 };

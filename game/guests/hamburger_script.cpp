@@ -34,8 +34,6 @@ void SetLabelText(engine::Node* label, int number) {
 
 void HamburgerScript::OnCreate() {
   engine::World& world = GetWorld();
-  _scaleX = 0.5f;
-  _scaleY = 0.5f;
   _recipePos.clear();
   if (const engine::Node* slots = world.Find(kOrderSlots.Name()))
     for (const auto& slot : slots->Children()) _recipePos.push_back(slot->WorldPosition());

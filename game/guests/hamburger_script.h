@@ -4,6 +4,7 @@
 // and counts to ingredient picking, which counts them down. Also the order's time-out.
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/vec2.h"
@@ -14,7 +15,6 @@
 
 namespace engine {
 class Node;
-class TypeRegistry;
 }  // namespace engine
 
 namespace game {
@@ -28,7 +28,7 @@ class IngredientManager;
 
 class HamburgerScript : public engine::Component {
  public:
-  static constexpr const char* kTypeName = "HamburgerScript";
+  static constexpr std::string_view kTypeName = "HamburgerScript";
   static constexpr int kToppingKinds = kToppingCount;
 
   void OnCreate() override;
@@ -50,8 +50,6 @@ class HamburgerScript : public engine::Component {
   [[nodiscard]] float ScaleY() const { return _scaleY; }
 
  private:
-  friend void RegisterIngredientsTypes(engine::TypeRegistry& registry);
-
   [[nodiscard]] static int KindOf(const std::string& name);  // -1 for a non-topping
   [[nodiscard]] GuestManager* Guests() const;
 

@@ -6,6 +6,7 @@
 // counter, and come back as it goes. Nothing the game reads changes.
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -23,7 +24,7 @@ class HamburgerManager;
 
 class OrderReveal : public engine::Component {
  public:
-  static constexpr const char* kTypeName = "OrderReveal";
+  static constexpr std::string_view kTypeName = "OrderReveal";
 
   void OnCreate() override;
   void OnLateFrame() override;

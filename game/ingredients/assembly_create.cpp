@@ -24,10 +24,7 @@ float HalfHeight(const engine::Node& piece) {
 }
 }  // namespace
 
-void AssemblyCreate::OnCreate() {
-  LoadtAssembly();
-  _posX = -1.54f;
-}
+void AssemblyCreate::OnCreate() { LoadtAssembly(); }
 
 void AssemblyCreate::LoadtAssembly() {
   _assemblyTemplates = {};

@@ -4,6 +4,7 @@
 #include <array>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 #include "engine/core/vec2.h"
 #include "engine/scene/component.h"
@@ -19,7 +20,7 @@ namespace game {
 
 class AssemblyCreate : public engine::Component {
  public:
-  static constexpr const char* kTypeName = "AssemblyCreate";
+  static constexpr std::string_view kTypeName = "AssemblyCreate";
   // Gap kept between a new piece and the newest one when the pile has outgrown the drop
   // column, and under the top bun, which is always set straight onto the pile.
   static constexpr float kDropClearance = 0.02f;

@@ -1,5 +1,7 @@
 #pragma once
 // Access to the current assembly stack for the other parts of the game.
+#include <string_view>
+
 #include "engine/scene/component.h"
 
 namespace engine {
@@ -10,7 +12,7 @@ namespace game {
 
 class AssemblyManager : public engine::Component {
  public:
-  static constexpr const char* kTypeName = "AssemblyManager";
+  static constexpr std::string_view kTypeName = "AssemblyManager";
 
   // The current stack parent of the AssemblyCreate beside this (nullptr when none).
   [[nodiscard]] engine::Node* AssemblyParentObject() const;

@@ -6,6 +6,7 @@
 #include <array>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/vec2.h"
@@ -23,7 +24,7 @@ namespace game {
 
 class IngredientGimmickScript : public engine::Component {
  public:
-  static constexpr const char* kTypeName = "IngredientGimmickScript";
+  static constexpr std::string_view kTypeName = "IngredientGimmickScript";
   static constexpr int kTemplateCount = kToppingCount;
   static constexpr engine::Vec2 kLeftHandRest{325.0f, -45.0f};
   static constexpr engine::Vec2 kRightHandRest{-325.0f, -45.0f};

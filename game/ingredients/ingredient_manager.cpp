@@ -74,8 +74,6 @@ void IngredientManager::OnCreate() {
   _guest = FindComponentOn<GuestManager>(world, kGuestManagerObject);
   _assemblyCreate = FindComponentOn<AssemblyCreate>(world, kAssemblyManagerObject);
   _assemblyOrderLayer = 1;
-  _assemlbyUp = 0.15f;
-  _assemblyGravity = 0.5f;
   _assemblyUpPos = kFirstStageUpPos;
   _textObj = {};
   _textNumber = {};

@@ -3,6 +3,7 @@
 // piece and counts down the order's label for it, the bread button closes the burger and sends
 // it to the recipe check. Also the lid drag of the lid trick and the stage's guest-count end.
 #include <array>
+#include <string_view>
 
 #include "engine/core/vec2.h"
 #include "engine/scene/component.h"
@@ -28,7 +29,7 @@ BUNSTACK_SCENE_LOOKUP(kBreadButton, kInGame, "IngredientUICanvas/BreadButton");
 
 class IngredientManager : public engine::Component {
  public:
-  static constexpr const char* kTypeName = "IngredientManager";
+  static constexpr std::string_view kTypeName = "IngredientManager";
   static constexpr int kToppingKinds = kToppingCount;
   static constexpr float kFirstStageUpPos = -0.7f;
   static constexpr float kResetUpPos = -1.0f;

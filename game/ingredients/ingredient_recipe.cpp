@@ -39,7 +39,6 @@ int MoneyOf(const engine::Node& piece) {
 }  // namespace
 
 void IngredientRecipe::OnCreate() {
-  _selectCount = 0;
   _overToppingCount = 0;
   engine::World& world = GetWorld();
   _guestM = FindComponentOn<GuestManager>(world, kGuestManagerObject);

@@ -1,12 +1,10 @@
 #pragma once
 // Judges the burger the player closed against the order of the guest at the counter: matched
 // pieces by name, extras counted as over-topping, then judgment, points and the sale.
+#include <string_view>
+
 #include "engine/scene/component.h"
 #include "engine/scene/node_ref.h"
-
-namespace engine {
-class TypeRegistry;
-}
 
 namespace game {
 
@@ -17,7 +15,7 @@ class PlayerScript;
 
 class IngredientRecipe : public engine::Component {
  public:
-  static constexpr const char* kTypeName = "IngredientRecipe";
+  static constexpr std::string_view kTypeName = "IngredientRecipe";
   // Fever bonus only for stacks with at least this many children (three pieces between the buns).
   static constexpr int kFeverBonusChildren = 5;
 
@@ -32,8 +30,6 @@ class IngredientRecipe : public engine::Component {
   [[nodiscard]] int OverToppingCount() const { return _overToppingCount; }
 
  private:
-  friend void RegisterIngredientsTypes(engine::TypeRegistry& registry);
-
   void SpeedTouchGameRecipeSort();
   void SpeedTouchGameCheck();
   PlayerScript* Player();

@@ -3,6 +3,7 @@
 // slots, closed barrels after them, and hands both to the gimmick tricks. Keys 1 to 6 (and the pad, pad_layout.h) press
 // the barrel in that slot.
 #include <array>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/vec2.h"
@@ -20,7 +21,7 @@ class IngredientGimmickScript;
 
 class IngredientUiButton : public engine::Component {
  public:
-  static constexpr const char* kTypeName = "IngredientUiButton";
+  static constexpr std::string_view kTypeName = "IngredientUiButton";
   static constexpr int kSlots = 6;
 
   std::array<engine::Vec2, 12> _transform{};

@@ -4,9 +4,6 @@
 
 #include "engine/scene/type_registry.h"
 #include "game/core/ingredient_table.h"
-#include "game/guests/hamburger_create.h"
-#include "game/guests/hamburger_manager.h"
-#include "game/guests/hamburger_script.h"
 #include "game/ingredients/assembly_create.h"
 #include "game/ingredients/assembly_manager.h"
 #include "game/ingredients/hamburger_recipe_script.h"
@@ -20,40 +17,23 @@
 namespace game {
 
 void RegisterIngredientsTypes(engine::TypeRegistry& registry) {
-  registry.Register<HamburgerCreate>("HamburgerCreate").Field("_obj", &HamburgerCreate::_obj);
-  registry.Register<HamburgerManager>("HamburgerManager")
-      .Field("_guestFeel", &HamburgerManager::_guestFeel)
-      .Operation("SpeedTouchGameModeGuestMouthMove", &HamburgerManager::SpeedTouchGameModeGuestMouthMove)
-      .Operation("S_GuestTimeOut", &HamburgerManager::S_GuestTimeOut)
-      .Operation("S_ThisObjectActiveFalse", &HamburgerManager::S_ThisObjectActiveFalse);
-  registry.Register<HamburgerScript>("HamburgerScript")
-      .Field("_scaleX", &HamburgerScript::_scaleX)
-      .Field("_scaleY", &HamburgerScript::_scaleY)
-      .Operation("S_HamburgerGuestMove", &HamburgerScript::S_HamburgerGuestMove)
-      .Operation("SpawnHamburger", &HamburgerScript::SpawnHamburger);
-  registry.Register<HamburgerRecipeScript>("HamburgerRecipeScript")
-      .Extra(
-          [](HamburgerRecipeScript& s, const engine::Json& j) {
-            if (!j.contains("_ingredientData")) return;
-            const engine::Json& d = j.at("_ingredientData");
-            s._ingredientData._id = d.value("_id", 0);
-            s._ingredientData._name = d.value("_name", std::string{});
-            s._ingredientData._money = d.value("_money", 0);
-          },
-          [](const HamburgerRecipeScript& s, engine::Json& j) {
-            j["_ingredientData"] = {{"_id", s._ingredientData._id},
-                                    {"_name", s._ingredientData._name},
-                                    {"_money", s._ingredientData._money}};
-          });
-  registry.Register<AssemblyCreate>("AssemblyCreate")
-      .Field("_obj", &AssemblyCreate::_obj)
-      .Field("_posX", &AssemblyCreate::_posX);
-  registry.Register<AssemblyManager>("AssemblyManager");
+  registry.Register<HamburgerRecipeScript>().Extra(
+      [](HamburgerRecipeScript& s, const engine::Json& j) {
+        if (!j.contains("_ingredientData")) return;
+        const engine::Json& d = j.at("_ingredientData");
+        s._ingredientData._id = d.value("_id", 0);
+        s._ingredientData._name = d.value("_name", std::string{});
+        s._ingredientData._money = d.value("_money", 0);
+      },
+      [](const HamburgerRecipeScript& s, engine::Json& j) {
+        j["_ingredientData"] = {
+            {"_id", s._ingredientData._id}, {"_name", s._ingredientData._name}, {"_money", s._ingredientData._money}};
+      });
+  registry.Register<AssemblyCreate>().Field("_obj", &AssemblyCreate::_obj);
+  registry.Register<AssemblyManager>();
 
-  auto picking = registry.Register<IngredientManager>("IngredientManager");
+  auto picking = registry.Register<IngredientManager>();
   picking.Field("_MaxDistance", &IngredientManager::_MaxDistance)
-      .Field("_assemblyGravity", &IngredientManager::_assemblyGravity)
-      .Field("_assemlbyUp", &IngredientManager::_assemlbyUp)
       .Operation("BreadButton", &IngredientManager::BreadButton);
   for (const IngredientRow& topping : kToppings) {
     const std::string name(topping.name);
@@ -62,17 +42,13 @@ void RegisterIngredientsTypes(engine::TypeRegistry& registry) {
     picking.Operation(name + "GimmickButton", IngredientManager::GimmickOperation(number));
   }
 
-  registry.Register<IngredientRecipe>("IngredientRecipe")
-      .Field("_selectCount", &IngredientRecipe::_selectCount)
+  registry.Register<IngredientRecipe>()
       .Operation("SpeedTouchGameIngredientRecipeMove", &IngredientRecipe::SpeedTouchGameIngredientRecipeMove)
       .Operation("S_RecipeReset", &IngredientRecipe::S_RecipeReset);
-  registry.Register<IngredientUiButton>("IngredientUiButton")
-      .Operation("IngredientRecipe", &IngredientUiButton::IngredientRecipe);
-  registry.Register<IngredientUiButtonScript>("IngredientUiButtonScript")
-      .Field("_ingredientNumber", &IngredientUiButtonScript::_ingredientNumber);
-  registry.Register<TemplatesUIButton>("TemplatesUIButton");
-  registry.Register<IngredientGimmickScript>("IngredientGimmickScript")
-      .Field("_lidCount", &IngredientGimmickScript::_lidCount)
+  registry.Register<IngredientUiButton>().Operation("IngredientRecipe", &IngredientUiButton::IngredientRecipe);
+  registry.Register<IngredientUiButtonScript>();
+  registry.Register<TemplatesUIButton>();
+  registry.Register<IngredientGimmickScript>()
       .Operation("GimmickToppingBarrelPosRot", &IngredientGimmickScript::GimmickToppingBarrelPosRot)
       .Operation("GimmickToppingLid", &IngredientGimmickScript::GimmickToppingLid)
       .Operation("GimmickToppingSelectText", &IngredientGimmickScript::GimmickToppingSelectText)

@@ -5,7 +5,7 @@ class TypeRegistry;
 
 namespace game {
 
-// The ingredient picking, assembly, recipe check, button row and order burger components.
+// The ingredient picking, assembly, recipe check and button row components.
 void RegisterIngredientsTypes(engine::TypeRegistry& registry);
 
 }  // namespace game

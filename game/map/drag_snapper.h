@@ -3,6 +3,7 @@
 // "StageCanvas/Scroll View/List" one page and it glides there. The page is remembered by the
 // player for the rest of the run, so a return from a stage opens on the page it was started from.
 #include <string>
+#include <string_view>
 
 #include "engine/scene/component.h"
 #include "engine/scene/node_ref.h"
@@ -23,7 +24,7 @@ class PlayerScript;
 
 class DragSnapper : public engine::Component {
  public:
-  static constexpr const char* kTypeName = "DragSnapper";
+  static constexpr std::string_view kTypeName = "DragSnapper";
   // Distance between two pages where the strip is first placed (the strip is laid out to match).
   static constexpr float kPageSpacing = 1143.0f;
   static constexpr float kGlideRate = 5.0f;

@@ -10,18 +10,16 @@
 namespace game {
 
 void RegisterMapTypes(engine::TypeRegistry& registry) {
-  registry.Register<DragSnapper>(DragSnapper::kTypeName)
+  registry.Register<DragSnapper>()
       .Field("_list", &DragSnapper::_listPath)
       .Field("_count", &DragSnapper::_count)
       .Operation("Right", &DragSnapper::Right)
       .Operation("Left", &DragSnapper::Left);
-  registry.Register<StageMapSky>(StageMapSky::kTypeName)
+  registry.Register<StageMapSky>()
       .Field("_skyObj", &StageMapSky::_skyObjPath)
       .Field("_objRotationZ", &StageMapSky::_objRotationZ);
-  registry.Register<StageMapTile>(StageMapTile::kTypeName)
-      .Field("_targetObj", &StageMapTile::_targetObjPath)
-      .Field("_objRotationZ", &StageMapTile::_objRotationZ);
-  registry.Register<TruckDragSnapper>(TruckDragSnapper::kTypeName)
+  registry.Register<StageMapTile>().Field("_targetObj", &StageMapTile::_targetObjPath);
+  registry.Register<TruckDragSnapper>()
       .Field("_list", &TruckDragSnapper::_listPath)
       .Field("_count", &TruckDragSnapper::_count)
       .Operation("Right", &TruckDragSnapper::Right)
@@ -30,7 +28,7 @@ void RegisterMapTypes(engine::TypeRegistry& registry) {
       .Operation("SelectButton", &TruckDragSnapper::SelectButton)
       .Operation("PlayerTruckSelectBackendServerSave", &TruckDragSnapper::PlayerTruckSelectBackendServerSave)
       .Operation("PlayerTruckBackendServerSave", &TruckDragSnapper::PlayerTruckBackendServerSave);
-  registry.Register<PlayerTruckScript>(PlayerTruckScript::kTypeName);
+  registry.Register<PlayerTruckScript>();
 }
 
 }  // namespace game

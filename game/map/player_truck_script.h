@@ -3,6 +3,8 @@
 // way down), rocks gently from side to side, and the wheels turn. One per skin under
 // "PlayerTruck/Truck_N" (children "Truck", "TruckWheel_0", "TruckWheel_1"); only the shown skin
 // runs. Every step is a fixed amount per frame.
+#include <string_view>
+
 #include "engine/scene/component.h"
 #include "engine/scene/node_ref.h"
 
@@ -10,7 +12,7 @@ namespace game {
 
 class PlayerTruckScript : public engine::Component {
  public:
-  static constexpr const char* kTypeName = "PlayerTruckScript";
+  static constexpr std::string_view kTypeName = "PlayerTruckScript";
   // How far the bob goes below and above the height where its direction turned.
   static constexpr float kBobReach = 0.05f;
 

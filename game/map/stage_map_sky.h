@@ -1,6 +1,7 @@
 #pragma once
 // Turns the map's sky slowly backwards, 0.1 degree a frame, wrapping at a full turn.
 #include <string>
+#include <string_view>
 
 #include "engine/scene/component.h"
 #include "engine/scene/node_ref.h"
@@ -9,7 +10,7 @@ namespace game {
 
 class StageMapSky : public engine::Component {
  public:
-  static constexpr const char* kTypeName = "StageMapSky";
+  static constexpr std::string_view kTypeName = "StageMapSky";
   static constexpr float kStep = 0.1f;
 
   engine::NodeRef _skyObj;

@@ -1,6 +1,7 @@
 #pragma once
 // Turns a map decoration slowly forwards, 0.1 degree a frame, wrapping at a full turn.
 #include <string>
+#include <string_view>
 
 #include "engine/scene/component.h"
 #include "engine/scene/node_ref.h"
@@ -9,7 +10,7 @@ namespace game {
 
 class StageMapTile : public engine::Component {
  public:
-  static constexpr const char* kTypeName = "StageMapTile";
+  static constexpr std::string_view kTypeName = "StageMapTile";
   static constexpr float kStep = 0.1f;
 
   engine::NodeRef _targetObj;

@@ -23,7 +23,7 @@ class PlayerScript;
 
 class TruckDragSnapper : public engine::Component {
  public:
-  static constexpr const char* kTypeName = "TruckDragSnapper";
+  static constexpr std::string_view kTypeName = "TruckDragSnapper";
   // Distance between two skin pages where the strip is first placed.
   static constexpr float kPageSpacing = 762.0f;
   static constexpr float kGlideRate = 5.0f;

@@ -6,8 +6,7 @@
 namespace game {
 
 void RegisterAbilityTypes(engine::TypeRegistry& registry) {
-  registry.Register<SpecialAbility>(SpecialAbility::kTypeName)
-      .Operation("AllTimeUpButton", &SpecialAbility::AllTimeUpButton);
+  registry.Register<SpecialAbility>().Operation("AllTimeUpButton", &SpecialAbility::AllTimeUpButton);
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
 // Registers the types that answer the player during a stage: judgment pops and sale floats,
-// the patience meter, the header goal, first-time trick hints and the held-back next order.
+// the patience meter, the header goal and first-time trick hints.
 namespace engine {
 class TypeRegistry;
 }

@@ -26,7 +26,7 @@ BUNSTACK_SCENE_LOOKUP(kHintCover, kInGame, "HintCanvas/Cover");
 
 class GimmickHints : public engine::Component {
  public:
-  static constexpr const char* kTypeName = "GimmickHints";
+  static constexpr std::string_view kTypeName = "GimmickHints";
   enum class Hint : std::size_t { Swap, Lid, Decoy };
   struct HintRow {
     Hint hint;

@@ -4,6 +4,7 @@
 // red, and shakes while it shows its last seconds. During a fever it shows the fever time in
 // the fever colour. It only shows: the guest writes it together with its number.
 #include <cstdint>
+#include <string_view>
 
 #include "engine/core/vec2.h"
 #include "engine/render/color.h"
@@ -14,7 +15,7 @@ namespace game {
 
 class PatienceMeter : public engine::Component {
  public:
-  static constexpr const char* kTypeName = "PatienceMeter";
+  static constexpr std::string_view kTypeName = "PatienceMeter";
   static constexpr float kShakeSeconds = 3.0f;
   static constexpr engine::Color kFull{0x5D, 0xBB, 0x63, 255};
   static constexpr engine::Color kHalf{0xFF, 0xD2, 0x3F, 255};

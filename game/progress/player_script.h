@@ -5,6 +5,7 @@
 // copied), so what changes here is what the stage manager and the garage store back.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/vec2.h"
@@ -35,7 +36,7 @@ struct PlayerScriptState {
 
 class PlayerScript : public engine::Component {
  public:
-  static constexpr const char* kTypeName = "PlayerScript";
+  static constexpr std::string_view kTypeName = "PlayerScript";
   // Stars over all stages that open the second collection's page, and the third page.
   static constexpr int kSecondCollectionStars = 28;
   static constexpr int kThirdPageStars = 50;

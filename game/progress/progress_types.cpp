@@ -32,7 +32,7 @@ void RegisterEntries(engine::TypeRegistry& registry, std::index_sequence<Rows...
 }  // namespace
 
 void RegisterProgressTypes(engine::TypeRegistry& registry) {
-  registry.Register<PlayerScript>(PlayerScript::kTypeName)
+  registry.Register<PlayerScript>()
       .Operation("ResetStage", &PlayerScript::ResetStage)
       .Operation("UICanvasFind", &PlayerScript::UICanvasFind)
       .Operation("BonusMoneyCalculation", &PlayerScript::BonusMoneyCalculation)
@@ -44,19 +44,19 @@ void RegisterProgressTypes(engine::TypeRegistry& registry) {
 
   RegisterEntries(registry, std::make_index_sequence<kStage1Count + kStage2Count>{});
 
-  registry.Register<StageHidden>("StageHidden")
+  registry.Register<StageHidden>()
       .Field("_clear", static_cast<bool StageHidden::*>(&StageHidden::_clear))
       .Operation("MenuOpen", &StageHidden::MenuOpen)
       .Operation("MenuClose", &StageHidden::MenuClose)
       .Operation("StageStart", &StageHidden::StageStart);
-  registry.Register<ScoreMode>("ScoreMode")
+  registry.Register<ScoreMode>()
       .Field("_clear", static_cast<bool ScoreMode::*>(&ScoreMode::_clear))
       // The best-score label: a path from a scene root ("StageCanvas/ScoreMode/BestScore") or a name.
       .Field("_bestScoreT", &ScoreMode::_bestScoreTPath)
       .Operation("MenuOpen", &ScoreMode::MenuOpen)
       .Operation("MenuClose", &ScoreMode::MenuClose)
       .Operation("StageStart", &ScoreMode::StageStart);
-  registry.Register<StageH1>("StageH1");
+  registry.Register<StageH1>();
 }
 
 }  // namespace game

@@ -2,6 +2,8 @@
 // The ready-go cue: holds the stage for half a second after the game scene opens (the game
 // manager's ready flag stops guests and the clock), then clears the flag. The cue's child
 // "Text" reads "READY?" while held and "GO!" for a moment after, then hides.
+#include <string_view>
+
 #include "engine/scene/component.h"
 #include "engine/scene/node_ref.h"
 
@@ -13,7 +15,7 @@ namespace game {
 
 class ReadyGoScript : public engine::Component {
  public:
-  static constexpr const char* kTypeName = "ReadyGoScript";
+  static constexpr std::string_view kTypeName = "ReadyGoScript";
   static constexpr float kHold = 0.5f;
   static constexpr float kGoShown = 0.6f;
 

@@ -68,17 +68,14 @@ bool Listed(const std::vector<engine::NodeRef>& list, const engine::Node* icon) 
 }  // namespace
 
 void ResultScript::OnCreate() {
-  _oneUI = false;
   engine::Node* panel = GetNode().Child(kResultPanel.Index());
   _backgroundObj = RefOf(panel);
   engine::Node* tally = panel ? panel->Child(kTally.Index()) : nullptr;
   _reautation = RefOf(tally ? tally->Child(kPleased.Index()) : nullptr);
   _listReautation.clear();
-  _reautationCount = 0;
   _reautationPos = SlotPositions(tally ? tally->Child(kPleasedSlots.Index()) : nullptr);
   _complain = RefOf(tally ? tally->Child(kDispleased.Index()) : nullptr);
   _listComplain.clear();
-  _complainCount = 0;
   _complainPos = SlotPositions(tally ? tally->Child(kDispleasedSlots.Index()) : nullptr);
 }
 

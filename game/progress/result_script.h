@@ -9,6 +9,7 @@
 // afterwards. A kind met when every slot of its row is taken is still tallied (and counts for
 // reputation) but places no icon.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/vec2.h"
@@ -28,7 +29,7 @@ BUNSTACK_SCENE_LOOKUP(kResultPanel, kInGame, "Option Canvas/Background", 1);
 
 class ResultScript : public engine::Component {
  public:
-  static constexpr const char* kTypeName = "ResultScript";
+  static constexpr std::string_view kTypeName = "ResultScript";
 
   engine::NodeRef _backgroundObj;
   bool _oneUI = false;

@@ -3,6 +3,7 @@
 // sets, random gimmicks, and a best score kept under "BESTSCORE".
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/node_ref.h"
@@ -13,6 +14,7 @@ namespace game {
 
 class ScoreMode : public StageHidden {
  public:
+  static constexpr std::string_view kTypeName = "ScoreMode";
   static constexpr int kGuests = 200;
   // The ingredient sets, one drawn per map visit.
   static const std::array<std::array<DataCollection::EIngredientNumber, 6>, 5>& IngredientSets();

@@ -3,6 +3,7 @@
 // the stage clock per press, with no price, limit or cooldown. Bound at creation to the clock on
 // child 6 of "UI Canvas". Cost: nothing per frame.
 #include <cstddef>
+#include <string_view>
 
 #include "engine/scene/component.h"
 #include "engine/scene/node_ref.h"
@@ -13,7 +14,7 @@ class AllTimeScript;
 
 class SpecialAbility : public engine::Component {
  public:
-  static constexpr const char* kTypeName = "SpecialAbility";
+  static constexpr std::string_view kTypeName = "SpecialAbility";
   static constexpr float kTimeBonusSeconds = 30.0f;
 
   engine::ComponentRef<AllTimeScript> _allTime;

@@ -23,7 +23,7 @@ namespace game {
 
 class StageFeedback : public engine::Component {
  public:
-  static constexpr const char* kTypeName = "StageFeedback";
+  static constexpr std::string_view kTypeName = "StageFeedback";
   static constexpr const char* kPassSound = "Sound/EffectSound/judge_pass";
   static constexpr const char* kFailSound = "Sound/EffectSound/judge_fail";
   // Seconds a word stays up, and a float's flight.

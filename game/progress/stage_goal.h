@@ -4,6 +4,7 @@
 // at every new happy guest. In the score mode it shows the best score instead ("Crown" and
 // "BEST 4200"); the score itself is the stage money beside it.
 #include <string>
+#include <string_view>
 
 #include "engine/render/color.h"
 #include "engine/scene/component.h"
@@ -13,7 +14,7 @@ namespace game {
 
 class StageGoal : public engine::Component {
  public:
-  static constexpr const char* kTypeName = "StageGoal";
+  static constexpr std::string_view kTypeName = "StageGoal";
   static constexpr engine::Color kReached{0x5D, 0xBB, 0x63, 255};
   static constexpr engine::Color kHeart{0xE9, 0x4F, 0x37, 255};
   static constexpr engine::Color kInk{0x3B, 0x23, 0x14, 255};

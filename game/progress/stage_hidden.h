@@ -1,6 +1,7 @@
 #pragma once
 // The second branch of stage entries: panels that are not in the catalogue (the score mode).
 // Opens without an unlock check, with the advertisement left to a draw.
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/node_ref.h"
@@ -10,6 +11,7 @@ namespace game {
 
 class StageHidden : public StageMap {
  public:
+  static constexpr std::string_view kTypeName = "StageHidden";
   int _guestNumber = 0;
   std::vector<engine::ComponentRef<engine::Button>> _button;  // open, close
 

@@ -1,6 +1,5 @@
 #pragma once
-// Registers the types that open, time and close a stage: result panel, ready-go cue, tutorial,
-// stage clock, camera fit and touch effects.
+// Registers the types that open and close a stage: result panel, ready-go cue and tutorial.
 namespace engine {
 class TypeRegistry;
 }

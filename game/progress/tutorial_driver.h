@@ -3,6 +3,8 @@
 // persistent PlayerScript's tutorial fields. The component sits on "StageTutorialCanvas", so it
 // runs only in the game scene; the step itself is a free function that the player could also
 // call from its own frame.
+#include <string_view>
+
 #include "engine/scene/component.h"
 
 namespace engine {
@@ -20,7 +22,7 @@ void DriveTutorial(engine::World& world, PlayerScript& player);
 
 class TutorialDriver : public engine::Component {
  public:
-  static constexpr const char* kTypeName = "TutorialDriver";
+  static constexpr std::string_view kTypeName = "TutorialDriver";
   void OnFrame() override;
 };
 

@@ -3,6 +3,8 @@
 // hidden text per page, "Text (0)" to "Text (4)", and a pointing "Hand" that each page puts by
 // what it talks about (the bubble, a barrel, a count, the bun, the clock) and bobs there. It only
 // shows pages; TutorialDriver decides when to turn them.
+#include <string_view>
+
 #include "engine/core/vec2.h"
 #include "engine/scene/component.h"
 #include "engine/scene/node_ref.h"
@@ -18,7 +20,7 @@ namespace game {
 
 class TutorialScript : public engine::Component {
  public:
-  static constexpr const char* kTypeName = "TutorialScript";
+  static constexpr std::string_view kTypeName = "TutorialScript";
   static constexpr int kPages = 5;
 
   engine::NodeRef _tutorialObj;

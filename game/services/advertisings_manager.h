@@ -3,6 +3,8 @@
 // panel's button calls AdvertismentStart just before the fade back to the map). The ad network's
 // game identifier is the settings value "ADGAMEID"; an empty one means no ads. One per run
 // (Singleton).
+#include <string_view>
+
 #include "game/core/singleton.h"
 #include "game/services/local_video_ads.h"
 
@@ -10,7 +12,7 @@ namespace game {
 
 class AdvertisingsManager : public Singleton<AdvertisingsManager> {
  public:
-  static constexpr const char* kTypeName = "AdvertisingsManager";
+  static constexpr std::string_view kTypeName = "AdvertisingsManager";
   static constexpr const char* kGameIdKey = "ADGAMEID";
   // The identifier this build ships with (the local ad layer takes any non-empty one).
   static constexpr const char* kDefaultGameId = "4417293";

@@ -2,6 +2,8 @@
 // Signs the player in to the game services when the game starts (the game manager's first
 // frame calls OnLogin). The only effect is a log line: "Success : <name>" or "Fall". Nothing
 // else of the services is used. One per run (Singleton).
+#include <string_view>
+
 #include "game/core/singleton.h"
 
 namespace game {
@@ -10,7 +12,7 @@ class LocalGameServices;
 
 class GooglePlayManager : public Singleton<GooglePlayManager> {
  public:
-  static constexpr const char* kTypeName = "GooglePlayManager";
+  static constexpr std::string_view kTypeName = "GooglePlayManager";
 
   bool init = false;  // the services have been set up this run
 

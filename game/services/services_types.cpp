@@ -8,13 +8,12 @@
 namespace game {
 
 void RegisterServicesTypes(engine::TypeRegistry& registry) {
-  registry.Register<GooglePlayManager>(GooglePlayManager::kTypeName)
+  registry.Register<GooglePlayManager>()
       .Field("init", &GooglePlayManager::init)
       .Operation("OnLogin", &GooglePlayManager::OnLogin)
       .Operation("OnLogOut", &GooglePlayManager::OnLogOut);
-  registry.Register<AdvertisingsManager>(AdvertisingsManager::kTypeName)
-      .Operation("AdvertismentStart", &AdvertisingsManager::AdvertismentStart);
-  registry.Register<VideoAdCard>(VideoAdCard::kTypeName);
+  registry.Register<AdvertisingsManager>().Operation("AdvertismentStart", &AdvertisingsManager::AdvertismentStart);
+  registry.Register<VideoAdCard>();
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 // Cost: a few node moves and a text change per frame while shown.
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/scene/component.h"
 #include "engine/scene/node_ref.h"
@@ -19,7 +20,7 @@ namespace game {
 
 class VideoAdCard : public engine::Component {
  public:
-  static constexpr const char* kTypeName = "VideoAdCard";
+  static constexpr std::string_view kTypeName = "VideoAdCard";
   static constexpr float kSeconds = 3.0f;
   // Above the black fade (1000): the ad plays over the scene change.
   static constexpr int kSortingOrder = 1100;

@@ -4,6 +4,7 @@
 // "minutes : seconds" without leading zeros in its child "Text", and ends the stage on the
 // first frame after the time has gone below 0. The stage manager reads "_allTime" by name.
 #include <string>
+#include <string_view>
 
 #include "engine/scene/component.h"
 #include "engine/scene/node_ref.h"
@@ -16,7 +17,7 @@ namespace game {
 
 class AllTimeScript : public engine::Component {
  public:
-  static constexpr const char* kTypeName = "AllTimeScript";
+  static constexpr std::string_view kTypeName = "AllTimeScript";
 
   float _allTime = 0.0f;  // seconds left
   engine::ComponentRef<engine::Text> _textTime;

@@ -5,6 +5,7 @@
 // wobble and the shake are timed sequences the caller starts on its own component.
 // Cost: one timed sequence per answer.
 #include <string>
+#include <string_view>
 
 #include "engine/core/vec2.h"
 #include "engine/scene/component.h"
@@ -19,7 +20,7 @@ namespace game {
 
 class AnswerNotice : public engine::Component {
  public:
-  static constexpr const char* kTypeName = "AnswerNotice";
+  static constexpr std::string_view kTypeName = "AnswerNotice";
   static constexpr const char* kNoSound = "Sound/EffectSound/no";
   static constexpr float kShowSeconds = 1.5f;
 

@@ -3,6 +3,7 @@
 // the load has finished. It survives scene changes, so the sequence it runs outlives the old scene.
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/sequence/sequence.h"
 #include "game/core/singleton.h"
@@ -13,7 +14,7 @@ enum class LoadSceneMode { Single, Additive };
 
 class cSceneManager : public Singleton<cSceneManager> {
  public:
-  static constexpr const char* kTypeName = "cSceneManager";
+  static constexpr std::string_view kTypeName = "cSceneManager";
   using CallBack = std::function<void()>;
 
   // Scene names in build order; the index overload reads its name from here.

@@ -2,6 +2,8 @@
 // The black fade image's two timed fades. Each step lowers or raises the opacity by 0.01 and
 // waits 0.01 s (at least a frame), so a full fade takes about a hundred frames. The end of a
 // fade-out asks the scene changer for the scene the game manager's current scene calls for.
+#include <string_view>
+
 #include "engine/scene/component.h"
 #include "engine/scene/node_ref.h"
 #include "engine/sequence/sequence.h"
@@ -11,6 +13,7 @@ namespace game {
 
 class FadeInOut : public engine::Component {
  public:
+  static constexpr std::string_view kTypeName = "FadeInOut";
   engine::ComponentRef<engine::Image> _uiImage;
   bool _skipFadeIn = false;   // request: end the running fade-in at its next step
   bool _skipFadeOut = false;  // request: end the running fade-out at its next step

@@ -3,6 +3,7 @@
 // fade image with a FadeInOut, and a "Text" child for short messages. It survives scene changes;
 // when the scene gives it no layer (made from nothing by GetInstance) it builds one itself.
 #include <string>
+#include <string_view>
 
 #include "engine/scene/node_ref.h"
 #include "game/core/singleton.h"
@@ -12,7 +13,7 @@ namespace game {
 
 class FadeInOutManager : public Singleton<FadeInOutManager> {
  public:
-  static constexpr const char* kTypeName = "FadeInOutManager";
+  static constexpr std::string_view kTypeName = "FadeInOutManager";
   static constexpr float kMessageSeconds = 5.0f;
 
   engine::ComponentRef<FadeInOut> _fadeInOut;

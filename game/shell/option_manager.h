@@ -23,7 +23,7 @@ namespace game {
 
 class OptionManager : public engine::Component {
  public:
-  static constexpr const char* kTypeName = "OptionManager";
+  static constexpr std::string_view kTypeName = "OptionManager";
 
   // --- fields, in the order the game reads them (found on first use) --------------------
   engine::NodeRef _blurObj;

@@ -6,7 +6,7 @@
 namespace game {
 
 void RegisterOptionsTypes(engine::TypeRegistry& registry) {
-  registry.Register<OptionManager>(OptionManager::kTypeName)
+  registry.Register<OptionManager>()
       .Field("_nowTruck", &OptionManager::_nowTruck)
       .Operation("MenuOpen", &OptionManager::MenuOpen)
       .Operation("MenuClose", &OptionManager::MenuClose)

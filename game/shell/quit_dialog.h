@@ -3,6 +3,8 @@
 // back key again) closes it and the game goes on underneath. Made from the template
 // "Prefabs/UI/QuitDialog" when asked and freed when closed, so it belongs to its scene and a
 // scene change takes it away. Cost: one template copy per opening, nothing per frame.
+#include <string_view>
+
 #include "engine/scene/component.h"
 
 namespace engine {
@@ -13,7 +15,7 @@ namespace game {
 
 class QuitDialog : public engine::Component {
  public:
-  static constexpr const char* kTypeName = "QuitDialog";
+  static constexpr std::string_view kTypeName = "QuitDialog";
   static constexpr const char* kTemplatePath = "Prefabs/UI/QuitDialog";
   static constexpr const char* kObjectName = "QuitDialog";
 

@@ -3,6 +3,7 @@
 // whole run, even an empty one for a path with nothing behind it (so a missing file is looked for
 // once). Cost: a hash-map find; the first request of a path reads the file.
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/audio/audio_clip.h"
@@ -12,7 +13,7 @@ namespace game {
 
 class ResourceManager : public Singleton<ResourceManager> {
  public:
-  static constexpr const char* kTypeName = "ResourceManager";
+  static constexpr std::string_view kTypeName = "ResourceManager";
 
   // nullptr: looked for, nothing there (or no sound device to load it with).
   std::unordered_map<std::string, const engine::AudioClip*> _audioCliplist;

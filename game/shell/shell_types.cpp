@@ -1,26 +1,32 @@
 #include "game/shell/shell_types.h"
 
 #include "engine/scene/type_registry.h"
+#include "game/shell/all_time_script.h"
 #include "game/shell/answer_notice.h"
+#include "game/shell/boom_effect_script.h"
 #include "game/shell/c_scene_manager.h"
+#include "game/shell/camera_resolution.h"
 #include "game/shell/fade_in_out.h"
 #include "game/shell/fade_in_out_manager.h"
 #include "game/shell/loding_manager.h"
 #include "game/shell/loding_script.h"
+#include "game/shell/particle_update.h"
 #include "game/shell/quit_dialog.h"
 #include "game/shell/resource_manager.h"
+#include "game/shell/rotate.h"
 #include "game/shell/sound_manager.h"
 #include "game/shell/sounds.h"
+#include "game/shell/touch_particle.h"
 
 namespace game {
 
 void RegisterShellTypes(engine::TypeRegistry& registry) {
-  registry.Register<cSceneManager>("cSceneManager");
-  registry.Register<AnswerNotice>(AnswerNotice::kTypeName);
-  registry.Register<LodingScript>("LodingScript").Operation("StartLoading", &LodingScript::StartLoading);
-  registry.Register<LodingManager>("LodingManager");
+  registry.Register<cSceneManager>();
+  registry.Register<AnswerNotice>();
+  registry.Register<LodingScript>().Operation("StartLoading", &LodingScript::StartLoading);
+  registry.Register<LodingManager>();
 
-  registry.Register<FadeInOut>("FadeInOut")
+  registry.Register<FadeInOut>()
       .Field("_skipFadeIn", &FadeInOut::_skipFadeIn)
       .Field("_skipFadeOut", &FadeInOut::_skipFadeOut)
       .Field("_fadeInSuccess", &FadeInOut::_fadeInSuccess)
@@ -29,7 +35,7 @@ void RegisterShellTypes(engine::TypeRegistry& registry) {
       .Operation("FadeOut", &FadeInOut::FadeOut)
       .Operation("FastSkipFadeIn", &FadeInOut::FastSkipFadeIn)
       .Operation("FastSkipFadeOut", &FadeInOut::FastSkipFadeOut);
-  registry.Register<FadeInOutManager>("FadeInOutManager")
+  registry.Register<FadeInOutManager>()
       .Field("_time", &FadeInOutManager::_time)
       .Operation("TextActiveTrue", &FadeInOutManager::TextActiveTrue)
       .Operation("FadeCameraSetting", &FadeInOutManager::FadeCameraSetting)
@@ -42,18 +48,23 @@ void RegisterShellTypes(engine::TypeRegistry& registry) {
       .Operation("FastSkipFadeOutStart", &FadeInOutManager::FastSkipFadeOutStart)
       .Operation("FadeOutSuccessInit", &FadeInOutManager::FadeOutSuccessInit);
 
-  registry.Register<Sounds>("Sounds");
-  registry.Register<SoundManager>("SoundManager")
+  registry.Register<Sounds>();
+  registry.Register<SoundManager>()
       .Field("_backgroundMute", &SoundManager::_backgroundMute)
       .Field("_effectMute", &SoundManager::_effectMute)
       .Field("_backgroundVolume", &SoundManager::_backgroundVolume)
       .Field("_effectVolume", &SoundManager::_effectVolume)
       .Field("_backgroundSoundSave", &SoundManager::_backgroundSoundSave)
       .Field("_effectSoundSave", &SoundManager::_effectSoundSave);
-  registry.Register<ResourceManager>("ResourceManager");
-  registry.Register<QuitDialog>(QuitDialog::kTypeName)
-      .Operation("Yes", &QuitDialog::Yes)
-      .Operation("No", &QuitDialog::No);
+  registry.Register<ResourceManager>();
+  registry.Register<QuitDialog>().Operation("Yes", &QuitDialog::Yes).Operation("No", &QuitDialog::No);
+
+  registry.Register<AllTimeScript>().Field("_allTime", &AllTimeScript::_allTime);
+  registry.Register<CameraResolution>();
+  registry.Register<TouchParticle>();
+  registry.Register<ParticleUpdate>();
+  registry.Register<BoomEffectScript>().Operation("BoomChildOn", &BoomEffectScript::BoomChildOn);
+  registry.Register<Rotate>();
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 // call is a short walk over its pool.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,7 +16,7 @@ namespace game {
 
 class SoundManager : public Singleton<SoundManager> {
  public:
-  static constexpr const char* kTypeName = "SoundManager";
+  static constexpr std::string_view kTypeName = "SoundManager";
   static constexpr std::size_t kEffectChannelsPerFile = 10;
   using EffectPool = std::vector<Sounds*>;
 

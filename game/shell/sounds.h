@@ -2,6 +2,7 @@
 // One sound channel: wraps the engine audio source it adds to its own object at creation.
 // Clips come from the resource cache, so each file is read once per run.
 #include <string>
+#include <string_view>
 
 #include "engine/audio/audio_source.h"
 #include "engine/scene/component.h"
@@ -10,6 +11,7 @@ namespace game {
 
 class Sounds : public engine::Component {
  public:
+  static constexpr std::string_view kTypeName = "Sounds";
   engine::AudioSource* _audioSource = nullptr;
 
   void OnCreate() override;

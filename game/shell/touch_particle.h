@@ -2,6 +2,7 @@
 // The touch effect: a pool of bursts (its children) and a click wherever the player touches, in
 // every scene. The first one made lives for the whole run; any later one destroys itself at
 // creation. A touch while every burst is still busy plays nothing.
+#include <string_view>
 #include <vector>
 
 #include "engine/core/vec2.h"
@@ -21,7 +22,7 @@ struct TouchParticleState {
 
 class TouchParticle : public engine::Component {
  public:
-  static constexpr const char* kTypeName = "TouchParticle";
+  static constexpr std::string_view kTypeName = "TouchParticle";
   static constexpr const char* kClickSound = "Sound/EffectSound/menu_select_1";
   static constexpr float kClickVolume = 0.2f;
 

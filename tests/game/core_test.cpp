@@ -331,9 +331,10 @@ class SettlementTest : public CoreTest {
     for (const char* s : {"S0", "S1", "S2"}) n += world_->Find(s)->ActiveSelf() ? 1 : 0;
     return n;
   }
+  // Through the registry: the clock is the shell's own AllTimeScript or the stand-in above.
   void SetTimeLeft(float seconds) {
-    static_cast<FakeStageClock*>(world_->FindPath("UI Canvas/AllTime")->GetComponentByName("AllTimeScript"))->_allTime =
-        seconds;
+    engine::Component* clock = world_->FindPath("UI Canvas/AllTime")->GetComponentByName("AllTimeScript");
+    clock->Type()->Field("_allTime")->read(*clock, seconds);
   }
 
   game::PlayerScript* player_ = nullptr;

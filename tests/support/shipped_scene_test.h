@@ -38,16 +38,11 @@ class ShippedSceneTest : public ::testing::Test {
     audio = engine::AudioDevice::Create(true);
     resources = std::make_unique<engine::Resources>(
         std::vector<std::filesystem::path>{std::filesystem::path(BUNSTACK_SOURCE_ASSETS) / "Resources"});
-    world = std::make_unique<engine::World>(registry);
-    auto& services = world->GetServices();
-    services.settings = store.get();
-    services.audio = audio.get();
-    services.resources = resources.get();
-    services.input = &input;
+    NewWorld();
     if (withDrawing_) {
       drawing = std::make_unique<engine::Drawing>(*world, nullptr, nullptr, nullptr, resources.get());
       world->AddSystem(drawing.get());
-      services.drawing = drawing.get();
+      world->GetServices().drawing = drawing.get();
     }
   }
   void TearDown() override {
@@ -55,6 +50,16 @@ class ShippedSceneTest : public ::testing::Test {
     drawing.reset();
     store.reset();
     std::filesystem::remove_all(dir);
+  }
+
+  // A fresh world on the same saved progress, audio, resources and input (no drawing system).
+  void NewWorld() {
+    world = std::make_unique<engine::World>(registry);
+    auto& services = world->GetServices();
+    services.settings = store.get();
+    services.audio = audio.get();
+    services.resources = resources.get();
+    services.input = &input;
   }
 
   // Loads the shipped scene and runs `frames` frames (a scene's first-arrival work).
