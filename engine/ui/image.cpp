@@ -45,11 +45,6 @@ Image::FillMethod Image::GetFillMethod() const {
   return static_cast<FillMethod>(method_);
 }
 
-void Image::SetFillMethod(FillMethod method) {
-  method_ = static_cast<int>(method);
-  fillMethod_ = kMethodNames[method_];
-}
-
 void Image::Paint(const DrawContext& context) {
   NodeRect rect = LocalRect();
   const Color tint = DrawColor();

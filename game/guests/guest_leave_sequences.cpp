@@ -35,10 +35,6 @@ void GuestScript::SpeedEndGuest() {
 
 void GuestScript::SpeedTimeOutGuest() { StartSequence("GuestScript.StartSpeedTimeOutGuest", StartSpeedTimeOutGuest()); }
 
-void GuestScript::HamburgerMove(float assemblyX, float assemblyY, engine::NodeRef assemblyObj) {
-  StartSequence("GuestScript.StartHamburgerMove", StartHamburgerMove(assemblyX, assemblyY, std::move(assemblyObj)));
-}
-
 void GuestScript::Shrink(float h) { GetNode().SetLocalScale({1.0f, h}); }
 
 void GuestScript::HideToppingCountLabels() {

@@ -56,7 +56,6 @@ class GuestScript : public engine::Component {
   // --- leaving (guest_leave_sequences.cpp) -------------------------------------------------
   void SpeedEndGuest();
   void SpeedTimeOutGuest();
-  void HamburgerMove(float assemblyX, float assemblyY, engine::NodeRef assemblyObj);
   engine::Sequence StartSpeedEndGuest();
   engine::Sequence StartSpeedTimeOutGuest();
   engine::Sequence StartFeverModEndGuest();

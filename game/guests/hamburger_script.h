@@ -47,8 +47,6 @@ class HamburgerScript : public engine::Component {
   engine::Sequence S_StartMove();
   engine::Sequence StartSpawnGuest();
 
-  [[nodiscard]] float ScaleY() const { return _scaleY; }
-
  private:
   friend void RegisterIngredientsTypes(engine::TypeRegistry& registry);
 

@@ -27,9 +27,6 @@ class IngredientRecipe : public engine::Component {
 
   void SpeedTouchGameIngredientRecipeMove();
   void S_RecipeReset();
-  [[nodiscard]] bool NowGuest() const;
-
-  [[nodiscard]] int OverToppingCount() const { return _overToppingCount; }
 
  private:
   friend void RegisterIngredientsTypes(engine::TypeRegistry& registry);

@@ -17,15 +17,6 @@ class FadeInOut : public engine::Component {
   bool _fadeInSuccess = false;
   bool _fadeOutSuccess = false;
 
-  [[nodiscard]] bool FadeInSuccess() const { return _fadeInSuccess; }
-  void FadeInSuccess(bool v) { _fadeInSuccess = v; }
-  [[nodiscard]] bool FadeOutSuccess() const { return _fadeOutSuccess; }
-  void FadeOutSuccess(bool v) { _fadeOutSuccess = v; }
-  [[nodiscard]] bool SkipFadeIn() const { return _skipFadeIn; }
-  void SkipFadeIn(bool v) { _skipFadeIn = v; }
-  [[nodiscard]] bool SkipFadeOut() const { return _skipFadeOut; }
-  void SkipFadeOut(bool v) { _skipFadeOut = v; }
-
   void FadeIn();
   void FadeOut();
   void FastSkipFadeIn();   // fully transparent at once

@@ -125,11 +125,6 @@ void FadeInOutManager::FastSkipFadeInStart() {
   if (FadeInOut* fade = Fade()) fade->FastSkipFadeIn();
 }
 
-bool FadeInOutManager::FadeInSuccess() const {
-  const FadeInOut* fade = Fade();
-  return fade && fade->_fadeInSuccess;
-}
-
 void FadeInOutManager::FadeInSuccessInit(bool init) {
   if (FadeInOut* fade = Fade()) fade->_fadeInSuccess = init;
   GameManager::GetInstance(GetWorld())->_fadeAction = false;
@@ -145,11 +140,6 @@ void FadeInOutManager::SkipFadeOutStart() {
 
 void FadeInOutManager::FastSkipFadeOutStart() {
   if (FadeInOut* fade = Fade()) fade->FastSkipFadeOut();
-}
-
-bool FadeInOutManager::FadeOutSuccess() const {
-  const FadeInOut* fade = Fade();
-  return fade && fade->_fadeOutSuccess;
 }
 
 void FadeInOutManager::FadeOutSuccessInit(bool init) {

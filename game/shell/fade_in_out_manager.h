@@ -18,9 +18,6 @@ class FadeInOutManager : public Singleton<FadeInOutManager> {
   engine::ComponentRef<FadeInOut> _fadeInOut;
   float _time = 0.0f;  // time left to show the message text
 
-  [[nodiscard]] float GetSetTime() const { return _time; }
-  void GetSetTime(float t) { _time = t; }
-
   void OnCreate() override;
   void OnFirstFrame() override;
   void OnFrame() override;
@@ -31,12 +28,10 @@ class FadeInOutManager : public Singleton<FadeInOutManager> {
   void FadeInStart();
   void SkipFadeInStart();
   void FastSkipFadeInStart();
-  [[nodiscard]] bool FadeInSuccess() const;
   void FadeInSuccessInit(bool init);  // also clears the game manager's _fadeAction
   void FadeOutStart();
   void SkipFadeOutStart();
   void FastSkipFadeOutStart();
-  [[nodiscard]] bool FadeOutSuccess() const;
   void FadeOutSuccessInit(bool init);  // also clears the game manager's _fadeAction
 
   // The fade component (nullptr only when the layer is missing).

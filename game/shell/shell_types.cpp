@@ -42,7 +42,7 @@ void RegisterShellTypes(engine::TypeRegistry& registry) {
       .Operation("FastSkipFadeOutStart", &FadeInOutManager::FastSkipFadeOutStart)
       .Operation("FadeOutSuccessInit", &FadeInOutManager::FadeOutSuccessInit);
 
-  registry.Register<Sounds>("Sounds");
+  registry.Register<Sounds>("Sounds").Operation("PauseSound", &Sounds::PauseSound);
   registry.Register<SoundManager>("SoundManager")
       .Field("_backgroundMute", &SoundManager::_backgroundMute)
       .Field("_effectMute", &SoundManager::_effectMute)

@@ -47,10 +47,6 @@ class SoundManager : public Singleton<SoundManager> {
   [[nodiscard]] bool EffectMute() const { return _effectMute; }
   // Silences or restores every effect channel.
   void EffectMute(bool m);
-  [[nodiscard]] float BackgroundSoundSave() const { return _backgroundSoundSave; }
-  void BackgroundSoundSave(float v) { _backgroundSoundSave = v; }
-  [[nodiscard]] float EffectSoundSave() const { return _effectSoundSave; }
-  void EffectSoundSave(float v) { _effectSoundSave = v; }
 
   // Every effect channel of every pool, pool by pool.
   void EnumerateEffectSoundList(const std::function<void(Sounds&)>& callback) const;

@@ -15,6 +15,7 @@
 #include "engine/resources/resources.h"
 #include "engine/runtime/engine_types.h"
 #include "engine/scene/world.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/core/core_types.h"
 #include "game/core/game_manager.h"
@@ -24,6 +25,7 @@
 #include "game/shell/resource_manager.h"
 #include "game/shell/shell_types.h"
 #include "game/shell/sound_manager.h"
+#include "game/shell/sounds.h"
 #include "tests/support/silent_wav.h"
 
 namespace {
@@ -244,6 +246,21 @@ TEST_F(ShellTest, EffectPoolGrowsToTenThenReusesIdleChannels) {
   auto& clips = game::ResourceManager::GetInstance(*world_)->_audioCliplist;
   ASSERT_EQ(clips.count("Sound/EffectSound/missing"), 1u);
   EXPECT_EQ(clips["Sound/EffectSound/missing"], nullptr) << "cached as empty";
+}
+
+TEST_F(ShellTest, AButtonInTheScenePausesAChannel) {
+  scenes_["SoundBoard"] = Json::parse(R"({"nodes": [
+      {"name": "Channel", "components": [{"type": "Sounds"}]},
+      {"name": "Pause", "components": [{"type": "Button", "onClick": [{"target": "Channel", "call": "Sounds.PauseSound"}]}]}]})");
+  ASSERT_NO_FATAL_FAILURE(Open("SoundBoard")) << "the scene names an operation the channel registers";
+  game::Sounds& channel = *world_->Find("Channel")->GetComponent<game::Sounds>();
+  channel.PlaySound(kEffect, true, false);
+  Step(10);
+  ASSERT_TRUE(channel.IsPlayingSound());
+  ASSERT_TRUE(world_->Find("Pause")->GetComponent<engine::Button>()->Click());
+  EXPECT_FALSE(channel.IsPlayingSound());
+  Step(10);
+  EXPECT_FALSE(channel.IsPlayingSound()) << "stays paused";
 }
 
 TEST_F(ShellTest, MusicRestartsAndMutesWithoutStopping) {
