@@ -36,7 +36,7 @@ void AudioSource::Play() {
   device->Stop(voice_);
   voice_ = AudioDevice::kNoVoice;
   if (const AudioClip* c = LoadedClip()) {
-    voice_ = device->Play(*c, loop, mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f), music);
+    voice_ = device->Play(*c, {.loop = loop, .volume = mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f), .music = music});
   }
 }
 

@@ -99,7 +99,7 @@ void Image::Paint(const DrawContext& context) {
       break;
   }
   if (part.u1 <= part.u0 || part.v1 <= part.v0) return;
-  painter.Paint(*context.target, *texture, rect, part, tint, false, false, plain);
+  painter.Paint(*context.target, *texture, rect, part, tint, {.sampleWhole = plain});
 }
 
 bool Image::CoversOpaquely(const RectF& screen, const ScreenMapping& mapping) const {
@@ -136,8 +136,8 @@ void Image::PaintRadial(const DrawContext& context, const QuadPainter& painter, 
       const bool in = row < kRadialRows && inside(uc, (row + 0.5f) * dv);
       if (in && runStart < 0) runStart = row;
       if (!in && runStart >= 0) {
-        painter.Paint(*context.target, texture, rect, QuadPart{u0, runStart * dv, u0 + du, row * dv}, tint, false,
-                      false, plain);
+        painter.Paint(*context.target, texture, rect, QuadPart{u0, runStart * dv, u0 + du, row * dv}, tint,
+                      {.sampleWhole = plain});
         runStart = -1;
       }
     }

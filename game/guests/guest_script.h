@@ -94,8 +94,15 @@ class GuestScript : public engine::Component {
   void HideToppingCountLabels();
   // The served stack, ready to fly: pieces moved to the flying layer, the bottom bun pinned.
   engine::NodeRef PrepareServedStack();
+  // How a leave sequence ends: outside a fever the stage counts the guest as gone; a served
+  // guest hides its flying stack and ends shrunk to nothing.
+  struct LeaveEnding {
+    bool countDeparture = false;
+    bool served = false;
+    engine::NodeRef stack{};
+  };
   // Shared last step of every leave sequence.
-  void FinishLeaving(bool countDeparture, bool hideStack, engine::NodeRef stack, bool shrinkToZero);
+  void FinishLeaving(const LeaveEnding& ending);
 
   DataCollection::EGuestJudgment _guestJudgment = DataCollection::EGuestJudgment::NORMAL;
   engine::ComponentRef<GuestManager> _guestM;

@@ -34,8 +34,8 @@ class SoundManager : public Singleton<SoundManager> {
   // Replaces and restarts whatever the music channel played.
   void PlayBackgroundSound(const std::string& filepath, bool blsLoop);
   // Plays on a channel of filepath's pool; dropped when all ten are busy.
-  void PlayEffectSound(const std::string& filepath, bool blsLoop, bool bls3d);
-  void PlayEffectSound(const std::string& filepath, float volume, bool blsLoop, bool bls3d);
+  void PlayEffectSound(const std::string& filepath, SoundPlay how = {});
+  void PlayEffectSound(const std::string& filepath, float volume, SoundPlay how = {});
 
   [[nodiscard]] float BackgroundVolume() const;
   void BackgroundVolume(float volume);

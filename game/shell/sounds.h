@@ -8,6 +8,12 @@
 
 namespace game {
 
+// How a channel plays a clip: once or looping, flat or positional.
+struct SoundPlay {
+  bool loop = false;
+  bool is3D = false;
+};
+
 class Sounds : public engine::Component {
  public:
   engine::AudioSource* _audioSource = nullptr;
@@ -15,7 +21,7 @@ class Sounds : public engine::Component {
   void OnCreate() override;
 
   // Plays filepath from its start (a path with no sound behind it plays nothing).
-  void PlaySound(const std::string& filepath, bool isLoop, bool is3DSound);
+  void PlaySound(const std::string& filepath, SoundPlay how = {});
   void PauseSound();
   void StopSound();
   [[nodiscard]] float Volume() const;
