@@ -1,6 +1,7 @@
 #include "engine/draw/drawing.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/draw/camera.h"
 #include "engine/draw/draw_context.h"
@@ -10,6 +11,7 @@
 #include "engine/render/render_target.h"
 #include "engine/render/texture_cache.h"
 #include "engine/scene/node.h"
+#include "engine/scene/root_entries.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -41,17 +43,9 @@ void Drawing::EnsureLists() {
   seenChange_ = world_.ChangeCount();
   std::vector<RootParts> before = std::move(rootParts_);
   rootParts_.clear();
-  std::size_t searchFrom = 0;  // roots mostly keep their order: look where the last one was
+  std::size_t searchFrom = 0;
   for (Node* root : world_.RootsView()) {
-    RootParts* kept = nullptr;
-    for (std::size_t k = 0; k < before.size() && !all; ++k) {
-      RootParts& candidate = before[(searchFrom + k) % before.size()];
-      if (candidate.root.Get() == root) {
-        kept = &candidate;
-        searchFrom = (searchFrom + k + 1) % before.size();
-        break;
-      }
-    }
+    RootParts* kept = all ? nullptr : FindRootEntry(before, root, searchFrom);
     if (kept != nullptr && kept->version == root->SubtreeVersion()) {
       rootParts_.push_back(std::move(*kept));
       continue;
@@ -99,26 +93,27 @@ namespace {
 // What a component is to the lists, found with casts once per component (see DrawRole).
 enum class Role : std::uint8_t { None, Canvas, WorldPart, Graphic, Camera, Button, Scrollbar, LogViewer, Mask };
 
+template <class Kind>
+bool IsA(DrawPart* part) {
+  return dynamic_cast<Kind*>(part) != nullptr;
+}
+
+// The first kind a part is decides its role.
+constexpr std::pair<Role, bool (*)(DrawPart*)> kRoles[] = {
+    {Role::Canvas, IsA<Canvas>},       {Role::WorldPart, IsA<WorldDrawable>}, {Role::Graphic, IsA<Graphic>},
+    {Role::Camera, IsA<Camera>},       {Role::Button, IsA<Button>},           {Role::Scrollbar, IsA<Scrollbar>},
+    {Role::LogViewer, IsA<LogViewer>}, {Role::Mask, IsA<RectMask>},
+};
+
 Role RoleOf(Component& c) {
   if (c.DrawRole() != Component::kUnclassified) return static_cast<Role>(c.DrawRole());
   Role role = Role::None;
   if (auto* part = dynamic_cast<DrawPart*>(&c)) {
-    if (dynamic_cast<Canvas*>(part) != nullptr)
-      role = Role::Canvas;
-    else if (dynamic_cast<WorldDrawable*>(part) != nullptr)
-      role = Role::WorldPart;
-    else if (dynamic_cast<Graphic*>(part) != nullptr)
-      role = Role::Graphic;
-    else if (dynamic_cast<Camera*>(part) != nullptr)
-      role = Role::Camera;
-    else if (dynamic_cast<Button*>(part) != nullptr)
-      role = Role::Button;
-    else if (dynamic_cast<Scrollbar*>(part) != nullptr)
-      role = Role::Scrollbar;
-    else if (dynamic_cast<LogViewer*>(part) != nullptr)
-      role = Role::LogViewer;
-    else if (dynamic_cast<RectMask*>(part) != nullptr)
-      role = Role::Mask;
+    for (const auto& [candidate, is] : kRoles)
+      if (is(part)) {
+        role = candidate;
+        break;
+      }
   }
   c.SetDrawRole(static_cast<std::uint8_t>(role));
   return role;

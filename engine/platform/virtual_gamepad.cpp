@@ -51,6 +51,10 @@ VirtualGamepad::~VirtualGamepad() {
 }
 
 void VirtualGamepad::Set(PadButton button, bool down) {
+  // A stick half is its axis pushed to the end `toFull` names, or the other one.
+  const auto stick = [&](SDL_GameControllerAxis axis, PadButton toFull) {
+    SDL_JoystickSetVirtualAxis(joystick_, axis, !down ? 0 : button == toFull ? kFull : -kFull);
+  };
   switch (button) {
     case PadButton::LeftTrigger:
       SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_TRIGGERLEFT, down ? kFull : kTriggerOut);
@@ -60,17 +64,11 @@ void VirtualGamepad::Set(PadButton button, bool down) {
       return;
     case PadButton::StickUp:
     case PadButton::StickDown:
-      SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTY,
-                                 !down                            ? 0
-                                 : button == PadButton::StickDown ? kFull
-                                                                  : -kFull);
+      stick(SDL_CONTROLLER_AXIS_LEFTY, PadButton::StickDown);
       return;
     case PadButton::StickLeft:
     case PadButton::StickRight:
-      SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTX,
-                                 !down                             ? 0
-                                 : button == PadButton::StickRight ? kFull
-                                                                   : -kFull);
+      stick(SDL_CONTROLLER_AXIS_LEFTX, PadButton::StickRight);
       return;
     case PadButton::Count:
       return;

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/component.h"
+#include "engine/scene/root_entries.h"
 #include "engine/scene/scene_file.h"
 
 namespace engine {
@@ -337,17 +338,9 @@ void World::RefreshOrder() {
   };
   std::vector<RootLists> before = std::move(rootLists_);
   rootLists_.clear();
-  std::size_t searchFrom = 0;  // roots mostly keep their order: look where the last one was
+  std::size_t searchFrom = 0;
   for (Node* r : RootsView()) {
-    RootLists* kept = nullptr;
-    for (std::size_t k = 0; k < before.size() && !allDirty_; ++k) {
-      RootLists& candidate = before[(searchFrom + k) % before.size()];
-      if (candidate.root.Get() == r) {
-        kept = &candidate;
-        searchFrom = (searchFrom + k + 1) % before.size();
-        break;
-      }
-    }
+    RootLists* kept = allDirty_ ? nullptr : FindRootEntry(before, r, searchFrom);
     if (kept != nullptr && kept->version == r->SubtreeVersion()) {
       // Those started since leave the list.
       std::erase_if(kept->unstarted, [](Component* c) { return c->Lifecycle().started || c->Lifecycle().destroyed; });

@@ -12,6 +12,21 @@ namespace {
 // Opacity moves in hundredths, counted as whole steps so the float never drifts past an end.
 constexpr int kSteps = 100;
 constexpr float kStepSeconds = 0.01f;
+
+// Loads `scene`, then runs the game manager's entry work for it and finds the scene's log
+// viewer button. The completion looks the game manager up again: it runs after the old scene
+// is gone.
+void ChangeSceneWithEntryWork(cSceneManager& scenes, engine::World& world, const char* scene,
+                              void (GameManager::*entryWork)()) {
+  scenes.ChangeScene(
+      scene,
+      [&world, entryWork] {
+        GameManager* m = GameManager::GetInstance(world);
+        (m->*entryWork)();
+        m->LogViewerButtonFind();
+      },
+      0.0f, LoadSceneMode::Single);
+}
 }  // namespace
 
 void FadeInOut::SetAlpha(float alpha) {
@@ -77,24 +92,10 @@ void FadeInOut::RequestNextScene() {
       break;
     }
     case EChangeScene::STAGEMAP:
-      scenes.ChangeScene(
-          "GameScene",
-          [&world] {
-            GameManager* m = GameManager::GetInstance(world);
-            m->ChangeStageSceneMethod();
-            m->LogViewerButtonFind();
-          },
-          0.0f, LoadSceneMode::Single);
+      ChangeSceneWithEntryWork(scenes, world, "GameScene", &GameManager::ChangeStageSceneMethod);
       break;
     case EChangeScene::GAME:
-      scenes.ChangeScene(
-          "StageMapScene",
-          [&world] {
-            GameManager* m = GameManager::GetInstance(world);
-            m->ChangeGameSceneMethod();
-            m->LogViewerButtonFind();
-          },
-          0.0f, LoadSceneMode::Single);
+      ChangeSceneWithEntryWork(scenes, world, "StageMapScene", &GameManager::ChangeGameSceneMethod);
       break;
   }
 }

@@ -39,6 +39,10 @@ class FadeInOutManager : public Singleton<FadeInOutManager> {
 
  private:
   void BuildLayer();
+  // What the fade operations share: each does its part on the fade when the layer is there.
+  void OnFade(void (FadeInOut::*step)());
+  void SetFadeFlag(bool FadeInOut::*flag, bool value);
+  void SuccessInit(bool FadeInOut::*success, bool init);  // and clears the game manager's _fadeAction
 };
 
 }  // namespace game
