@@ -36,39 +36,28 @@ void FadeInOut::SetAlpha(float alpha) {
   image->SetColor(engine::Color{0, 0, 0, static_cast<std::uint8_t>(std::lround(clamped * 255.0f))});
 }
 
-void FadeInOut::FadeIn() { StartSequence("FadeInOut.FadeIn", FadeInSequence()); }
+void FadeInOut::FadeIn() { StartSequence("FadeInOut.FadeIn", FadeSequence(false)); }
 
-void FadeInOut::FadeOut() { StartSequence("FadeInOut.FadeOut", FadeOutSequence()); }
+void FadeInOut::FadeOut() { StartSequence("FadeInOut.FadeOut", FadeSequence(true)); }
 
 void FadeInOut::FastSkipFadeIn() { SetAlpha(0.0f); }
 
 void FadeInOut::FastSkipFadeOut() { SetAlpha(1.0f); }
 
-engine::Sequence FadeInOut::FadeInSequence() {
-  for (int step = kSteps; step >= 0; --step) {
+engine::Sequence FadeInOut::FadeSequence(bool toBlack) {
+  bool& skip = toBlack ? _skipFadeOut : _skipFadeIn;
+  for (int done = 0; done <= kSteps; ++done) {
+    const int step = toBlack ? done : kSteps - done;
     SetAlpha(static_cast<float>(step) / kSteps);
-    if (_skipFadeIn) {
-      _skipFadeIn = false;
+    if (skip) {
+      skip = false;
       break;
     }
     co_await engine::Wait{kStepSeconds};
   }
-  SetAlpha(0.0f);
-  _fadeInSuccess = true;
-}
-
-engine::Sequence FadeInOut::FadeOutSequence() {
-  for (int step = 0; step <= kSteps; ++step) {
-    SetAlpha(static_cast<float>(step) / kSteps);
-    if (_skipFadeOut) {
-      _skipFadeOut = false;
-      break;
-    }
-    co_await engine::Wait{kStepSeconds};
-  }
-  SetAlpha(1.0f);
-  _fadeOutSuccess = true;
-  RequestNextScene();
+  SetAlpha(toBlack ? 1.0f : 0.0f);
+  (toBlack ? _fadeOutSuccess : _fadeInSuccess) = true;
+  if (toBlack) RequestNextScene();
 }
 
 void FadeInOut::RequestNextScene() {

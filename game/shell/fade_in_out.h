@@ -26,8 +26,8 @@ class FadeInOut : public engine::Component {
   void SetAlpha(float alpha);
 
  private:
-  engine::Sequence FadeInSequence();
-  engine::Sequence FadeOutSequence();
+  // The fade-out (to black, then the next scene) or the fade-in.
+  engine::Sequence FadeSequence(bool toBlack);
   void RequestNextScene();
 };
 
