@@ -43,11 +43,6 @@ Vec2 RectTransform::Size() const {
           (anchorMax_.y - anchorMin_.y) * parent.y + sizeDelta_.y};
 }
 
-void RectTransform::SetSize(Vec2 size) {
-  const Vec2 parent = Parent().size;
-  sizeDelta_ = {size.x - (anchorMax_.x - anchorMin_.x) * parent.x, size.y - (anchorMax_.y - anchorMin_.y) * parent.y};
-}
-
 NodeRect RectTransform::LocalRect() const {
   const Vec2 size = Size();
   const Vec2 pivot = ownCanvas_ ? Vec2{0.5f, 0.5f} : pivot_;  // Size() refreshed ownCanvas_

@@ -37,8 +37,6 @@ class RectTransform : public Component {
   void SetAnchorMax(Vec2 anchor) { SetAnchors(anchorMin_, anchor); }
   void SetAnchors(Vec2 anchorMin, Vec2 anchorMax);
   void SetSizeDelta(Vec2 sizeDelta) { sizeDelta_ = sizeDelta; }
-  // Sets sizeDelta so the rectangle has this size in the current parent.
-  void SetSize(Vec2 size);
 
   // The pivot's offset from the anchor reference point in the parent (from the local position).
   [[nodiscard]] Vec2 AnchoredPosition() const;

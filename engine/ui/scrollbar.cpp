@@ -37,11 +37,6 @@ void Scrollbar::SetValue(float value) {
   Notify();
 }
 
-void Scrollbar::SetSize(float size) {
-  size_ = std::clamp(size, 0.0f, 1.0f);
-  UpdateHandle();
-}
-
 void Scrollbar::Notify() {
   const float value = value_;
   listeners_.Fire(*this, onValueChanged_, nlohmann::json(value), value);

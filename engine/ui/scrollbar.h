@@ -35,7 +35,6 @@ class Scrollbar : public DrawPart {
   // Sets the value without notifying anyone (restoring a saved position).
   void SetValueWithoutNotify(float value);
   [[nodiscard]] float Size() const { return size_; }
-  void SetSize(float size);
   [[nodiscard]] Direction GetDirection() const;
   [[nodiscard]] bool Interactable() const { return interactable_; }
   void SetInteractable(bool on) { interactable_ = on; }
