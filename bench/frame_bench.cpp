@@ -108,12 +108,14 @@ nlohmann::json BenchScene() {
   return {{"nodes", nodes}};
 }
 
-std::vector<double> EngineFrames(engine::Engine& e, int frames) {
+// Microseconds each of `frames` calls of runner.Frame() took (the engine or the bare loop).
+template <class Runner>
+std::vector<double> TimedFrames(Runner& runner, int frames) {
   std::vector<double> us;
   us.reserve(static_cast<std::size_t>(frames));
   for (int i = 0; i < frames; ++i) {
     const auto t0 = Clock::now();
-    e.Frame();
+    runner.Frame();
     us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
   }
   return us;
@@ -243,17 +245,6 @@ struct Bare {
   }
 };
 
-std::vector<double> BareFrames(Bare& bare, int frames) {
-  std::vector<double> us;
-  us.reserve(static_cast<std::size_t>(frames));
-  for (int i = 0; i < frames; ++i) {
-    const auto t0 = Clock::now();
-    bare.Frame();
-    us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
-  }
-  return us;
-}
-
 }  // namespace
 
 int main(int, char** argv) {
@@ -268,11 +259,11 @@ int main(int, char** argv) {
   Bare bare(e.AssetsFolder() / "Resources" / "Images");
 
   std::vector<double> engineMedians, bareMedians;
-  EngineFrames(e, kWarmup);
-  BareFrames(bare, kWarmup);
+  TimedFrames(e, kWarmup);
+  TimedFrames(bare, kWarmup);
   for (int round = 0; round < kRounds; ++round) {
-    engineMedians.push_back(Median(EngineFrames(e, kMeasured)));
-    bareMedians.push_back(Median(BareFrames(bare, kMeasured)));
+    engineMedians.push_back(Median(TimedFrames(e, kMeasured)));
+    bareMedians.push_back(Median(TimedFrames(bare, kMeasured)));
   }
   const double eng = Median(engineMedians), raw = Median(bareMedians);
   std::printf(

@@ -88,43 +88,7 @@ void RunBare(SDL_Renderer* renderer, Recorded& r) {
       world.Step(0.02f, 8, 3);
       accumulator -= 0.02;
     }
-    for (const engine::DrawCall& c : frame) {
-      switch (c.kind) {
-        case engine::DrawCall::Kind::Texture: {
-          SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
-          SDL_SetTextureAlphaMod(c.texture, c.color.a);
-          const SDL_Rect source{c.source[0], c.source[1], c.source[2], c.source[3]};
-          const SDL_FRect dst{c.dst.x, c.dst.y, c.dst.w, c.dst.h};
-          SDL_RenderCopyExF(renderer, c.texture, c.hasSource ? &source : nullptr, &dst, c.angleDegrees, nullptr,
-                            static_cast<SDL_RendererFlip>(c.flip));
-          break;
-        }
-        case engine::DrawCall::Kind::Fill: {
-          SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, c.color.a);
-          const SDL_FRect area{c.dst.x, c.dst.y, c.dst.w, c.dst.h};
-          const bool opaque = c.color.a == 255;
-          if (opaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-          SDL_RenderFillRectF(renderer, &area);
-          if (opaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-          break;
-        }
-        case engine::DrawCall::Kind::Line:
-          SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, c.color.a);
-          SDL_RenderDrawLineF(renderer, c.dst.x, c.dst.y, c.dst.w, c.dst.h);
-          break;
-        case engine::DrawCall::Kind::Clip: {
-          const SDL_Rect area{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), static_cast<int>(c.dst.w),
-                              static_cast<int>(c.dst.h)};
-          SDL_RenderSetClipRect(renderer, &area);
-          break;
-        }
-        case engine::DrawCall::Kind::Unclip:
-          SDL_RenderSetClipRect(renderer, nullptr);
-          break;
-        case engine::DrawCall::Kind::Clear:  // never recorded
-          break;
-      }
-    }
+    for (const engine::DrawCall& c : frame) engine::IssueDrawCall(renderer, c);
     SDL_RenderFlush(renderer);
     r.bareMicros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
   }

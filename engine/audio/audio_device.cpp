@@ -44,7 +44,7 @@ double ChunkSeconds(const Mix_Chunk& chunk) {
 }  // namespace
 
 std::unique_ptr<AudioDevice> AudioDevice::Create(bool silent) {
-  auto silentDevice = [] { return std::unique_ptr<AudioDevice>(new AudioDevice(true, false)); };
+  auto silentDevice = [] { return std::unique_ptr<AudioDevice>(new AudioDevice(Backend::Silent)); };
   if (silent) return silentDevice();
   if (g_mixerOpen) {
     Log::Warning("An audio device is already open; this one plays silently");
@@ -74,10 +74,11 @@ std::unique_ptr<AudioDevice> AudioDevice::Create(bool silent) {
   g_mixerOpen = true;
   const char* driver = SDL_GetCurrentAudioDriver();
   Log::Info(std::string("Audio: ") + (driver ? driver : "?") + ", " + std::to_string(kChannels) + " channels");
-  return std::unique_ptr<AudioDevice>(new AudioDevice(false, true));
+  return std::unique_ptr<AudioDevice>(new AudioDevice(Backend::Mixer));
 }
 
-AudioDevice::AudioDevice(bool silent, bool ownsSdlAudio) : silent_(silent), ownsSdlAudio_(ownsSdlAudio) {}
+AudioDevice::AudioDevice(Backend backend)
+    : silent_(backend == Backend::Silent), ownsSdlAudio_(backend == Backend::Mixer) {}
 
 AudioDevice::~AudioDevice() {
   if (silent_) return;
@@ -118,10 +119,10 @@ const AudioClip* AudioDevice::LoadClip(const std::filesystem::path& file) {
   return slot.get();
 }
 
-AudioDevice::Voice AudioDevice::Play(const AudioClip& clip, bool loop, float volume, bool music) {
+AudioDevice::Voice AudioDevice::Play(const AudioClip& clip, const VoiceOptions& how) {
   if (!silent_ && !clip.chunk) return kNoVoice;  // a clip from a silent device
   int channel = kMusicChannel;
-  if (!music) {
+  if (!how.music) {
     channel = 1;
     while (channel < kChannels && !Free(channel)) ++channel;
     if (channel == kChannels) return kNoVoice;
@@ -129,11 +130,11 @@ AudioDevice::Voice AudioDevice::Play(const AudioClip& clip, bool loop, float vol
   VoiceState& v = voices_[static_cast<std::size_t>(channel)];
   v = VoiceState{};
   v.clip = &clip;
-  v.loop = loop;
-  v.volume = Clamp01(volume);
+  v.loop = how.loop;
+  v.volume = Clamp01(how.volume);
   if (!silent_) {
     ApplyVolume(channel);  // before it starts, so nothing sounds at the channel's old volume
-    if (Mix_PlayChannel(channel, clip.chunk.get(), loop ? -1 : 0) < 0) {
+    if (Mix_PlayChannel(channel, clip.chunk.get(), how.loop ? -1 : 0) < 0) {
       Log::Warning("Cannot play " + clip.path + ": " + Mix_GetError());
       v = VoiceState{};
       return kNoVoice;

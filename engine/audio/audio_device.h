@@ -37,10 +37,14 @@ class AudioDevice {
   // Cost: reads and decodes the whole file the first time.
   [[nodiscard]] const AudioClip* LoadClip(const std::filesystem::path& file);
 
-  // Starts `clip` (one loaded by this device) at `volume` 0..1. Music replaces whatever plays on
-  // the music channel; an effect takes the lowest free effect channel, or gets kNoVoice when all
-  // are busy.
-  Voice Play(const AudioClip& clip, bool loop, float volume, bool music);
+  struct VoiceOptions {
+    bool loop = false;
+    float volume = 1.0f;  // 0..1
+    bool music = false;
+  };
+  // Starts `clip` (one loaded by this device). Music replaces whatever plays on the music
+  // channel; an effect takes the lowest free effect channel, or gets kNoVoice when all are busy.
+  Voice Play(const AudioClip& clip, const VoiceOptions& how);
   void Pause(Voice voice);   // only a playing voice; its position is kept
   void Resume(Voice voice);  // only a paused voice
   void Stop(Voice voice);
@@ -68,7 +72,8 @@ class AudioDevice {
     double elapsed = 0.0;  // silent backend only
   };
 
-  AudioDevice(bool silent, bool ownsSdlAudio);
+  enum class Backend { Silent, Mixer };  // the mixer backend owns SDL's audio subsystem
+  explicit AudioDevice(Backend backend);
   [[nodiscard]] const VoiceState* Find(Voice voice) const;
   [[nodiscard]] VoiceState* Find(Voice voice);
   [[nodiscard]] bool Sounding(int channel) const;

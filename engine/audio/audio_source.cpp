@@ -36,16 +36,12 @@ void AudioSource::Play() {
   device->Stop(voice_);
   voice_ = AudioDevice::kNoVoice;
   if (const AudioClip* c = LoadedClip()) {
-    voice_ = device->Play(*c, loop, mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f), music);
+    voice_ = device->Play(*c, {.loop = loop, .volume = mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f), .music = music});
   }
 }
 
 void AudioSource::Pause() {
   if (AudioDevice* d = Device()) d->Pause(voice_);
-}
-
-void AudioSource::UnPause() {
-  if (AudioDevice* d = Device()) d->Resume(voice_);
 }
 
 void AudioSource::Stop() {
@@ -70,12 +66,6 @@ void AudioSource::SetMute(bool m) {
 
 void AudioSource::ApplyVolume() {
   if (AudioDevice* d = Device()) d->SetVolume(voice_, mute ? 0.0f : volume);
-}
-
-float AudioSource::ClipLength() const {
-  // Loading is a cache fill, not a change the caller can see.
-  const AudioClip* c = const_cast<AudioSource*>(this)->LoadedClip();
-  return c ? c->lengthSeconds : 0.0f;
 }
 
 void AudioSource::OnEnable() {

@@ -25,14 +25,11 @@ class AudioSource : public Component {
   [[nodiscard]] const std::string& Clip() const { return clip; }
   void Play();
   void Pause();
-  void UnPause();
   void Stop();
   [[nodiscard]] bool IsPlaying() const;
   void SetVolume(float v);
   void SetMute(bool m);
   void SetLoop(bool l) { loop = l; }
-  // Length of the current clip in seconds (0 when none could be loaded).
-  [[nodiscard]] float ClipLength() const;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -37,7 +37,6 @@ void Log::Write(LogLevel level, std::string_view line) {
 }
 
 const std::deque<std::string>& Log::Recent() { return State().recent; }
-void Log::ClearRecent() { State().recent.clear(); }
 void Log::SetEchoToStderr(bool echo) { State().echo = echo; }
 void Log::SetSink(std::function<void(LogLevel, std::string_view)> sink) { State().sink = std::move(sink); }
 

@@ -20,7 +20,6 @@ class Log {
 
   // The most recent lines, oldest first, as "[info] text".
   static const std::deque<std::string>& Recent();
-  static void ClearRecent();
 
   // Standard error stays quiet when false (tests, or a console run that keeps stdout clean
   // still writes to stderr; this is for tests that check lines without noise).

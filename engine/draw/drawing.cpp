@@ -1,6 +1,7 @@
 #include "engine/draw/drawing.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/draw/camera.h"
 #include "engine/draw/draw_context.h"
@@ -80,26 +81,27 @@ namespace {
 // What a component is to the lists, found with casts once per component (see DrawRole).
 enum class Role : std::uint8_t { None, Canvas, WorldPart, Graphic, Camera, Button, Scrollbar, LogViewer, Mask };
 
+template <class Kind>
+bool IsA(DrawPart* part) {
+  return dynamic_cast<Kind*>(part) != nullptr;
+}
+
+// The first kind a part is decides its role.
+constexpr std::pair<Role, bool (*)(DrawPart*)> kRoles[] = {
+    {Role::Canvas, IsA<Canvas>},       {Role::WorldPart, IsA<WorldDrawable>}, {Role::Graphic, IsA<Graphic>},
+    {Role::Camera, IsA<Camera>},       {Role::Button, IsA<Button>},           {Role::Scrollbar, IsA<Scrollbar>},
+    {Role::LogViewer, IsA<LogViewer>}, {Role::Mask, IsA<RectMask>},
+};
+
 Role RoleOf(Component& c) {
   if (c.DrawRole() != Component::kUnclassified) return static_cast<Role>(c.DrawRole());
   Role role = Role::None;
   if (auto* part = dynamic_cast<DrawPart*>(&c)) {
-    if (dynamic_cast<Canvas*>(part) != nullptr)
-      role = Role::Canvas;
-    else if (dynamic_cast<WorldDrawable*>(part) != nullptr)
-      role = Role::WorldPart;
-    else if (dynamic_cast<Graphic*>(part) != nullptr)
-      role = Role::Graphic;
-    else if (dynamic_cast<Camera*>(part) != nullptr)
-      role = Role::Camera;
-    else if (dynamic_cast<Button*>(part) != nullptr)
-      role = Role::Button;
-    else if (dynamic_cast<Scrollbar*>(part) != nullptr)
-      role = Role::Scrollbar;
-    else if (dynamic_cast<LogViewer*>(part) != nullptr)
-      role = Role::LogViewer;
-    else if (dynamic_cast<RectMask*>(part) != nullptr)
-      role = Role::Mask;
+    for (const auto& [candidate, is] : kRoles)
+      if (is(part)) {
+        role = candidate;
+        break;
+      }
   }
   c.SetDrawRole(static_cast<std::uint8_t>(role));
   return role;

@@ -45,7 +45,8 @@ bool QuadPainter::MayShow(const NodeRect& rect) const {
 }
 
 void QuadPainter::Paint(RenderTarget& target, const Texture& texture, const NodeRect& rect, const QuadPart& part,
-                        Color tint, bool flipX, bool flipY, bool sampleWhole) const {
+                        Color tint, QuadStyle style) const {
+  const auto [flipX, flipY, sampleWhole] = style;
   const float w = (part.u1 - part.u0) * rect.w * pxX_;
   const float h = (part.v1 - part.v0) * rect.h * std::fabs(pxY_);
   if (!(w > 0.0f) || !(h > 0.0f) || tint.a == 0) return;

@@ -29,6 +29,14 @@ struct QuadPart {
   float v1 = 1.0f;
 };
 
+// How a quad shows its texture: mirrored along x or y; with `sampleWhole` the whole texture is
+// stretched over the part drawn instead of the same part of it (plain colour quads).
+struct QuadStyle {
+  bool flipX = false;
+  bool flipY = false;
+  bool sampleWhole = false;
+};
+
 class QuadPainter {
  public:
   QuadPainter(const Affine2& world, const ScreenMapping& mapping);
@@ -41,10 +49,9 @@ class QuadPainter {
   // False when `rect` lies wholly outside the viewport, so a caller can skip finding a texture
   // for it (an off-screen picture would otherwise still be rasterised at its size).
   [[nodiscard]] bool MayShow(const NodeRect& rect) const;
-  // Draws `part` of `rect` showing the same part of `texture` (flipped as asked). With
-  // `sampleWhole` the whole texture is stretched over the part instead (plain colour quads).
+  // Draws `part` of `rect` showing `texture` as `style` says.
   void Paint(RenderTarget& target, const Texture& texture, const NodeRect& rect, const QuadPart& part, Color tint,
-             bool flipX = false, bool flipY = false, bool sampleWhole = false) const;
+             QuadStyle style = {}) const;
   // A rectangle in screen pixels centred on `centre`, `length` long along `angleDegrees`
   // (clockwise on screen) and `thickness` across, stretched from the whole texture.
   static void PaintBar(RenderTarget& target, const Texture& texture, const RectF& viewport, Vec2 centre, float length,

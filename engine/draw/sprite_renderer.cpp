@@ -46,7 +46,7 @@ void SpriteRenderer::Paint(const DrawContext& context) {
   const Texture* texture = picture_.Get(context.textures, context.resources, size.x * painter.PixelsPerUnitX(),
                                         size.y * painter.PixelsPerUnitY());
   if (texture == nullptr) return;
-  painter.Paint(*context.target, *texture, rect, QuadPart{}, color_, flipX_, flipY_);
+  painter.Paint(*context.target, *texture, rect, QuadPart{}, color_, {.flipX = flipX_, .flipY = flipY_});
 }
 
 }  // namespace engine

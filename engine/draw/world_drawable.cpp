@@ -4,11 +4,6 @@
 
 namespace engine {
 
-void WorldDrawable::SetSortingLayer(std::string name) {
-  sortingLayer_ = std::move(name);
-  layerIndex_ = -1;
-}
-
 int WorldDrawable::LayerIndex() const {
   if (layerIndex_ < 0) layerIndex_ = SortingLayers::IndexOf(sortingLayer_);
   return layerIndex_;

@@ -14,7 +14,6 @@ class TypeRegistry;
 class WorldDrawable : public DrawPart {
  public:
   [[nodiscard]] const std::string& SortingLayer() const { return sortingLayer_; }
-  void SetSortingLayer(std::string name);
   [[nodiscard]] int OrderInLayer() const { return orderInLayer_; }
   void SetOrderInLayer(int order) { orderInLayer_ = order; }
   // Draw position of the sorting layer (0 backmost).

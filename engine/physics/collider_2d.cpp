@@ -32,23 +32,11 @@ Collider2D::~Collider2D() {
   if (physics_) physics_->RemoveCollider(*this);
 }
 
-void Collider2D::SetOffset(Vec2 offset) {
-  offset_ = {offset.x, offset.y};
-  Rebuild();
-}
-
 void Collider2D::SetFriction(float friction) {
   friction_ = friction;
   if (!fixture_) return;
   fixture_->SetFriction(friction);
   ForEachContact(fixture_, [](b2Contact& contact) { contact.ResetFriction(); });
-}
-
-void Collider2D::SetBounciness(float bounciness) {
-  bounciness_ = bounciness;
-  if (!fixture_) return;
-  fixture_->SetRestitution(bounciness);
-  ForEachContact(fixture_, [](b2Contact& contact) { contact.ResetRestitution(); });
 }
 
 void Collider2D::SetDensity(float density) {
@@ -63,8 +51,6 @@ void Collider2D::SetTrigger(bool trigger) {
   isTrigger_ = trigger;
   if (fixture_) fixture_->SetSensor(trigger);
 }
-
-bool Collider2D::ContainsPoint(Vec2 world) const { return fixture_ && fixture_->TestPoint(b2Vec2(world.x, world.y)); }
 
 void Collider2D::OnEnable() {
   PhysicsWorld* physics = GetWorld().GetServices().physics;
@@ -176,18 +162,7 @@ void Collider2D::ForgetPhysics() {
   ownBody_ = nullptr;
 }
 
-void Collider2D::Rebuild() {
-  if (!fixture_) return;  // shape is read when the fixture is next made
-  Detach();
-  Attach();
-}
-
 // --- shapes --------------------------------------------------------------------------------
-
-void CircleCollider2D::SetRadius(float radius) {
-  radius_ = radius;
-  Rebuild();
-}
 
 b2Fixture* CircleCollider2D::MakeFixture(b2Body& body, b2FixtureDef& def, const Placement& at) const {
   b2CircleShape shape;
@@ -195,11 +170,6 @@ b2Fixture* CircleCollider2D::MakeFixture(b2Body& body, b2FixtureDef& def, const 
   shape.m_radius = std::max(radius_ * std::max(at.scale.x, at.scale.y), kMinExtent);
   def.shape = &shape;
   return body.CreateFixture(&def);
-}
-
-void BoxCollider2D::SetSize(Vec2 size) {
-  size_ = {size.x, size.y};
-  Rebuild();
 }
 
 b2Fixture* BoxCollider2D::MakeFixture(b2Body& body, b2FixtureDef& def, const Placement& at) const {

@@ -30,11 +30,9 @@ class Collider2D : public Component {
   ~Collider2D() override;
 
   [[nodiscard]] Vec2 Offset() const { return {offset_[0], offset_[1]}; }
-  void SetOffset(Vec2 offset);
   [[nodiscard]] float Friction() const { return friction_; }
   void SetFriction(float friction);
   [[nodiscard]] float Bounciness() const { return bounciness_; }
-  void SetBounciness(float bounciness);
   [[nodiscard]] float Density() const { return density_; }
   void SetDensity(float density);
   [[nodiscard]] bool IsTrigger() const { return isTrigger_; }
@@ -44,8 +42,6 @@ class Collider2D : public Component {
   [[nodiscard]] RigidBody2D* AttachedBody() const { return host_; }
   // True while the collider has a shape in the simulation.
   [[nodiscard]] bool InSimulation() const { return fixture_ != nullptr; }
-  // Whether a world point lies inside the shape (false while not in the simulation).
-  [[nodiscard]] bool ContainsPoint(Vec2 world) const;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -73,8 +69,6 @@ class Collider2D : public Component {
 
  protected:
   Collider2D() = default;
-  // Remakes the fixture after a shape change.
-  void Rebuild();
   // Creates this shape's fixture on `body` from `def` (material already filled in).
   virtual b2Fixture* MakeFixture(b2Body& body, b2FixtureDef& def, const Placement& at) const = 0;
 
@@ -99,7 +93,6 @@ class Collider2D : public Component {
 class CircleCollider2D final : public Collider2D {
  public:
   [[nodiscard]] float Radius() const { return radius_; }
-  void SetRadius(float radius);
 
  protected:
   b2Fixture* MakeFixture(b2Body& body, b2FixtureDef& def, const Placement& at) const override;
@@ -113,7 +106,6 @@ class CircleCollider2D final : public Collider2D {
 class BoxCollider2D final : public Collider2D {
  public:
   [[nodiscard]] Vec2 Size() const { return {size_[0], size_[1]}; }
-  void SetSize(Vec2 size);
 
  protected:
   b2Fixture* MakeFixture(b2Body& body, b2FixtureDef& def, const Placement& at) const override;

@@ -79,11 +79,6 @@ void PhysicsWorld::PhysicsStep(float seconds) {
   for (RigidBody2D* b : bodies_) b->PullTransform();
 }
 
-Vec2 PhysicsWorld::Gravity() const {
-  const b2Vec2 g = b2_->GetGravity();
-  return {g.x, g.y};
-}
-
 void PhysicsWorld::SetGravity(Vec2 gravity) { b2_->SetGravity(b2Vec2(gravity.x, gravity.y)); }
 
 std::vector<Collider2D*> PhysicsWorld::OverlapPointAll(Vec2 world) const {

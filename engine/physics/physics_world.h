@@ -44,7 +44,6 @@ class PhysicsWorld final : public WorldSystem {
   // Pushes nodes moved by code into their bodies, steps Box2D, writes moving bodies back.
   void PhysicsStep(float seconds) override;
 
-  [[nodiscard]] Vec2 Gravity() const;
   void SetGravity(Vec2 gravity);
 
   // The collider under a world point on an active node, or nullptr. When several overlap, the

@@ -62,21 +62,7 @@ void RigidBody2D::SetGravityScale(float scale) {
   }
 }
 
-void RigidBody2D::SetFreezeRotation(bool freeze) {
-  freezeRotation_ = freeze;
-  if (!body_) return;
-  body_->SetFixedRotation(freeze);  // resets the mass from the fixtures
-  RefreshMass();
-}
-
 float RigidBody2D::Mass() const { return body_ ? body_->GetMass() : mass_; }
-
-void RigidBody2D::SetMass(float mass) {
-  mass_ = mass < 0.0f ? 0.0f : mass;
-  if (!body_) return;
-  body_->ResetMassData();
-  RefreshMass();
-}
 
 void RigidBody2D::SetLinearDamping(float damping) {
   linearDamping_ = damping;
@@ -98,22 +84,11 @@ void RigidBody2D::SetVelocity(Vec2 velocity) {
   if (body_) body_->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
 }
 
-float RigidBody2D::AngularVelocity() const { return body_ ? body_->GetAngularVelocity() * kDegreesPerRadian : 0.0f; }
-
 void RigidBody2D::SetAngularVelocity(float degreesPerSecond) {
   if (body_) body_->SetAngularVelocity(degreesPerSecond / kDegreesPerRadian);
 }
 
-void RigidBody2D::ApplyImpulse(Vec2 impulse) {
-  if (body_) body_->ApplyLinearImpulseToCenter(b2Vec2(impulse.x, impulse.y), true);
-}
-
 bool RigidBody2D::Simulated() const { return body_ && body_->IsEnabled(); }
-
-void RigidBody2D::SetSimulated(bool simulated) {
-  simulated_ = simulated;
-  if (body_) body_->SetEnabled(simulated && IsActiveAndEnabled());
-}
 
 bool RigidBody2D::Awake() const { return body_ && body_->IsAwake(); }
 

@@ -36,11 +36,8 @@ class RigidBody2D : public Component {
   [[nodiscard]] float GravityScale() const { return gravityScale_; }
   void SetGravityScale(float scale);
   [[nodiscard]] bool FreezeRotation() const { return freezeRotation_; }
-  void SetFreezeRotation(bool freeze);
   // The mass in use: the live body's, or the "mass" field while there is no body.
   [[nodiscard]] float Mass() const;
-  // 0 goes back to the mass the colliders' density gives.
-  void SetMass(float mass);
   [[nodiscard]] float LinearDamping() const { return linearDamping_; }
   void SetLinearDamping(float damping);
   [[nodiscard]] float AngularDamping() const { return angularDamping_; }
@@ -49,16 +46,10 @@ class RigidBody2D : public Component {
   // World units per second; zero while there is no body.
   [[nodiscard]] Vec2 Velocity() const;
   void SetVelocity(Vec2 velocity);
-  // Degrees per second, counter-clockwise.
-  [[nodiscard]] float AngularVelocity() const;
   void SetAngularVelocity(float degreesPerSecond);
-  // An instant change of momentum through the centre of mass (mass * velocity change).
-  void ApplyImpulse(Vec2 impulse);
 
   // True while the body takes part in the simulation (it exists and is switched on).
   [[nodiscard]] bool Simulated() const;
-  // Takes the body out of the simulation, or puts it back, without touching the node.
-  void SetSimulated(bool simulated);
   // True while Box2D keeps the body awake (it has moved recently).
   [[nodiscard]] bool Awake() const;
 

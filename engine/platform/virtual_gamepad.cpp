@@ -57,6 +57,10 @@ VirtualGamepad::~VirtualGamepad() {
 }
 
 void VirtualGamepad::Set(PadButton button, bool down) {
+  // A stick half is its axis pushed to the end `toFull` names, or the other one.
+  const auto stick = [&](SDL_GameControllerAxis axis, PadButton toFull) {
+    SDL_JoystickSetVirtualAxis(joystick_, axis, StickAxis(down, button == toFull));
+  };
   switch (button) {
     case PadButton::LeftTrigger:
       SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_TRIGGERLEFT, down ? kFull : kTriggerOut);
@@ -66,12 +70,11 @@ void VirtualGamepad::Set(PadButton button, bool down) {
       return;
     case PadButton::StickUp:
     case PadButton::StickDown:
-      SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTY, StickAxis(down, button == PadButton::StickDown));
+      stick(SDL_CONTROLLER_AXIS_LEFTY, PadButton::StickDown);
       return;
     case PadButton::StickLeft:
     case PadButton::StickRight:
-      SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTX,
-                                 StickAxis(down, button == PadButton::StickRight));
+      stick(SDL_CONTROLLER_AXIS_LEFTX, PadButton::StickRight);
       return;
     case PadButton::Count:
       return;

@@ -177,47 +177,49 @@ void RenderTarget::Submit(const DrawCall& call) {
     Issue(call);
 }
 
-void RenderTarget::Issue(const DrawCall& c) {
+void IssueDrawCall(SDL_Renderer* renderer, const DrawCall& c) {
   switch (c.kind) {
     case DrawCall::Kind::Texture: {
       SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
       SDL_SetTextureAlphaMod(c.texture, c.color.a);
       const SDL_Rect source{c.source[0], c.source[1], c.source[2], c.source[3]};
       const SDL_FRect target{c.dst.x, c.dst.y, c.dst.w, c.dst.h};
-      SDL_RenderCopyExF(renderer_, c.texture, c.hasSource ? &source : nullptr, &target, c.angleDegrees, nullptr,
+      SDL_RenderCopyExF(renderer, c.texture, c.hasSource ? &source : nullptr, &target, c.angleDegrees, nullptr,
                         static_cast<SDL_RendererFlip>(c.flip));
       break;
     }
     case DrawCall::Kind::Fill: {
-      SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
+      SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, c.color.a);
       const SDL_FRect area{c.dst.x, c.dst.y, c.dst.w, c.dst.h};
       // An opaque colour looks the same blended or not, and the software renderer blends every
       // pixel by hand (a full-screen blended fill costs about as much as the rest of the frame).
       const bool opaque = c.color.a == 255;
-      if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-      SDL_RenderFillRectF(renderer_, &area);
-      if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      if (opaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+      SDL_RenderFillRectF(renderer, &area);
+      if (opaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
       break;
     }
     case DrawCall::Kind::Line:
-      SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
-      SDL_RenderDrawLineF(renderer_, c.dst.x, c.dst.y, c.dst.w, c.dst.h);
+      SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, c.color.a);
+      SDL_RenderDrawLineF(renderer, c.dst.x, c.dst.y, c.dst.w, c.dst.h);
       break;
     case DrawCall::Kind::Clip: {
       const SDL_Rect area{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), static_cast<int>(c.dst.w),
                           static_cast<int>(c.dst.h)};
-      SDL_RenderSetClipRect(renderer_, &area);
+      SDL_RenderSetClipRect(renderer, &area);
       break;
     }
     case DrawCall::Kind::Unclip:
-      SDL_RenderSetClipRect(renderer_, nullptr);
+      SDL_RenderSetClipRect(renderer, nullptr);
       break;
     case DrawCall::Kind::Clear:
-      SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
-      SDL_RenderClear(renderer_);
+      SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, c.color.a);
+      SDL_RenderClear(renderer);
       break;
   }
 }
+
+void RenderTarget::Issue(const DrawCall& c) { IssueDrawCall(renderer_, c); }
 
 void RenderTarget::IssuePending() {
   for (; issued_ < pending_.size(); ++issued_) Issue(pending_[issued_]);

@@ -80,6 +80,10 @@ struct DrawCall {
   bool operator==(const DrawCall&) const = default;
 };
 
+// Hands one call to SDL on `renderer`: how the target issues its calls, and how a benchmark
+// replays a recorded frame.
+void IssueDrawCall(SDL_Renderer* renderer, const DrawCall& call);
+
 // One per run: owns the window (if any), the SDL renderer and the frame being drawn. Main
 // thread only, like SDL's renderer.
 //

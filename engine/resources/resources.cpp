@@ -1,7 +1,6 @@
 #include "engine/resources/resources.h"
 
 #include <fstream>
-#include <sstream>
 
 #include "engine/core/log.h"
 
@@ -11,13 +10,10 @@ namespace fs = std::filesystem;
 
 namespace {
 const std::vector<std::string>& Extensions(ResourceKind kind) {
-  static const std::vector<std::string> text{".txt", ".json"};
   static const std::vector<std::string> templ{".json"};
   static const std::vector<std::string> picture{".svg", ".png"};
   static const std::vector<std::string> sound{".wav", ".ogg"};
   switch (kind) {
-    case ResourceKind::Text:
-      return text;
     case ResourceKind::Template:
       return templ;
     case ResourceKind::Picture:
@@ -25,7 +21,7 @@ const std::vector<std::string>& Extensions(ResourceKind kind) {
     case ResourceKind::Sound:
       return sound;
   }
-  return text;
+  return templ;
 }
 }  // namespace
 
@@ -75,20 +71,6 @@ std::optional<fs::path> Resources::Resolve(std::string_view path, ResourceKind k
   }
   resolved_[key] = found;
   return found;
-}
-
-const std::string* Resources::LoadText(std::string_view path) {
-  const std::string key(path);
-  if (auto it = texts_.find(key); it != texts_.end()) return it->second.get();
-  const auto file = Resolve(path, ResourceKind::Text);
-  if (!file) return nullptr;
-  std::ifstream in(*file, std::ios::binary);
-  if (!in) return nullptr;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  auto& slot = texts_[key];
-  slot = std::make_unique<std::string>(ss.str());
-  return slot.get();
 }
 
 const nlohmann::json* Resources::LoadJson(std::string_view path, std::string* error) {

@@ -15,7 +15,7 @@
 
 namespace engine {
 
-enum class ResourceKind { Text, Template, Picture, Sound };
+enum class ResourceKind { Template, Picture, Sound };
 
 class Resources {
  public:
@@ -30,8 +30,6 @@ class Resources {
   // not there is logged once, naming it: the game would otherwise go quiet without a word.
   [[nodiscard]] std::optional<std::filesystem::path> Resolve(std::string_view path, ResourceKind kind) const;
 
-  // Whole text of a .txt or .json resource; nullptr when missing.
-  [[nodiscard]] const std::string* LoadText(std::string_view path);
   // A parsed template or data document (.json); nullptr when missing or not valid JSON, with the
   // reason in `error` when given.
   [[nodiscard]] const nlohmann::json* LoadJson(std::string_view path, std::string* error = nullptr);
@@ -41,7 +39,6 @@ class Resources {
  private:
   std::vector<std::filesystem::path> roots_;
   mutable std::unordered_map<std::string, std::optional<std::filesystem::path>> resolved_;
-  std::unordered_map<std::string, std::unique_ptr<std::string>> texts_;
   std::unordered_map<std::string, std::unique_ptr<nlohmann::json>> documents_;
 };
 

@@ -161,8 +161,6 @@ World& Engine::GetWorld() { return *parts_->world; }
 Input& Engine::GetInput() { return parts_->input; }
 Drawing& Engine::GetDrawing() { return *parts_->drawing; }
 SettingsStore& Engine::Settings() { return *parts_->settings; }
-Resources& Engine::GetResources() { return *parts_->resources; }
-AudioDevice& Engine::Audio() { return *parts_->audio; }
 PhysicsWorld& Engine::Physics() { return *parts_->physics; }
 TypeRegistry& Engine::Registry() { return parts_->registry; }
 RenderTarget& Engine::Target() { return *parts_->target; }

@@ -53,8 +53,6 @@ class Engine {
   Input& GetInput();
   Drawing& GetDrawing();
   SettingsStore& Settings();
-  Resources& GetResources();
-  AudioDevice& Audio();
   PhysicsWorld& Physics();
   TypeRegistry& Registry();
   // The window (or, headless, the offscreen frame) the game draws into.

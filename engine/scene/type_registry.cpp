@@ -43,11 +43,4 @@ const OperationInfo* TypeRegistry::FindOperation(std::string_view qualified, con
   return info->Operation(qualified.substr(dot + 1));
 }
 
-std::vector<std::string> TypeRegistry::TypeNames() const {
-  std::vector<std::string> names;
-  for (const auto& t : types_) names.push_back(t->name);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 }  // namespace engine

@@ -131,7 +131,6 @@ class TypeRegistry {
   [[nodiscard]] const TypeInfo* Find(std::type_index type) const;
   // "Type.Operation" -> the operation; nullptr when either part is unknown.
   [[nodiscard]] const OperationInfo* FindOperation(std::string_view qualified, const TypeInfo** type = nullptr) const;
-  [[nodiscard]] std::vector<std::string> TypeNames() const;
 
  private:
   void Add(std::unique_ptr<TypeInfo> info);

@@ -112,11 +112,6 @@ std::size_t SequenceScheduler::Count() const {
       std::count_if(runners_.begin(), runners_.end(), [](const auto& r) { return !r->finished && !r->cancelled; }));
 }
 
-bool SequenceScheduler::IsRunning(SequenceId id) const {
-  return std::any_of(runners_.begin(), runners_.end(),
-                     [id](const auto& r) { return r->id == id && !r->finished && !r->cancelled; });
-}
-
 std::vector<std::string> SequenceScheduler::DebugNames() const {
   std::vector<std::string> names;
   for (const auto& r : runners_)

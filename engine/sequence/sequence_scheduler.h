@@ -51,7 +51,6 @@ class SequenceScheduler {
   void ResumeDue();
 
   [[nodiscard]] std::size_t Count() const;
-  [[nodiscard]] bool IsRunning(SequenceId id) const;
   // Debug names of the live sequences, for the log viewer and tests.
   [[nodiscard]] std::vector<std::string> DebugNames() const;
 

@@ -14,6 +14,7 @@
 
 #include "engine/draw/draw_part.h"
 #include "engine/ui/persistent_call.h"
+#include "engine/ui/ui_listeners.h"
 
 namespace engine {
 
@@ -21,15 +22,15 @@ class TypeRegistry;
 
 class Button : public DrawPart {
  public:
-  using ListenerId = std::uint32_t;
+  using ListenerId = UiListeners<>::Id;
 
   [[nodiscard]] bool Interactable() const { return interactable_; }
   void SetInteractable(bool on);
 
   // Runs `listener` on every click, after the scene file's calls; the id removes it again.
-  ListenerId AddListener(std::function<void()> listener);
-  void RemoveListener(ListenerId id);
-  void RemoveAllListeners() { listeners_.clear(); }
+  ListenerId AddListener(std::function<void()> listener) { return listeners_.Add(std::move(listener)); }
+  void RemoveListener(ListenerId id) { listeners_.Remove(id); }
+  void RemoveAllListeners() { listeners_.Clear(); }
 
   // Clicks the button as a tap would; false (and nothing happens) when it is off or not
   // interactable. Should a call free the button outright (a scene loaded at once), the rest
@@ -52,8 +53,7 @@ class Button : public DrawPart {
   friend void RegisterUiTypes(TypeRegistry& registry);
   bool interactable_ = true;
   std::vector<PersistentCall> onClick_;
-  std::vector<std::pair<ListenerId, std::function<void()>>> listeners_;
-  ListenerId nextId_ = 1;
+  UiListeners<> listeners_;
   bool pressed_ = false;
 };
 

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <optional>
 
-#include "engine/core/log.h"
 #include "engine/draw/draw_context.h"
 #include "engine/render/texture.h"
 #include "engine/render/texture_cache.h"
 #include "engine/scene/node.h"
+#include "engine/ui/named_choice.h"
 
 namespace engine {
 
@@ -19,6 +19,15 @@ constexpr const char* kMethodNames[] = {"none", "horizontal", "vertical", "radia
 // Radial fills are drawn as this many columns, each cut into runs of this many rows.
 constexpr int kRadialColumns = 16;
 constexpr int kRadialRows = 32;
+
+// A straight fill keeps `amount` of the span from `low` to `high`: the end part when it fills
+// from the far end, else the start.
+void KeepFilled(float& low, float& high, float amount, bool fromFarEnd) {
+  if (fromFarEnd)
+    low = 1.0f - amount;
+  else
+    high = amount;
+}
 
 }  // namespace
 
@@ -32,22 +41,8 @@ void Image::SetSprite(std::string path) {
 void Image::SetFillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.0f, 1.0f); }
 
 Image::FillMethod Image::GetFillMethod() const {
-  if (method_ < 0) {
-    method_ = 0;
-    bool known = false;
-    for (int i = 0; i < 4; ++i)
-      if (fillMethod_ == kMethodNames[i]) {
-        method_ = i;
-        known = true;
-      }
-    if (!known) Log::Warning("image fill method \"" + fillMethod_ + "\" is unknown; drawing the whole image");
-  }
+  if (method_ < 0) method_ = ChoiceIndex(fillMethod_, kMethodNames, "image fill method", "drawing the whole image");
   return static_cast<FillMethod>(method_);
-}
-
-void Image::SetFillMethod(FillMethod method) {
-  method_ = static_cast<int>(method);
-  fillMethod_ = kMethodNames[method_];
 }
 
 void Image::Paint(const DrawContext& context) {
@@ -85,16 +80,10 @@ void Image::Paint(const DrawContext& context) {
     case FillMethod::None:
       break;
     case FillMethod::Horizontal:
-      if (fillOrigin_ == 1)
-        part.u0 = 1.0f - amount;
-      else
-        part.u1 = amount;
+      KeepFilled(part.u0, part.u1, amount, fillOrigin_ == 1);
       break;
     case FillMethod::Vertical:
-      if (fillOrigin_ == 1)
-        part.v0 = 1.0f - amount;
-      else
-        part.v1 = amount;
+      KeepFilled(part.v0, part.v1, amount, fillOrigin_ == 1);
       break;
     case FillMethod::Radial360:
       if (amount < 1.0f) {
@@ -104,7 +93,7 @@ void Image::Paint(const DrawContext& context) {
       break;
   }
   if (part.u1 <= part.u0 || part.v1 <= part.v0) return;
-  painter.Paint(*context.target, *texture, rect, part, tint, false, false, plain);
+  painter.Paint(*context.target, *texture, rect, part, tint, {.sampleWhole = plain});
 }
 
 bool Image::CoversOpaquely(const RectF& screen, const ScreenMapping& mapping) const {
@@ -141,8 +130,8 @@ void Image::PaintRadial(const DrawContext& context, const QuadPainter& painter, 
       const bool in = row < kRadialRows && inside(uc, (row + 0.5f) * dv);
       if (in && runStart < 0) runStart = row;
       if (!in && runStart >= 0) {
-        painter.Paint(*context.target, texture, rect, QuadPart{u0, runStart * dv, u0 + du, row * dv}, tint, false,
-                      false, plain);
+        painter.Paint(*context.target, texture, rect, QuadPart{u0, runStart * dv, u0 + du, row * dv}, tint,
+                      {.sampleWhole = plain});
         runStart = -1;
       }
     }

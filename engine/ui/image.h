@@ -26,7 +26,6 @@ class Image : public Graphic {
   // Clamped to 0..1.
   void SetFillAmount(float amount);
   [[nodiscard]] FillMethod GetFillMethod() const;
-  void SetFillMethod(FillMethod method);
   [[nodiscard]] int FillOrigin() const { return fillOrigin_; }
   void SetFillOrigin(int origin) { fillOrigin_ = origin; }
   [[nodiscard]] bool PreserveAspect() const { return preserveAspect_; }

@@ -34,9 +34,6 @@ RectTransform::ParentRect RectTransform::Parent() const {
   return {};
 }
 
-Vec2 RectTransform::ParentSize() const { return Parent().size; }
-Vec2 RectTransform::ParentPivot() const { return Parent().pivot; }
-
 Vec2 RectTransform::AnchorReference(const ParentRect& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot) {
   const Vec2 lo{(anchorMin.x - parent.pivot.x) * parent.size.x, (anchorMin.y - parent.pivot.y) * parent.size.y};
   const Vec2 hi{(anchorMax.x - parent.pivot.x) * parent.size.x, (anchorMax.y - parent.pivot.y) * parent.size.y};
@@ -50,11 +47,6 @@ Vec2 RectTransform::Size() const {
   const Vec2 parent = Parent().size;
   return {(anchorMax_.x - anchorMin_.x) * parent.x + sizeDelta_.x,
           (anchorMax_.y - anchorMin_.y) * parent.y + sizeDelta_.y};
-}
-
-void RectTransform::SetSize(Vec2 size) {
-  const Vec2 parent = Parent().size;
-  sizeDelta_ = {size.x - (anchorMax_.x - anchorMin_.x) * parent.x, size.y - (anchorMax_.y - anchorMin_.y) * parent.y};
 }
 
 NodeRect RectTransform::LocalRect() const {
@@ -89,13 +81,6 @@ void RectTransform::SetAnchors(Vec2 anchorMin, Vec2 anchorMax) {
   const Vec2 anchored = placed ? AnchoredPosition() : anchoredPosition_;
   anchorMin_ = anchorMin;
   anchorMax_ = anchorMax;
-  if (placed) SetAnchoredPosition(anchored);
-}
-
-void RectTransform::SetPivot(Vec2 pivot) {
-  const bool placed = Lifecycle().created;
-  const Vec2 anchored = placed ? AnchoredPosition() : anchoredPosition_;
-  pivot_ = pivot;
   if (placed) SetAnchoredPosition(anchored);
 }
 

@@ -36,10 +36,7 @@ class RectTransform : public Component {
   void SetAnchorMin(Vec2 anchor) { SetAnchors(anchor, anchorMax_); }
   void SetAnchorMax(Vec2 anchor) { SetAnchors(anchorMin_, anchor); }
   void SetAnchors(Vec2 anchorMin, Vec2 anchorMax);
-  void SetPivot(Vec2 pivot);
   void SetSizeDelta(Vec2 sizeDelta) { sizeDelta_ = sizeDelta; }
-  // Sets sizeDelta so the rectangle has this size in the current parent.
-  void SetSize(Vec2 size);
 
   // The pivot's offset from the anchor reference point in the parent (from the local position).
   [[nodiscard]] Vec2 AnchoredPosition() const;
@@ -51,10 +48,6 @@ class RectTransform : public Component {
   [[nodiscard]] NodeRect LocalRect() const;
   // Corners in world space: bottom left, top left, top right, bottom right.
   [[nodiscard]] std::array<Vec2, 4> WorldCorners() const;
-  // The parent's rectangle size and pivot this one is anchored in (a canvas: its whole rect,
-  // pivot centred; no parent rectangle: size 0).
-  [[nodiscard]] Vec2 ParentSize() const;
-  [[nodiscard]] Vec2 ParentPivot() const;
 
   void OnCreate() override;
   void OnLateFrame() override;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/log.h"
 #include "engine/scene/node.h"
+#include "engine/ui/named_choice.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
@@ -13,16 +13,8 @@ constexpr const char* kDirections[] = {"leftToRight", "rightToLeft", "bottomToTo
 }
 
 Scrollbar::Direction Scrollbar::GetDirection() const {
-  if (parsedDirection_ < 0) {
-    parsedDirection_ = 0;
-    bool known = false;
-    for (int i = 0; i < 4; ++i)
-      if (direction_ == kDirections[i]) {
-        parsedDirection_ = i;
-        known = true;
-      }
-    if (!known) Log::Warning("scroll bar direction \"" + direction_ + "\" is unknown; using leftToRight");
-  }
+  if (parsedDirection_ < 0)
+    parsedDirection_ = ChoiceIndex(direction_, kDirections, "scroll bar direction", "using leftToRight");
   return static_cast<Direction>(parsedDirection_);
 }
 
@@ -45,36 +37,9 @@ void Scrollbar::SetValue(float value) {
   Notify();
 }
 
-void Scrollbar::SetSize(float size) {
-  size_ = std::clamp(size, 0.0f, 1.0f);
-  UpdateHandle();
-}
-
-Scrollbar::ListenerId Scrollbar::AddListener(std::function<void(float)> listener) {
-  const ListenerId id = nextId_++;
-  listeners_.emplace_back(id, std::move(listener));
-  return id;
-}
-
-void Scrollbar::RemoveListener(ListenerId id) {
-  listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [id](const auto& l) { return l.first == id; }),
-                   listeners_.end());
-}
-
 void Scrollbar::Notify() {
-  // Copies for the same reason as Button::Click: a call may change or free this scroll bar.
   const float value = value_;
-  const auto calls = onValueChanged_;
-  const auto listeners = listeners_;
-  const NodeRef self = GetNode().Ref();
-  for (const PersistentCall& call : calls) {
-    if (self.Get() == nullptr) return;
-    Invoke(*this, call, nlohmann::json(value));
-  }
-  for (const auto& [id, listener] : listeners) {
-    if (self.Get() == nullptr) return;
-    if (listener) listener(value);
-  }
+  listeners_.Fire(*this, onValueChanged_, nlohmann::json(value), value);
 }
 
 void Scrollbar::UpdateHandle() {

@@ -18,6 +18,7 @@
 #include "engine/draw/screen_mapping.h"
 #include "engine/scene/node_ref.h"
 #include "engine/ui/persistent_call.h"
+#include "engine/ui/ui_listeners.h"
 
 namespace engine {
 
@@ -26,7 +27,7 @@ class TypeRegistry;
 class Scrollbar : public DrawPart {
  public:
   enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
-  using ListenerId = std::uint32_t;
+  using ListenerId = UiListeners<float>::Id;
 
   [[nodiscard]] float Value() const { return value_; }
   // Clamps to 0..1; when the value changes, moves the handle and notifies the calls and listeners.
@@ -34,14 +35,13 @@ class Scrollbar : public DrawPart {
   // Sets the value without notifying anyone (restoring a saved position).
   void SetValueWithoutNotify(float value);
   [[nodiscard]] float Size() const { return size_; }
-  void SetSize(float size);
   [[nodiscard]] Direction GetDirection() const;
   [[nodiscard]] bool Interactable() const { return interactable_; }
   void SetInteractable(bool on) { interactable_ = on; }
 
-  ListenerId AddListener(std::function<void(float)> listener);
-  void RemoveListener(ListenerId id);
-  void RemoveAllListeners() { listeners_.clear(); }
+  ListenerId AddListener(std::function<void(float)> listener) { return listeners_.Add(std::move(listener)); }
+  void RemoveListener(ListenerId id) { listeners_.Remove(id); }
+  void RemoveAllListeners() { listeners_.Clear(); }
 
   void CollectOperations(std::vector<std::string>& out) const override { CollectCalls(onValueChanged_, out); }
   void OnCreate() override;
@@ -63,8 +63,7 @@ class Scrollbar : public DrawPart {
   std::string direction_ = "leftToRight";
   bool interactable_ = true;
   std::vector<PersistentCall> onValueChanged_;
-  std::vector<std::pair<ListenerId, std::function<void(float)>>> listeners_;
-  ListenerId nextId_ = 1;
+  UiListeners<float> listeners_;
   mutable int parsedDirection_ = -1;
   NodeRef handle_;
   float grab_ = 0.0f;  // where along the handle it was taken, in bar units

@@ -29,16 +29,6 @@ void Text::ParseAlignment() const {
   parsed_ = true;
 }
 
-Text::Horizontal Text::HorizontalAlignment() const {
-  ParseAlignment();
-  return horizontal_;
-}
-
-Text::Vertical Text::VerticalAlignment() const {
-  ParseAlignment();
-  return vertical_;
-}
-
 void Text::Paint(const DrawContext& context) {
   const Color tint = DrawColor();
   if (text_.empty() || context.texts == nullptr || context.target == nullptr || tint.a == 0) return;

@@ -45,8 +45,6 @@ class Text : public Graphic {
   // An outline colour with alpha 0 draws none.
   [[nodiscard]] Color Outline() const { return outline_; }
   void SetOutline(Color outline) { outline_ = outline; }
-  [[nodiscard]] Horizontal HorizontalAlignment() const;
-  [[nodiscard]] Vertical VerticalAlignment() const;
 
   void Paint(const DrawContext& context) override;
 

@@ -84,8 +84,6 @@ class GameManager : public Singleton<GameManager> {
   // --- properties ------------------------------------------------------------------------
   [[nodiscard]] bool GSOneStageMapScene() const { return _oneStageMapScene; }
   void GSOneStageMapScene(bool value) { _oneStageMapScene = value; }
-  [[nodiscard]] bool GSOneGameScene() const { return _oneGameScene; }
-  void GSOneGameScene(bool value) { _oneGameScene = value; }
   [[nodiscard]] bool GSReady() const { return _ready; }
   void GSReady(bool value) { _ready = value; }
 

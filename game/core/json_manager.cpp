@@ -62,12 +62,6 @@ void JsonManager::JsonInfo(const STIngredientData& IngredientData) {
   _array.push_back(std::move(record));
 }
 
-std::string JsonManager::SerializedText() const {
-  nlohmann::ordered_json title = _title;
-  title[_className] = _array;
-  return title.dump(2) + "\n";
-}
-
 std::filesystem::path JsonManager::WriteFile() const { return _resourceRoot / (_filePath + ".json"); }
 
 bool JsonManager::JsonSave() {

@@ -52,9 +52,6 @@ class JsonManager : public Singleton<JsonManager> {
   // list is then left as it was.
   [[nodiscard]] static bool ParseRecords(const nlohmann::json& document, const std::string& className,
                                          std::vector<STIngredientData>& out, std::string& error);
-  // The text JsonSave writes for a document (exactly these bytes go to the file).
-  [[nodiscard]] std::string SerializedText() const;
-
   // The file JsonSave writes to.
   [[nodiscard]] std::filesystem::path WriteFile() const;
 };

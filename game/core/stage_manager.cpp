@@ -207,7 +207,7 @@ engine::Sequence StageManager::StartShowStar(engine::NodeRef obj, int number) {
   for (int i = 0; i < number; ++i) {
     if (engine::Node* holder = obj.Get())
       if (engine::Node* star = holder->Child(static_cast<std::size_t>(i))) star->SetActive(true);
-    SoundManager::GetInstance(GetWorld())->PlayEffectSound(kStarSound, false, false);
+    SoundManager::GetInstance(GetWorld())->PlayEffectSound(kStarSound);
     co_await engine::Wait{kStarInterval};
   }
   co_await engine::NextFrame{};

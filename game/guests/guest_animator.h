@@ -22,7 +22,6 @@ class GuestAnimator : public engine::Component {
   float _bobHeight = 0.04f;  // world units at the look's own scale
 
   void SetTrigger(std::string_view trigger);
-  [[nodiscard]] bool Beating() const { return _beating; }
 
   void OnCreate() override;
   void OnFrame() override;

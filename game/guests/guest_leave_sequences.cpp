@@ -36,10 +36,6 @@ void GuestScript::SpeedEndGuest() {
 
 void GuestScript::SpeedTimeOutGuest() { StartSequence("GuestScript.StartSpeedTimeOutGuest", StartSpeedTimeOutGuest()); }
 
-void GuestScript::HamburgerMove(float assemblyX, float assemblyY, engine::NodeRef assemblyObj) {
-  StartSequence("GuestScript.StartHamburgerMove", StartHamburgerMove(assemblyX, assemblyY, std::move(assemblyObj)));
-}
-
 void GuestScript::Shrink(float h) { GetNode().SetLocalScale({1.0f, h}); }
 
 void GuestScript::HideToppingCountLabels() {
@@ -62,18 +58,18 @@ engine::NodeRef GuestScript::PrepareServedStack() {
   return stack ? stack->Ref() : engine::NodeRef{};
 }
 
-void GuestScript::FinishLeaving(bool countDeparture, bool hideStack, const engine::NodeRef& stack, bool shrinkToZero) {
+void GuestScript::FinishLeaving(const LeaveEnding& ending) {
   engine::World& world = GetWorld();
-  if (hideStack)
-    if (engine::Node* s = stack.Get()) s->SetActive(false);
+  if (ending.served)
+    if (engine::Node* s = ending.stack.Get()) s->SetActive(false);
   for (const auto& child : GetNode().Children()) child->SetActive(false);
-  if (countDeparture) ++StageManager::GetInstance(world)->_nowGuest;
+  if (ending.countDeparture) ++StageManager::GetInstance(world)->_nowGuest;
   _limitTime = 0.0f;
   _timeOut = false;
   GameManager& gm = *GameManager::GetInstance(world);
   gm._notGameOver = false;
   gm._guestStopTime = false;  // every guest's patience runs again
-  if (shrinkToZero) Shrink(0.0f);
+  if (ending.served) Shrink(0.0f);
   GetNode().SetActive(false);
 }
 
@@ -101,7 +97,7 @@ engine::Sequence GuestScript::StartSpeedEndGuest() {
   StartSequence("GuestScript.StartHamburgerMove", StartHamburgerMove(kFlightStart.x, kFlightStart.y, stack));
   co_await engine::Wait{kServedPause};
   co_await ShrinkAway(true);
-  FinishLeaving(true, true, stack, true);
+  FinishLeaving({.countDeparture = true, .served = true, .stack = stack});
 }
 
 engine::Sequence GuestScript::StartSpeedTimeOutGuest() {
@@ -117,7 +113,7 @@ engine::Sequence GuestScript::StartSpeedTimeOutGuest() {
   }
   HideToppingCountLabels();
   co_await ShrinkAway(true);
-  FinishLeaving(true, false, {}, false);
+  FinishLeaving({.countDeparture = true});
 }
 
 engine::Sequence GuestScript::StartFeverModEndGuest() {
@@ -129,7 +125,7 @@ engine::Sequence GuestScript::StartFeverModEndGuest() {
   const engine::NodeRef stack = PrepareServedStack();
   StartSequence("GuestScript.StartHamburgerMove", StartHamburgerMove(kFlightStart.x, kFlightStart.y, stack));
   co_await ShrinkAway(false);
-  FinishLeaving(false, true, stack, true);
+  FinishLeaving({.served = true, .stack = stack});
 }
 
 engine::Sequence GuestScript::StartFeverModTimeOutGuest() {
@@ -142,7 +138,7 @@ engine::Sequence GuestScript::StartFeverModTimeOutGuest() {
   }
   HideToppingCountLabels();
   co_await ShrinkAway(false);
-  FinishLeaving(false, false, {}, false);
+  FinishLeaving({});
 }
 
 // The guest shrinks out of the line; a guest leaving the counter outside a fever moves the line

@@ -193,9 +193,4 @@ engine::Node* GuestManager::GuestFeverCreate() {
   return guest;
 }
 
-int GuestManager::HamburgerManagerChildCount() const {
-  if (HamburgerManager* hub = _hamburgerM.Get()) return static_cast<int>(hub->GetNode().ChildCount());
-  return 0;
-}
-
 }  // namespace game

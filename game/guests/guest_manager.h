@@ -57,7 +57,6 @@ class GuestManager : public engine::Component {
   // Moves every waiting guest one place forward, front first, one per frame.
   engine::Sequence StartSpeedNextGuestMove();
   engine::Node* GuestFeverCreate();
-  [[nodiscard]] int HamburgerManagerChildCount() const;
 
   // The fever start check of a served, pleased queue guest with `limitTime` patience left.
   void FeverStartCheck(float limitTime);
@@ -76,8 +75,6 @@ class GuestManager : public engine::Component {
   [[nodiscard]] float FeverTimes() const { return _feverTimes; }
   // Setting the fever time starts counting it from now.
   void FeverTimes(float v);
-  [[nodiscard]] bool GSFeverEnd() const { return _feverEnd; }
-  void GSFeverEnd(bool v) { _feverEnd = v; }
   [[nodiscard]] bool GSGimmickLid() const { return _gimmickLid; }
   void GSGimmickLid(bool v) { _gimmickLid = v; }
 

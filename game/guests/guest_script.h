@@ -60,7 +60,6 @@ class GuestScript : public engine::Component {
   // --- leaving (guest_leave_sequences.cpp) -------------------------------------------------
   void SpeedEndGuest();
   void SpeedTimeOutGuest();
-  void HamburgerMove(float assemblyX, float assemblyY, engine::NodeRef assemblyObj);
   engine::Sequence StartSpeedEndGuest();
   engine::Sequence StartSpeedTimeOutGuest();
   engine::Sequence StartFeverModEndGuest();
@@ -97,8 +96,15 @@ class GuestScript : public engine::Component {
   void HideToppingCountLabels();
   // The served stack, ready to fly: pieces moved to the flying layer, the bottom bun pinned.
   engine::NodeRef PrepareServedStack();
+  // How a leave sequence ends: outside a fever the stage counts the guest as gone; a served
+  // guest hides its flying stack and ends shrunk to nothing.
+  struct LeaveEnding {
+    bool countDeparture = false;
+    bool served = false;
+    engine::NodeRef stack{};
+  };
   // Shared last step of every leave sequence.
-  void FinishLeaving(bool countDeparture, bool hideStack, const engine::NodeRef& stack, bool shrinkToZero);
+  void FinishLeaving(const LeaveEnding& ending);
 
   DataCollection::EGuestJudgment _guestJudgment = DataCollection::EGuestJudgment::NORMAL;
   engine::ComponentRef<GuestManager> _guestM;

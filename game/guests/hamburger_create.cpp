@@ -5,6 +5,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/core/ingredient_table.h"
+#include "game/core/ingredient_templates.h"
 #include "game/guests/hamburger_script.h"
 
 namespace game {
@@ -17,11 +18,7 @@ constexpr int kOrderPictureOrder = 2;
 void HamburgerCreate::OnCreate() { LoadRecipe(); }
 
 void HamburgerCreate::LoadRecipe() {
-  _recipeTemplates = {};
-  engine::Resources* resources = GetWorld().GetServices().resources;
-  if (resources == nullptr) return;
-  for (std::size_t i = 0; i < kIngredients.size(); ++i)
-    _recipeTemplates[i] = resources->LoadJson(kIngredients[i].orderTemplate);
+  _recipeTemplates = LoadIngredientTemplates(GetWorld(), &IngredientRow::orderTemplate);
 }
 
 namespace {

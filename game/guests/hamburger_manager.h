@@ -31,8 +31,6 @@ class HamburgerManager : public engine::Component {
   void S_GuestTimeOut();
   void S_ThisObjectActiveFalse();
 
-  [[nodiscard]] HamburgerScript* Hamburger() const { return _hamburger.Get(); }
-
  private:
   friend void RegisterGuestsTypes(engine::TypeRegistry& registry);
 

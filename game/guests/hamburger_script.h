@@ -47,8 +47,6 @@ class HamburgerScript : public engine::Component {
   engine::Sequence S_StartMove();
   engine::Sequence StartSpawnGuest();
 
-  [[nodiscard]] float ScaleY() const { return _scaleY; }
-
  private:
   [[nodiscard]] static int KindOf(const std::string& name);  // -1 for a non-topping
   [[nodiscard]] GuestManager* Guests() const;

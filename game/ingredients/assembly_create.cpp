@@ -10,6 +10,7 @@
 #include "engine/scene/world.h"
 #include "game/core/game_manager.h"
 #include "game/core/ingredient_table.h"
+#include "game/core/ingredient_templates.h"
 #include "game/ingredients/hamburger_recipe_script.h"
 
 namespace game {
@@ -27,11 +28,7 @@ float HalfHeight(const engine::Node& piece) {
 void AssemblyCreate::OnCreate() { LoadtAssembly(); }
 
 void AssemblyCreate::LoadtAssembly() {
-  _assemblyTemplates = {};
-  engine::Resources* resources = GetWorld().GetServices().resources;
-  if (resources == nullptr) return;
-  for (std::size_t i = 0; i < kIngredients.size(); ++i)
-    _assemblyTemplates[i] = resources->LoadJson(kIngredients[i].assemblyTemplate);
+  _assemblyTemplates = LoadIngredientTemplates(GetWorld(), &IngredientRow::assemblyTemplate);
 }
 
 void AssemblyCreate::ParentObject(engine::Node* parent) {

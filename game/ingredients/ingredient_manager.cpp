@@ -199,7 +199,7 @@ void IngredientManager::GimmickButton(DataCollection::EIngredientNumber topping)
 
 void IngredientManager::BreadButton() {
   if (!Playing() || !GuestAtCounter()) return;
-  SoundManager::GetInstance(GetWorld())->PlayEffectSound("Sound/EffectSound/bell", false, false);
+  SoundManager::GetInstance(GetWorld())->PlayEffectSound("Sound/EffectSound/bell");
   if (AssemblyCreate* create = _assemblyCreate.Get())
     create->AssemblyChildCreate(DataCollection::EIngredientNumber::BREAD, _assemblyGravity, _assemblyUpPos,
                                 _assemblyOrderLayer);

@@ -53,11 +53,6 @@ PlayerScript* IngredientRecipe::Player() {
   return _player.Get();
 }
 
-bool IngredientRecipe::NowGuest() const {
-  const GuestManager* guests = _guestM.Get();
-  return guests != nullptr && guests->_nowGuest;
-}
-
 void IngredientRecipe::SpeedTouchGameIngredientRecipeMove() {
   SpeedTouchGameRecipeSort();
   SpeedTouchGameCheck();

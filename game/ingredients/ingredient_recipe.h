@@ -25,9 +25,6 @@ class IngredientRecipe : public engine::Component {
 
   void SpeedTouchGameIngredientRecipeMove();
   void S_RecipeReset();
-  [[nodiscard]] bool NowGuest() const;
-
-  [[nodiscard]] int OverToppingCount() const { return _overToppingCount; }
 
  private:
   void SpeedTouchGameRecipeSort();

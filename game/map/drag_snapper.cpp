@@ -26,10 +26,6 @@ BUNSTACK_SCENE_LOOKUP(kSky1, kInStageMap, "StageCanvas/Scroll View/List/StageMap
 BUNSTACK_SCENE_LOOKUP(kSky2, kInStageMap, "StageCanvas/Scroll View/List/StageMap_2/Image/Sky");
 BUNSTACK_SCENE_LOOKUP(kWindmillSails, kInStageMap, "StageCanvas/Scroll View/List/StageMap_0/Image/Windmill/Sails");
 
-void Show(const engine::NodeRef& ref, bool shown) {
-  if (engine::Node* node = ref.Get()) node->SetActive(shown);
-}
-
 engine::NodeRef RefOf(engine::Node* node) { return node ? node->Ref() : engine::NodeRef(); }
 
 }  // namespace
@@ -39,10 +35,9 @@ engine::Node* DragSnapper::Strip() const {
   return list ? &list->GetNode() : nullptr;
 }
 
-float DragSnapper::PageWidth() const {
-  engine::RectTransform* list = _list.Get();
-  return list && _count > 0 ? list->Size().x / static_cast<float>(_count) : 0.0f;
-}
+float DragSnapper::PageWidth() const { return game::PageWidth(_list.Get(), _count); }
+
+void DragSnapper::ShowArrows() { ShowPageArrows(_leftObj.Get(), _rightObj.Get(), _page, _minPage, _maxPage); }
 
 void DragSnapper::Remember() {
   PlayerScript* player = _player.Get();
@@ -84,16 +79,7 @@ void DragSnapper::OnFirstFrame() {
     Remember();
   }
 
-  if (_page == _minPage) {
-    Show(_leftObj, false);
-    Show(_rightObj, true);
-  } else if (_page == _maxPage) {
-    Show(_rightObj, false);
-    Show(_leftObj, true);
-  } else if (_page > _minPage && _page < _maxPage) {
-    Show(_leftObj, true);
-    Show(_rightObj, true);
-  }
+  ShowArrows();
 }
 
 void DragSnapper::Right() {
@@ -103,13 +89,7 @@ void DragSnapper::Right() {
   _isScroll = true;
   _pos -= PageWidth();
   _movePos = _pos;
-  if (_page == _maxPage) {
-    Show(_rightObj, false);
-    Show(_leftObj, true);
-  } else if (_page > _minPage) {
-    Show(_leftObj, true);
-    Show(_rightObj, true);
-  }
+  ShowArrows();
   StartSequence("DragSnapper.Scroll", Scroll());
 }
 
@@ -120,13 +100,7 @@ void DragSnapper::Left() {
   _isScroll = true;
   _pos += PageWidth();
   _movePos = _pos;
-  if (_page == _minPage) {
-    Show(_leftObj, false);
-    Show(_rightObj, true);
-  } else if (_page < _maxPage) {
-    Show(_leftObj, true);
-    Show(_rightObj, true);
-  }
+  ShowArrows();
   StartSequence("DragSnapper.Scroll", Scroll());
 }
 

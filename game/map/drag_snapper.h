@@ -57,6 +57,7 @@ class DragSnapper : public engine::Component {
  private:
   [[nodiscard]] engine::Node* Strip() const;
   [[nodiscard]] float PageWidth() const;
+  void ShowArrows();
   void Remember();
 };
 

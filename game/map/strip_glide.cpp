@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/node.h"
+#include "engine/ui/rect_transform.h"
 
 namespace game {
 
@@ -15,6 +16,26 @@ bool GlideStripStep(engine::Node& strip, float targetX, float elapsed, float rat
   const engine::Vec2 target{targetX, 0.0f};
   strip.SetLocalPosition(LerpClamped(strip.LocalPosition(), target, elapsed * rate));
   return (strip.LocalPosition() - target).Length() < arriveDistance;
+}
+
+float PageWidth(const engine::RectTransform* list, int count) {
+  return list && count > 0 ? list->Size().x / static_cast<float>(count) : 0.0f;
+}
+
+void ShowPageArrows(engine::Node* left, engine::Node* right, int page, int minPage, int maxPage) {
+  const auto show = [](engine::Node* arrow, bool shown) {
+    if (arrow) arrow->SetActive(shown);
+  };
+  if (page == minPage) {
+    show(left, false);
+    show(right, true);
+  } else if (page == maxPage) {
+    show(right, false);
+    show(left, true);
+  } else if (page > minPage && page < maxPage) {
+    show(left, true);
+    show(right, true);
+  }
 }
 
 }  // namespace game

@@ -64,10 +64,7 @@ engine::Node* TruckDragSnapper::MoneyChild(std::string_view name) const {
   return money ? money->FindChild(name) : nullptr;
 }
 
-float TruckDragSnapper::PageWidth() const {
-  engine::RectTransform* list = _list.Get();
-  return list && _count > 0 ? list->Size().x / static_cast<float>(_count) : 0.0f;
-}
+float TruckDragSnapper::PageWidth() const { return game::PageWidth(_list.Get(), _count); }
 
 bool TruckDragSnapper::Owns(int page) const {
   PlayerScript* player = _player.Get();
@@ -129,18 +126,7 @@ void TruckDragSnapper::OnFixedStep() {
   ShowPage();
 }
 
-void TruckDragSnapper::UpdateArrows() {
-  if (_page == _minPage) {
-    Show(_leftObj.Get(), false);
-    Show(_rightObj.Get(), true);
-  } else if (_page == _maxPage) {
-    Show(_rightObj.Get(), false);
-    Show(_leftObj.Get(), true);
-  } else if (_page > _minPage && _page < _maxPage) {
-    Show(_leftObj.Get(), true);
-    Show(_rightObj.Get(), true);
-  }
-}
+void TruckDragSnapper::UpdateArrows() { ShowPageArrows(_leftObj.Get(), _rightObj.Get(), _page, _minPage, _maxPage); }
 
 void TruckDragSnapper::HideAll() {
   Show(MoneyChild(kGarageSelectLabel.Name()), false);
@@ -178,13 +164,7 @@ void TruckDragSnapper::Right() {
   _pos -= PageWidth();
   _movePos = _pos;
   ShowPage();
-  if (_page == _maxPage) {
-    Show(_rightObj.Get(), false);
-    Show(_leftObj.Get(), true);
-  } else if (_page > _minPage) {
-    Show(_leftObj.Get(), true);
-    Show(_rightObj.Get(), true);
-  }
+  UpdateArrows();
   StartSequence("TruckDragSnapper.Scroll", Scroll());
 }
 
@@ -195,13 +175,7 @@ void TruckDragSnapper::Left() {
   _pos += PageWidth();
   _movePos = _pos;
   ShowPage();
-  if (_page == _minPage) {
-    Show(_leftObj.Get(), false);
-    Show(_rightObj.Get(), true);
-  } else if (_page < _maxPage) {
-    Show(_leftObj.Get(), true);
-    Show(_rightObj.Get(), true);
-  }
+  UpdateArrows();
   StartSequence("TruckDragSnapper.Scroll", Scroll());
 }
 

@@ -140,22 +140,14 @@ std::optional<FocusDirection> PadNavigator::DirectionAsked(engine::World& world)
 }
 
 bool PadNavigator::StepSlider(engine::Scrollbar& bar, FocusDirection direction) {
-  using D = engine::Scrollbar::Direction;
-  float sign = 0.0f;
-  switch (bar.GetDirection()) {
-    case D::LeftToRight:
-      sign = direction == FocusDirection::Right ? 1.0f : direction == FocusDirection::Left ? -1.0f : 0.0f;
-      break;
-    case D::RightToLeft:
-      sign = direction == FocusDirection::Left ? 1.0f : direction == FocusDirection::Right ? -1.0f : 0.0f;
-      break;
-    case D::BottomToTop:
-      sign = direction == FocusDirection::Up ? 1.0f : direction == FocusDirection::Down ? -1.0f : 0.0f;
-      break;
-    case D::TopToBottom:
-      sign = direction == FocusDirection::Down ? 1.0f : direction == FocusDirection::Up ? -1.0f : 0.0f;
-      break;
-  }
+  // The direction that raises the value and the one that lowers it, by the bar's direction.
+  struct Ends {
+    FocusDirection more, less;
+  };
+  using F = FocusDirection;
+  static constexpr Ends kEnds[] = {{F::Right, F::Left}, {F::Left, F::Right}, {F::Up, F::Down}, {F::Down, F::Up}};
+  const Ends ends = kEnds[static_cast<std::size_t>(bar.GetDirection())];
+  const float sign = direction == ends.more ? 1.0f : direction == ends.less ? -1.0f : 0.0f;
   if (sign == 0.0f) return false;
   bar.SetValue(bar.Value() + sign * kSliderStep);
   return true;

@@ -85,16 +85,10 @@ class PlayerScript : public engine::Component {
   void SaleAddMoney(int money) { _saleAddMoney = money; }
   [[nodiscard]] int SaleSubtractMoney() const { return _saleSubtractMoney; }
   void SaleSubtractMoney(int money) { _saleSubtractMoney = money; }
-  [[nodiscard]] int GSStagePage() const { return _stagePage; }
-  void GSStagePage(int page) { _stagePage = page; }
-  [[nodiscard]] engine::Vec2 GSStagePos() const { return _stagePos; }
-  void GSStagePos(engine::Vec2 pos) { _stagePos = pos; }
   [[nodiscard]] DataCollection::EPlayerTruckSkin GSPlayerTruckSkin() const {
     return static_cast<DataCollection::EPlayerTruckSkin>(_playerTruckSkin);
   }
   void GSPlayerTruckSkin(DataCollection::EPlayerTruckSkin skin) { _playerTruckSkin = static_cast<int>(skin); }
-  // The map truck (nullptr until first looked up, or once its scene is gone).
-  [[nodiscard]] engine::Node* GetTruckObj() const { return _truckObj.Get(); }
 
   // --- lifecycle ------------------------------------------------------------------------
   void OnCreate() override;

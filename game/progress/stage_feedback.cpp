@@ -102,8 +102,7 @@ void StageFeedback::Judged(DataCollection::EGuestJudgment judgment, const engine
   engine::Vec2 at = Over(guest, kWordUp);
   at.x = std::min(at.x, kWordMaxX);
   _popRun = StartSequence("StageFeedback.PopWord", PopWord(look, at));
-  SoundManager::GetInstance(GetWorld())
-      ->PlayEffectSound(look.passed ? kPassSound : kFailSound, kSoundVolume, false, false);
+  SoundManager::GetInstance(GetWorld())->PlayEffectSound(look.passed ? kPassSound : kFailSound, kSoundVolume);
   if (sale == 0) return;
   if (engine::Node* label = _sale.Get())
     if (auto* text = label->GetComponent<engine::Text>()) {
@@ -119,7 +118,7 @@ void StageFeedback::FeverBonus(int bonus, const engine::Node* guest) {
     if (auto* text = label->GetComponent<engine::Text>()) text->SetText(SaleText(bonus));
   StopSequence(_bonusRun);
   _bonusRun = StartSequence("StageFeedback.Bonus", FloatTo(_bonus, Over(guest, kFloatUp), kBonusMoneyHolder.path));
-  SoundManager::GetInstance(GetWorld())->PlayEffectSound(kPassSound, kSoundVolume, false, false);
+  SoundManager::GetInstance(GetWorld())->PlayEffectSound(kPassSound, kSoundVolume);
 }
 
 engine::Sequence StageFeedback::PopWord(JudgmentLook look, engine::Vec2 at) {

@@ -118,9 +118,7 @@ void StageMap::InitOnce() {
   Init();
 }
 
-void StageMap::PlayMenuSelect() {
-  SoundManager::GetInstance(GetWorld())->PlayEffectSound(kMenuSelectSound, false, false);
-}
+void StageMap::PlayMenuSelect() { SoundManager::GetInstance(GetWorld())->PlayEffectSound(kMenuSelectSound); }
 
 void StageMap::StartStage(int guestNumber) {
   engine::World& world = GetWorld();

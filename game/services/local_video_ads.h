@@ -23,8 +23,6 @@ class LocalVideoAds {
 
   void Initialize(std::string gameId, bool testMode);
   [[nodiscard]] bool Initialized() const { return initialized_; }
-  [[nodiscard]] const std::string& GameId() const { return gameId_; }
-  [[nodiscard]] bool TestMode() const { return testMode_; }
 
   // Ready: set up with an identifier, the placement is "video" and no card is on screen.
   [[nodiscard]] bool IsReady(std::string_view placement) const;

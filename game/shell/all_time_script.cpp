@@ -15,8 +15,6 @@ namespace game {
 
 int AllTimeScript::GetMinute(float time) { return static_cast<int>(std::fmod(time / 60.0f, 60.0f)); }
 int AllTimeScript::GetSecond(float time) { return static_cast<int>(std::fmod(time, 60.0f)); }
-int AllTimeScript::GetHour(float time) { return static_cast<int>(std::fmod(time / 3600.0f, 24.0f)); }
-int AllTimeScript::GetDay(float time) { return static_cast<int>(std::fmod(time / 86400.0f, 365.0f)); }
 
 std::string AllTimeScript::GetMiliSecond(float time) {
   // Two decimals with no leading zero: 0.5 -> ".50", 0.05 -> ".05".

@@ -32,8 +32,6 @@ class AllTimeScript : public engine::Component {
   // Whole parts of (t / 60) mod 60, t mod 60, (t / 3600) mod 24, (t / 86400) mod 365.
   [[nodiscard]] static int GetMinute(float time);
   [[nodiscard]] static int GetSecond(float time);
-  [[nodiscard]] static int GetHour(float time);
-  [[nodiscard]] static int GetDay(float time);
   // The fraction of a second as ".00" text (0.5 -> ".50").
   [[nodiscard]] static std::string GetMiliSecond(float time);
   // "1 : 5" for 65 seconds.

@@ -55,8 +55,6 @@ engine::Sequence AnswerNotice::Shake(engine::NodeRef node, engine::Vec2 home) {
   }
 }
 
-void AnswerNotice::PlayNo(engine::World& world) {
-  SoundManager::GetInstance(world)->PlayEffectSound(kNoSound, false, false);
-}
+void AnswerNotice::PlayNo(engine::World& world) { SoundManager::GetInstance(world)->PlayEffectSound(kNoSound); }
 
 }  // namespace game

@@ -12,6 +12,21 @@ namespace {
 // Opacity moves in hundredths, counted as whole steps so the float never drifts past an end.
 constexpr int kSteps = 100;
 constexpr float kStepSeconds = 0.01f;
+
+// Loads `scene`, then runs the game manager's entry work for it and finds the scene's log
+// viewer button. The completion looks the game manager up again: it runs after the old scene
+// is gone.
+void ChangeSceneWithEntryWork(cSceneManager& scenes, engine::World& world, const char* scene,
+                              void (GameManager::*entryWork)()) {
+  scenes.ChangeScene(
+      scene,
+      [&world, entryWork] {
+        GameManager* m = GameManager::GetInstance(world);
+        (m->*entryWork)();
+        m->LogViewerButtonFind();
+      },
+      0.0f, LoadSceneMode::Single);
+}
 }  // namespace
 
 void FadeInOut::SetAlpha(float alpha) {
@@ -21,39 +36,28 @@ void FadeInOut::SetAlpha(float alpha) {
   image->SetColor(engine::Color{0, 0, 0, static_cast<std::uint8_t>(std::lround(clamped * 255.0f))});
 }
 
-void FadeInOut::FadeIn() { StartSequence("FadeInOut.FadeIn", FadeInSequence()); }
+void FadeInOut::FadeIn() { StartSequence("FadeInOut.FadeIn", FadeSequence(false)); }
 
-void FadeInOut::FadeOut() { StartSequence("FadeInOut.FadeOut", FadeOutSequence()); }
+void FadeInOut::FadeOut() { StartSequence("FadeInOut.FadeOut", FadeSequence(true)); }
 
 void FadeInOut::FastSkipFadeIn() { SetAlpha(0.0f); }
 
 void FadeInOut::FastSkipFadeOut() { SetAlpha(1.0f); }
 
-engine::Sequence FadeInOut::FadeInSequence() {
-  for (int step = kSteps; step >= 0; --step) {
+engine::Sequence FadeInOut::FadeSequence(bool toBlack) {
+  bool& skip = toBlack ? _skipFadeOut : _skipFadeIn;
+  for (int done = 0; done <= kSteps; ++done) {
+    const int step = toBlack ? done : kSteps - done;
     SetAlpha(static_cast<float>(step) / kSteps);
-    if (_skipFadeIn) {
-      _skipFadeIn = false;
+    if (skip) {
+      skip = false;
       break;
     }
     co_await engine::Wait{kStepSeconds};
   }
-  SetAlpha(0.0f);
-  _fadeInSuccess = true;
-}
-
-engine::Sequence FadeInOut::FadeOutSequence() {
-  for (int step = 0; step <= kSteps; ++step) {
-    SetAlpha(static_cast<float>(step) / kSteps);
-    if (_skipFadeOut) {
-      _skipFadeOut = false;
-      break;
-    }
-    co_await engine::Wait{kStepSeconds};
-  }
-  SetAlpha(1.0f);
-  _fadeOutSuccess = true;
-  RequestNextScene();
+  SetAlpha(toBlack ? 1.0f : 0.0f);
+  (toBlack ? _fadeOutSuccess : _fadeInSuccess) = true;
+  if (toBlack) RequestNextScene();
 }
 
 void FadeInOut::RequestNextScene() {
@@ -77,24 +81,10 @@ void FadeInOut::RequestNextScene() {
       break;
     }
     case EChangeScene::STAGEMAP:
-      scenes.ChangeScene(
-          "GameScene",
-          [&world] {
-            GameManager* m = GameManager::GetInstance(world);
-            m->ChangeStageSceneMethod();
-            m->LogViewerButtonFind();
-          },
-          0.0f, LoadSceneMode::Single);
+      ChangeSceneWithEntryWork(scenes, world, "GameScene", &GameManager::ChangeStageSceneMethod);
       break;
     case EChangeScene::GAME:
-      scenes.ChangeScene(
-          "StageMapScene",
-          [&world] {
-            GameManager* m = GameManager::GetInstance(world);
-            m->ChangeGameSceneMethod();
-            m->LogViewerButtonFind();
-          },
-          0.0f, LoadSceneMode::Single);
+      ChangeSceneWithEntryWork(scenes, world, "StageMapScene", &GameManager::ChangeGameSceneMethod);
       break;
   }
 }

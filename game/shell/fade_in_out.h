@@ -20,15 +20,6 @@ class FadeInOut : public engine::Component {
   bool _fadeInSuccess = false;
   bool _fadeOutSuccess = false;
 
-  [[nodiscard]] bool FadeInSuccess() const { return _fadeInSuccess; }
-  void FadeInSuccess(bool v) { _fadeInSuccess = v; }
-  [[nodiscard]] bool FadeOutSuccess() const { return _fadeOutSuccess; }
-  void FadeOutSuccess(bool v) { _fadeOutSuccess = v; }
-  [[nodiscard]] bool SkipFadeIn() const { return _skipFadeIn; }
-  void SkipFadeIn(bool v) { _skipFadeIn = v; }
-  [[nodiscard]] bool SkipFadeOut() const { return _skipFadeOut; }
-  void SkipFadeOut(bool v) { _skipFadeOut = v; }
-
   void FadeIn();
   void FadeOut();
   void FastSkipFadeIn();   // fully transparent at once
@@ -38,8 +29,8 @@ class FadeInOut : public engine::Component {
   void SetAlpha(float alpha);
 
  private:
-  engine::Sequence FadeInSequence();
-  engine::Sequence FadeOutSequence();
+  // The fade-out (to black, then the next scene) or the fade-in.
+  engine::Sequence FadeSequence(bool toBlack);
   void RequestNextScene();
 };
 

@@ -118,47 +118,26 @@ void FadeInOutManager::FadeCameraSetting() {
   canvas->ForgetCamera();
 }
 
-void FadeInOutManager::FadeInStart() {
-  if (FadeInOut* fade = Fade()) fade->FadeIn();
+void FadeInOutManager::OnFade(void (FadeInOut::*step)()) {
+  if (FadeInOut* fade = Fade()) (fade->*step)();
 }
 
-void FadeInOutManager::SkipFadeInStart() {
-  if (FadeInOut* fade = Fade()) fade->_skipFadeIn = true;
+void FadeInOutManager::SetFadeFlag(bool FadeInOut::*flag, bool value) {
+  if (FadeInOut* fade = Fade()) fade->*flag = value;
 }
 
-void FadeInOutManager::FastSkipFadeInStart() {
-  if (FadeInOut* fade = Fade()) fade->FastSkipFadeIn();
-}
+void FadeInOutManager::FadeInStart() { OnFade(&FadeInOut::FadeIn); }
+void FadeInOutManager::SkipFadeInStart() { SetFadeFlag(&FadeInOut::_skipFadeIn, true); }
+void FadeInOutManager::FastSkipFadeInStart() { OnFade(&FadeInOut::FastSkipFadeIn); }
+void FadeInOutManager::FadeInSuccessInit(bool init) { SuccessInit(&FadeInOut::_fadeInSuccess, init); }
 
-bool FadeInOutManager::FadeInSuccess() const {
-  const FadeInOut* fade = Fade();
-  return fade && fade->_fadeInSuccess;
-}
+void FadeInOutManager::FadeOutStart() { OnFade(&FadeInOut::FadeOut); }
+void FadeInOutManager::SkipFadeOutStart() { SetFadeFlag(&FadeInOut::_skipFadeOut, true); }
+void FadeInOutManager::FastSkipFadeOutStart() { OnFade(&FadeInOut::FastSkipFadeOut); }
+void FadeInOutManager::FadeOutSuccessInit(bool init) { SuccessInit(&FadeInOut::_fadeOutSuccess, init); }
 
-void FadeInOutManager::FadeInSuccessInit(bool init) {
-  if (FadeInOut* fade = Fade()) fade->_fadeInSuccess = init;
-  GameManager::GetInstance(GetWorld())->_fadeAction = false;
-}
-
-void FadeInOutManager::FadeOutStart() {
-  if (FadeInOut* fade = Fade()) fade->FadeOut();
-}
-
-void FadeInOutManager::SkipFadeOutStart() {
-  if (FadeInOut* fade = Fade()) fade->_skipFadeOut = true;
-}
-
-void FadeInOutManager::FastSkipFadeOutStart() {
-  if (FadeInOut* fade = Fade()) fade->FastSkipFadeOut();
-}
-
-bool FadeInOutManager::FadeOutSuccess() const {
-  const FadeInOut* fade = Fade();
-  return fade && fade->_fadeOutSuccess;
-}
-
-void FadeInOutManager::FadeOutSuccessInit(bool init) {
-  if (FadeInOut* fade = Fade()) fade->_fadeOutSuccess = init;
+void FadeInOutManager::SuccessInit(bool FadeInOut::*success, bool init) {
+  SetFadeFlag(success, init);
   GameManager::GetInstance(GetWorld())->_fadeAction = false;
 }
 

@@ -19,9 +19,6 @@ class FadeInOutManager : public Singleton<FadeInOutManager> {
   engine::ComponentRef<FadeInOut> _fadeInOut;
   float _time = 0.0f;  // time left to show the message text
 
-  [[nodiscard]] float GetSetTime() const { return _time; }
-  void GetSetTime(float t) { _time = t; }
-
   void OnCreate() override;
   void OnFirstFrame() override;
   void OnFrame() override;
@@ -32,12 +29,10 @@ class FadeInOutManager : public Singleton<FadeInOutManager> {
   void FadeInStart();
   void SkipFadeInStart();
   void FastSkipFadeInStart();
-  [[nodiscard]] bool FadeInSuccess() const;
   void FadeInSuccessInit(bool init);  // also clears the game manager's _fadeAction
   void FadeOutStart();
   void SkipFadeOutStart();
   void FastSkipFadeOutStart();
-  [[nodiscard]] bool FadeOutSuccess() const;
   void FadeOutSuccessInit(bool init);  // also clears the game manager's _fadeAction
 
   // The fade component (nullptr only when the layer is missing).
@@ -45,6 +40,10 @@ class FadeInOutManager : public Singleton<FadeInOutManager> {
 
  private:
   void BuildLayer();
+  // What the fade operations share: each does its part on the fade when the layer is there.
+  void OnFade(void (FadeInOut::*step)());
+  void SetFadeFlag(bool FadeInOut::*flag, bool value);
+  void SuccessInit(bool FadeInOut::*success, bool init);  // and clears the game manager's _fadeAction
 };
 
 }  // namespace game

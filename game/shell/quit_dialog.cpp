@@ -25,7 +25,7 @@ QuitDialog* QuitDialog::Open(engine::World& world) {
   if (!layout) return nullptr;
   engine::Node& node = world.Instantiate(*layout, nullptr, kTemplatePath);
   node.name = kObjectName;
-  SoundManager::GetInstance(world)->PlayEffectSound(kOpenSound, false, false);
+  SoundManager::GetInstance(world)->PlayEffectSound(kOpenSound);
   return node.GetComponent<QuitDialog>();
 }
 

@@ -48,7 +48,7 @@ void RegisterShellTypes(engine::TypeRegistry& registry) {
       .Operation("FastSkipFadeOutStart", &FadeInOutManager::FastSkipFadeOutStart)
       .Operation("FadeOutSuccessInit", &FadeInOutManager::FadeOutSuccessInit);
 
-  registry.Register<Sounds>();
+  registry.Register<Sounds>().Operation("PauseSound", &Sounds::PauseSound);
   registry.Register<SoundManager>()
       .Field("_backgroundMute", &SoundManager::_backgroundMute)
       .Field("_effectMute", &SoundManager::_effectMute)

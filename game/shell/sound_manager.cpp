@@ -17,7 +17,7 @@ void SoundManager::OnCreate() {
 void SoundManager::PlayBackgroundSound(const std::string& filepath, bool blsLoop) {
   if (!_background) return;
   _background->Volume(_backgroundVolume);
-  _background->PlaySound(filepath, blsLoop, false);
+  _background->PlaySound(filepath, {.loop = blsLoop});
 }
 
 Sounds* SoundManager::EffectChannel(const std::string& filepath) {
@@ -36,16 +36,11 @@ Sounds* SoundManager::EffectChannel(const std::string& filepath) {
   return nullptr;
 }
 
-void SoundManager::PlayEffectSound(const std::string& filepath, bool blsLoop, bool bls3d) {
-  if (Sounds* channel = EffectChannel(filepath)) {
-    channel->PlaySound(filepath, blsLoop, bls3d);
-    channel->Volume(_effectVolume);
-  }
-}
+void SoundManager::PlayEffectSound(const std::string& filepath, SoundPlay how) { PlayEffectSound(filepath, 1.0f, how); }
 
-void SoundManager::PlayEffectSound(const std::string& filepath, float volume, bool blsLoop, bool bls3d) {
+void SoundManager::PlayEffectSound(const std::string& filepath, float volume, SoundPlay how) {
   if (Sounds* channel = EffectChannel(filepath)) {
-    channel->PlaySound(filepath, blsLoop, bls3d);
+    channel->PlaySound(filepath, how);
     channel->Volume(volume * _effectVolume);
   }
 }

@@ -35,8 +35,8 @@ class SoundManager : public Singleton<SoundManager> {
   // Replaces and restarts whatever the music channel played.
   void PlayBackgroundSound(const std::string& filepath, bool blsLoop);
   // Plays on a channel of filepath's pool; dropped when all ten are busy.
-  void PlayEffectSound(const std::string& filepath, bool blsLoop, bool bls3d);
-  void PlayEffectSound(const std::string& filepath, float volume, bool blsLoop, bool bls3d);
+  void PlayEffectSound(const std::string& filepath, SoundPlay how = {});
+  void PlayEffectSound(const std::string& filepath, float volume, SoundPlay how = {});
 
   [[nodiscard]] float BackgroundVolume() const;
   void BackgroundVolume(float volume);
@@ -48,10 +48,6 @@ class SoundManager : public Singleton<SoundManager> {
   [[nodiscard]] bool EffectMute() const { return _effectMute; }
   // Silences or restores every effect channel.
   void EffectMute(bool m);
-  [[nodiscard]] float BackgroundSoundSave() const { return _backgroundSoundSave; }
-  void BackgroundSoundSave(float v) { _backgroundSoundSave = v; }
-  [[nodiscard]] float EffectSoundSave() const { return _effectSoundSave; }
-  void EffectSoundSave(float v) { _effectSoundSave = v; }
 
   // Every effect channel of every pool, pool by pool.
   void EnumerateEffectSoundList(const std::function<void(Sounds&)>& callback) const;

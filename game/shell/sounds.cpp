@@ -9,13 +9,13 @@ void Sounds::OnCreate() {
   _audioSource->playOnEnable = false;
 }
 
-void Sounds::PlaySound(const std::string& filepath, bool isLoop, bool is3DSound) {
+void Sounds::PlaySound(const std::string& filepath, SoundPlay how) {
   if (!_audioSource) return;
   const engine::AudioClip* clip = ResourceManager::GetInstance(GetWorld())->GetAudioClipForKey(filepath, true);
   // An empty cache entry leaves the source without a clip, so it stays quiet.
   _audioSource->SetClip(clip ? filepath : std::string());
-  _audioSource->SetLoop(isLoop);
-  _audioSource->spatialBlend = is3DSound ? 1.0f : 0.0f;
+  _audioSource->SetLoop(how.loop);
+  _audioSource->spatialBlend = how.is3D ? 1.0f : 0.0f;
   _audioSource->Play();
 }
 

@@ -9,6 +9,12 @@
 
 namespace game {
 
+// How a channel plays a clip: once or looping, flat or positional.
+struct SoundPlay {
+  bool loop = false;
+  bool is3D = false;
+};
+
 class Sounds : public engine::Component {
  public:
   static constexpr std::string_view kTypeName = "Sounds";
@@ -17,7 +23,7 @@ class Sounds : public engine::Component {
   void OnCreate() override;
 
   // Plays filepath from its start (a path with no sound behind it plays nothing).
-  void PlaySound(const std::string& filepath, bool isLoop, bool is3DSound);
+  void PlaySound(const std::string& filepath, SoundPlay how = {});
   void PauseSound();
   void StopSound();
   [[nodiscard]] float Volume() const;

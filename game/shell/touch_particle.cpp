@@ -68,7 +68,7 @@ void TouchParticle::PlayParticle() {
     if (!burst || burst->ActiveSelf()) continue;
     burst->SetWorldPosition(_mousePosition);
     burst->SetActive(true);
-    SoundManager::GetInstance(GetWorld())->PlayEffectSound(kClickSound, kClickVolume, false, false);
+    SoundManager::GetInstance(GetWorld())->PlayEffectSound(kClickSound, kClickVolume);
     return;
   }
 }

@@ -133,7 +133,7 @@ TEST_F(AudioTest, SilentVoicesFollowClipLength) {
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const AudioDevice::Voice voice = device->Play(*clip, c.loop, 1.0f, false);
+    const AudioDevice::Voice voice = device->Play(*clip, {.loop = c.loop});
     ASSERT_NE(voice, AudioDevice::kNoVoice);
     EXPECT_TRUE(device->IsPlaying(voice));
     for (std::size_t i = 0; i < c.steps.size(); ++i) {
@@ -164,9 +164,9 @@ TEST_F(AudioTest, ChannelsMusicAndStaleHandles) {
   ASSERT_NE(clip, nullptr);
 
   // A stale handle must not reach the voice that took its channel afterwards.
-  const AudioDevice::Voice first = device->Play(*clip, false, 1.0f, false);
+  const AudioDevice::Voice first = device->Play(*clip, {});
   device->Update(0.6f);
-  const AudioDevice::Voice second = device->Play(*clip, false, 1.0f, false);
+  const AudioDevice::Voice second = device->Play(*clip, {});
   ASSERT_NE(first, second);
   device->Stop(first);
   device->Pause(first);
@@ -177,12 +177,12 @@ TEST_F(AudioTest, ChannelsMusicAndStaleHandles) {
   // Effects have 63 channels of their own; music has one and replaces what plays on it.
   std::vector<AudioDevice::Voice> effects;
   effects.reserve(AudioDevice::kChannels - 1);
-  for (int i = 0; i < AudioDevice::kChannels - 1; ++i) effects.push_back(device->Play(*clip, true, 1.0f, false));
+  for (int i = 0; i < AudioDevice::kChannels - 1; ++i) effects.push_back(device->Play(*clip, {.loop = true}));
   for (AudioDevice::Voice v : effects) EXPECT_TRUE(device->IsPlaying(v));
-  EXPECT_EQ(device->Play(*clip, true, 1.0f, false), AudioDevice::kNoVoice);
-  const AudioDevice::Voice tune = device->Play(*clip, true, 1.0f, true);
+  EXPECT_EQ(device->Play(*clip, {.loop = true}), AudioDevice::kNoVoice);
+  const AudioDevice::Voice tune = device->Play(*clip, {.loop = true, .music = true});
   EXPECT_TRUE(device->IsPlaying(tune));
-  const AudioDevice::Voice nextTune = device->Play(*clip, true, 1.0f, true);
+  const AudioDevice::Voice nextTune = device->Play(*clip, {.loop = true, .music = true});
   EXPECT_TRUE(device->IsPlaying(nextTune));
   EXPECT_FALSE(device->IsPlaying(tune));
   EXPECT_TRUE(device->IsPlaying(effects.front()));
@@ -337,7 +337,7 @@ TEST_F(AudioTest, NoDeviceMeansSilentNotFailure) {
   const engine::AudioClip* clip = device->LoadClip(Wav("long.wav", {44100, 2, 16, 3.0}));
   ASSERT_NE(clip, nullptr);
   EXPECT_NEAR(clip->lengthSeconds, 3.0f, 1e-3f);
-  const AudioDevice::Voice voice = device->Play(*clip, false, 0.5f, false);
+  const AudioDevice::Voice voice = device->Play(*clip, {.volume = 0.5f});
   EXPECT_TRUE(device->IsPlaying(voice));
   device->Pause(voice);
   EXPECT_FALSE(device->IsPlaying(voice));

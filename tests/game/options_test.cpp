@@ -185,7 +185,7 @@ TEST_F(OptionsTest, PanelShowsTheHeldVolumeAndMuteAlsoAfterASceneChange) {
 // the effects in a stage shows as muted on the map, and unmuting there brings them back.
 TEST_F(OptionsTest, EachMuteIsOneStateInBothScenes) {
   Load("GameScene", GameScene());
-  Sound().PlayEffectSound("Sound/EffectSound/bell", false, false);  // one effect channel to silence
+  Sound().PlayEffectSound("Sound/EffectSound/bell");  // one effect channel to silence
   game::Sounds* channel = Sound()._effectList.at(0).second.at(0);
   Click(std::string(kMenu) + "/PauseButton");
   Click(std::string(kMenu) + "/Option/EffectMuteButton");
@@ -279,10 +279,10 @@ TEST_F(OptionsTest, HeaderButtonsDoNothingThroughAnOpenCover) {
 }
 
 TEST_F(OptionsTest, EffectVolumeSetsEveryEffectChannel) {
-  Sound().PlayEffectSound("Sound/EffectSound/bell", false, false);
+  Sound().PlayEffectSound("Sound/EffectSound/bell");
   Sound().EffectVolume(0.3f);
   EXPECT_FLOAT_EQ(Sound()._effectList.at(0).second.at(0)->Volume(), 0.3f);
-  Sound().PlayEffectSound("Sound/EffectSound/menu_select", 0.5f, false, false);
+  Sound().PlayEffectSound("Sound/EffectSound/menu_select", 0.5f);
   EXPECT_FLOAT_EQ(Sound()._effectList.at(1).second.at(0)->Volume(), 0.15f) << "an effect's own volume is scaled";
 }
 

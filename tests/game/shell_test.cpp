@@ -15,6 +15,7 @@
 #include "engine/resources/resources.h"
 #include "engine/runtime/engine_types.h"
 #include "engine/scene/world.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/core/core_types.h"
 #include "game/core/game_manager.h"
@@ -24,6 +25,7 @@
 #include "game/shell/resource_manager.h"
 #include "game/shell/shell_types.h"
 #include "game/shell/sound_manager.h"
+#include "game/shell/sounds.h"
 #include "tests/support/silent_wav.h"
 
 namespace {
@@ -214,36 +216,51 @@ TEST_F(ShellTest, FadeOutInTheGameReturnsToTheMapAndRunsTheReturnWork) {
 TEST_F(ShellTest, EffectPoolGrowsToTenThenReusesIdleChannels) {
   Open("GameScene");
   game::SoundManager& sound = *game::SoundManager::GetInstance(*world_);
-  sound.PlayEffectSound(kEffect, false, false);
+  sound.PlayEffectSound(kEffect);
   Step(70);  // the first play has ended
-  sound.PlayEffectSound(kEffect, false, false);
+  sound.PlayEffectSound(kEffect);
   ASSERT_EQ(sound._effectList.size(), 1u);
   EXPECT_EQ(sound._effectList[0].second.size(), 2u) << "a new channel while the pool is below ten";
 
-  for (int i = 0; i < 8; ++i) sound.PlayEffectSound(kEffect, false, false);
+  for (int i = 0; i < 8; ++i) sound.PlayEffectSound(kEffect);
   const game::SoundManager::EffectPool& pool = sound._effectList[0].second;
   ASSERT_EQ(pool.size(), 10u);
   EXPECT_FALSE(pool[0]->IsPlayingSound());
   EXPECT_TRUE(pool[9]->IsPlayingSound());
-  sound.PlayEffectSound(kEffect, 0.5f, false, false);  // takes the one idle channel
+  sound.PlayEffectSound(kEffect, 0.5f);  // takes the one idle channel
   EXPECT_TRUE(pool[0]->IsPlayingSound());
   EXPECT_FLOAT_EQ(pool[0]->Volume(), 0.5f);
-  sound.PlayEffectSound(kEffect, false, false);  // all ten busy: dropped
+  sound.PlayEffectSound(kEffect);  // all ten busy: dropped
   EXPECT_EQ(pool.size(), 10u);
   int channels = 0;
   sound.EnumerateEffectSoundList([&](game::Sounds& s) { channels += s.IsPlayingSound() ? 1 : 0; });
   EXPECT_EQ(channels, 10);
 
   pool[4]->StopSound();
-  sound.PlayEffectSound(kEffect, false, false);
+  sound.PlayEffectSound(kEffect);
   EXPECT_TRUE(pool[4]->IsPlayingSound()) << "the first idle channel in creation order";
 
-  sound.PlayEffectSound("Sound/EffectSound/missing", false, false);
+  sound.PlayEffectSound("Sound/EffectSound/missing");
   ASSERT_EQ(sound._effectList.size(), 2u);
   EXPECT_FALSE(sound._effectList[1].second[0]->IsPlayingSound());
   auto& clips = game::ResourceManager::GetInstance(*world_)->_audioCliplist;
   ASSERT_EQ(clips.count("Sound/EffectSound/missing"), 1u);
   EXPECT_EQ(clips["Sound/EffectSound/missing"], nullptr) << "cached as empty";
+}
+
+TEST_F(ShellTest, AButtonInTheScenePausesAChannel) {
+  scenes_["SoundBoard"] = Json::parse(R"({"nodes": [
+      {"name": "Channel", "components": [{"type": "Sounds"}]},
+      {"name": "Pause", "components": [{"type": "Button", "onClick": [{"target": "Channel", "call": "Sounds.PauseSound"}]}]}]})");
+  ASSERT_NO_FATAL_FAILURE(Open("SoundBoard")) << "the scene names an operation the channel registers";
+  game::Sounds& channel = *world_->Find("Channel")->GetComponent<game::Sounds>();
+  channel.PlaySound(kEffect, {.loop = true});
+  Step(10);
+  ASSERT_TRUE(channel.IsPlayingSound());
+  ASSERT_TRUE(world_->Find("Pause")->GetComponent<engine::Button>()->Click());
+  EXPECT_FALSE(channel.IsPlayingSound());
+  Step(10);
+  EXPECT_FALSE(channel.IsPlayingSound()) << "stays paused";
 }
 
 TEST_F(ShellTest, MusicRestartsAndMutesWithoutStopping) {
