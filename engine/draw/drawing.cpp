@@ -290,7 +290,10 @@ void Drawing::Draw() {
   if (textures_ != nullptr) {
     textures_->BeginFrame();
     // The first frame of the new scene marks what it shows; what the old one alone showed goes.
-    if (framesToTrim_ == kTrimAfterFrames) trimSince_ = textures_->Frame();
+    if (framesToTrim_ == kTrimAfterFrames) {
+      trimSince_ = textures_->Frame();
+      textures_->TrimBeforeNextRaster(trimSince_);
+    }
     if (framesToTrim_ >= 0 && --framesToTrim_ < 0) textures_->Trim(trimSince_);
     // Sizes a picture held only for a moment (a pop, a tween) do not pile up over a long stage.
     if (textures_->Frame() % kTrimUnusedEvery == 0 && textures_->Frame() > kTrimUnusedEvery)
