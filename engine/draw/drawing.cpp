@@ -8,6 +8,7 @@
 #include "engine/draw/world_drawable.h"
 #include "engine/input/input.h"
 #include "engine/render/render_target.h"
+#include "engine/render/text_cache.h"
 #include "engine/render/texture_cache.h"
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
@@ -299,6 +300,7 @@ void Drawing::Draw() {
     if (textures_->Frame() % kTrimUnusedEvery == 0 && textures_->Frame() > kTrimUnusedEvery)
       textures_->Trim(textures_->Frame() - kTrimUnusedEvery);
   }
+  if (texts_ != nullptr) texts_->BeginFrame();
   PrepareCanvases();
   target_->BeginFrameUnfilled();
   FillBackground();

@@ -33,7 +33,7 @@ class TextureCache final : public DeviceListener {
   // Vector rasters shown neither on this drawing frame nor the one before (a tween's passing
   // sizes, a hidden panel) keep at most this many bytes of pixels: a new raster first frees the
   // least recently shown beyond it. Small ones stay for the next pop; big ones are made again.
-  static constexpr std::size_t kIdleBytes = std::size_t{3} << 20;
+  static constexpr std::size_t kIdleBytes = std::size_t{1} << 20;
 
   // Registers with `target` for device resets; the cache must die before the SdlContext.
   explicit TextureCache(RenderTarget& target);
