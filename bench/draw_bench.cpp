@@ -35,7 +35,8 @@ constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 constexpr int kWarmUp = 120;
 constexpr int kFrames = 600;
-constexpr float kSize = 0.6f;  // world units: 57.6 px at 96 px per unit
+constexpr double kGoalRatio = 1.25;  // the engine within a quarter of the bare loop
+constexpr float kSize = 0.6f;        // world units: 57.6 px at 96 px per unit
 const char* const kColours[] = {"#E8A84C", "#6B3A1F", "#6BBF3A", "#FFC93C"};
 
 struct Placement {
@@ -135,8 +136,10 @@ void RunCase(int count, const fs::path& root) {
   for (int f = 0; f < kFrames; ++f) bareFrame(kWarmUp + f);
   const double bareMs = Milliseconds(Clock::now() - start) / kFrames;
 
-  std::printf("{\"case\": \"sprites\", \"count\": %d, \"engine_ms\": %.3f, \"bare_sdl_ms\": %.3f, \"ratio\": %.3f}\n",
-              count, engineMs, bareMs, engineMs / bareMs);
+  std::printf(
+      "{\"case\": \"sprites\", \"count\": %d, \"engine_ms\": %.3f, \"bare_sdl_ms\": %.3f, \"ratio\": %.3f, "
+      "\"goal_ratio_at_most\": %.2f}\n",
+      count, engineMs, bareMs, engineMs / bareMs, kGoalRatio);
 }
 
 }  // namespace

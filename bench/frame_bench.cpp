@@ -32,7 +32,8 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kWidth = 540, kHeight = 960;
-constexpr int kPieces = 48;  // 4 piles of 12
+constexpr int kPieces = 48;          // 4 piles of 12
+constexpr double kGoalRatio = 1.25;  // the engine within a quarter of the bare loop
 constexpr int kWarmup = 120, kMeasured = 600, kRounds = 3;
 constexpr float kPpu = 96.0f;  // 960 px for 10 world units
 const char* const kNames[] = {"Patty", "Cheese",      "Lettuce", "Tomato",  "Onion",      "Egg",
@@ -268,8 +269,8 @@ int main(int, char** argv) {
   const double eng = Median(engineMedians), raw = Median(bareMedians);
   std::printf(
       "{\"bench\":\"frame\",\"size\":\"%dx%d\",\"sprites\":%d,\"bodies\":%d,\"frames\":%d,"
-      "\"engine_median_us\":%.1f,\"bare_median_us\":%.1f,\"ratio\":%.3f}\n",
-      kWidth, kHeight, kPieces + 6, kPieces + 1, kMeasured * kRounds, eng, raw, eng / raw);
+      "\"engine_median_us\":%.1f,\"bare_median_us\":%.1f,\"ratio\":%.3f,\"goal_ratio_at_most\":%.2f}\n",
+      kWidth, kHeight, kPieces + 6, kPieces + 1, kMeasured * kRounds, eng, raw, eng / raw, kGoalRatio);
   fs::remove_all(data);
   return 0;
 }

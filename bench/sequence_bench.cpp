@@ -53,7 +53,7 @@ void RunCase(const char* name, bool everyFrame) {
   for (double v : frames) sum += v;
   std::printf(
       "{\"bench\":\"sequences\",\"case\":\"%s\",\"sequences\":%d,\"frames\":%d,\"mean_us\":%.1f,\"median_us\":%.1f,"
-      "\"ns_per_sequence\":%.1f}\n",
+      "\"ns_per_sequence\":%.1f,\"floor\":\"none set: reported to compare runs\"}\n",
       name, kSequences, kFrames, sum / kFrames, frames[kFrames / 2], frames[kFrames / 2] * 1000.0 / kSequences);
 }
 

@@ -77,7 +77,8 @@ int main() {
 
   std::printf(
       "{\"bench\":\"settings_open\",\"file_bytes\":%ju,\"opens\":%d,\"open_median_us\":%.1f,"
-      "\"checks\":%d,\"integrity_check_median_us\":%.1f,\"quick_check_median_us\":%.1f}\n",
+      "\"checks\":%d,\"integrity_check_median_us\":%.1f,\"quick_check_median_us\":%.1f,\"floor\":\"none set: reported "
+      "to compare runs\"}\n",
       static_cast<std::uintmax_t>(bytes), kOpens, open, kChecks, integrity, quick);
   return 0;
 }

@@ -71,7 +71,8 @@ int main() {
 
   std::printf(
       "{\"bench\":\"settings_write\",\"writes\":%d,\"mean_us\":%.1f,\"median_us\":%.1f,"
-      "\"batches\":%d,\"batch_keys\":%d,\"batch_mean_us\":%.1f,\"batch_median_us\":%.1f}\n",
+      "\"batches\":%d,\"batch_keys\":%d,\"batch_mean_us\":%.1f,\"batch_median_us\":%.1f,\"floor\":\"none set: reported "
+      "to compare runs\"}\n",
       kWrites, single.mean, single.median, kBatches, kBatchKeys, batch.mean, batch.median);
   return 0;
 }

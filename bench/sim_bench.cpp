@@ -1,6 +1,6 @@
 // Simulation speed and peak memory of whole stages, each figure printed beside its floor.
 //
-//   sim_bench PATH/TO/bunstack [--runs N]
+//   sim_bench PATH/TO/bunstack [--runs N] [--drawn-seeds N]
 //   sim_bench --seed-only DIR     (writes the seeded progress into DIR and stops, for a look by hand)
 //
 // In process: the score mode played by the autoplay bot with drawing off, the processor time of
@@ -16,9 +16,10 @@
 // Each case starts from a data folder seeded so the stage is open (the first collection cleared
 // with three stars, the second up to the stage before), then runs
 //   bunstack --headless [--no-draw] --autoplay --stage S --data-dir DIR
-// Cases: stage 2-12 and the score mode with drawing off (simulation speed), and the score mode
-// drawn at 540x960 (what a headless run with pictures costs in memory). Prints one JSON line per
-// case and run; the figure that matters is the median of frames per processor second.
+// Cases: stage 2-12 and the score mode with drawing off (simulation speed), N runs each, and the
+// score mode drawn at 540x960 once for each of seeds 1 to 10 (what a headless run with pictures
+// costs in memory; the bot's choices move the peak, so the worst seed is the figure). Prints one
+// JSON line per case and run, each figure beside its floor or goal.
 #include <box2d/box2d.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -54,7 +55,12 @@ struct Case {
   bool draw;
 };
 
-constexpr Case kCases[] = {{"2-12", false}, {"score", false}, {"score", true}};
+// Simulation speed: each run the same (the default seed).
+constexpr Case kSpeedCases[] = {{"2-12", false}, {"score", false}};
+// Memory: the score mode drawn, once for each seed, since the bot's choices move the peak.
+constexpr Case kDrawnCase{"score", true};
+constexpr int kDefaultDrawnSeeds = 10;
+constexpr int kDrawnSideBySide = 5;  // processes at once; peak memory is each one's own
 
 // Everything before stage 2-12 cleared with three stars: 15 * 3 + 11 * 3 = 78 stars, enough
 // for the second collection (28) and the score page (50).
@@ -71,15 +77,22 @@ struct Outcome {
 
 double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
 
-Outcome RunCase(const std::string& program, const Case& c, const fs::path& dataDir) {
-  Outcome o;
+// A case's process, started and not yet waited for.
+struct Running {
+  pid_t child = -1;
+  int output = -1;  // read end of its standard output
+  timespec start{};
+};
+
+Running StartCase(const std::string& program, const Case& c, const fs::path& dataDir, int seed) {
+  Running r;
   int pipeFds[2];
-  if (::pipe(pipeFds) != 0) return o;
+  if (::pipe(pipeFds) != 0) return r;
   std::vector<std::string> args = {program, "--headless", "--autoplay",    "--stage",
                                    c.stage, "--data-dir", dataDir.string()};
   if (!c.draw) args.insert(args.begin() + 2, "--no-draw");
-  timespec start{}, end{};
-  ::clock_gettime(CLOCK_MONOTONIC, &start);
+  if (seed > 0) args.insert(args.end(), {"--seed", std::to_string(seed)});
+  ::clock_gettime(CLOCK_MONOTONIC, &r.start);
   const pid_t child = ::fork();
   if (child == 0) {
     ::dup2(pipeFds[1], STDOUT_FILENO);
@@ -94,17 +107,27 @@ Outcome RunCase(const std::string& program, const Case& c, const fs::path& dataD
     ::_exit(127);
   }
   ::close(pipeFds[1]);
+  r.child = child;
+  r.output = pipeFds[0];
+  return r;
+}
+
+// Reads the process's report to its end and what the operating system accounted to it.
+Outcome FinishCase(const Running& r) {
+  Outcome o;
+  if (r.child < 0) return o;
   std::string out;
   char buffer[4096];
   ssize_t n;
-  while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<std::size_t>(n));
-  ::close(pipeFds[0]);
+  while ((n = ::read(r.output, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<std::size_t>(n));
+  ::close(r.output);
   int status = 0;
   rusage usage{};
-  ::wait4(child, &status, 0, &usage);
+  ::wait4(r.child, &status, 0, &usage);
+  timespec end{};
   ::clock_gettime(CLOCK_MONOTONIC, &end);
   o.wallSeconds =
-      static_cast<double>(end.tv_sec - start.tv_sec) + static_cast<double>(end.tv_nsec - start.tv_nsec) / 1e9;
+      static_cast<double>(end.tv_sec - r.start.tv_sec) + static_cast<double>(end.tv_nsec - r.start.tv_nsec) / 1e9;
   o.cpuSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
   o.peakKb = usage.ru_maxrss;
   while (!out.empty() && out.back() == '\n') out.pop_back();
@@ -114,6 +137,10 @@ Outcome RunCase(const std::string& program, const Case& c, const fs::path& dataD
   o.frames = report["frames"].get<long long>();
   o.ok = true;
   return o;
+}
+
+Outcome RunCase(const std::string& program, const Case& c, const fs::path& dataDir) {
+  return FinishCase(StartCase(program, c, dataDir, 0));
 }
 
 // --- in process ----------------------------------------------------------------------------
@@ -341,6 +368,52 @@ bool ReportInProcess(const fs::path& benchDir, const fs::path& root, int runs) {
   return true;
 }
 
+// The drawn score mode for seeds 1..seeds, each one's peak memory beside the goal; false when
+// a run failed.
+bool ReportDrawnPeaks(const std::string& program, const fs::path& root, int seeds) {
+  bool ok = true;
+  long worstKb = 0;
+  int worstSeed = 0;
+  for (int first = 1; first <= seeds; first += kDrawnSideBySide) {
+    std::vector<std::pair<int, Running>> batch;
+    for (int seed = first; seed < first + kDrawnSideBySide && seed <= seeds; ++seed) {
+      const fs::path dataDir = root / ("score-drawn-seed-" + std::to_string(seed));
+      SeedProgress(dataDir);
+      batch.emplace_back(seed, StartCase(program, kDrawnCase, dataDir, seed));
+    }
+    for (const auto& [seed, running] : batch) {
+      const Outcome o = FinishCase(running);
+      if (!o.ok) {
+        std::cerr << "sim_bench: the drawn score mode with seed " << seed << " did not finish: " << o.line << "\n";
+        ok = false;
+        continue;
+      }
+      if (o.peakKb > worstKb) {
+        worstKb = o.peakKb;
+        worstSeed = seed;
+      }
+      std::cout << nlohmann::json{{"stage", "score"},
+                                  {"drawing", true},
+                                  {"seed", seed},
+                                  {"frames", o.frames},
+                                  {"cpu_s", o.cpuSeconds},
+                                  {"peak_mb", static_cast<double>(o.peakKb) / 1024.0},
+                                  {"goal_peak_mb_at_most", kGoalDrawnPeakMb}}
+                       .dump()
+                << "\n";
+    }
+  }
+  if (worstSeed == 0) return false;
+  std::cout << nlohmann::json{{"summary", "score drawn, peak memory over seeds 1-" + std::to_string(seeds)},
+                              {"drawing", true},
+                              {"worst_peak_mb", static_cast<double>(worstKb) / 1024.0},
+                              {"worst_seed", worstSeed},
+                              {"goal_peak_mb_at_most", kGoalDrawnPeakMb}}
+                   .dump()
+            << "\n";
+  return ok;
+}
+
 }  // namespace
 
 // A failed bench ends with the exception's message.
@@ -350,22 +423,30 @@ int main(int argc, char** argv) {
     SeedProgress(argv[2]);
     return 0;
   }
-  if (argc < 2) {
-    std::cerr << "usage: sim_bench PATH/TO/bunstack [--runs N]\n";
+  int runs = 3, drawnSeeds = kDefaultDrawnSeeds;
+  bool usage = argc < 2 || argc % 2 != 0;
+  for (int i = 2; !usage && i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--runs") == 0)
+      runs = std::max(1, std::atoi(argv[i + 1]));
+    else if (std::strcmp(argv[i], "--drawn-seeds") == 0)
+      drawnSeeds = std::max(1, std::atoi(argv[i + 1]));
+    else
+      usage = true;
+  }
+  if (usage) {
+    std::cerr << "usage: sim_bench PATH/TO/bunstack [--runs N] [--drawn-seeds N]\n";
     return 2;
   }
   const std::string program = fs::absolute(argv[1]).string();
-  int runs = 3;
-  if (argc >= 4 && std::strcmp(argv[2], "--runs") == 0) runs = std::max(1, std::atoi(argv[3]));
 
   const fs::path root = fs::temp_directory_path() / ("bunstack-sim-bench-" + std::to_string(::getpid()));
   int failures = 0;
   if (!ReportInProcess(fs::absolute(argv[0]).parent_path(), root, runs)) ++failures;
-  for (const Case& c : kCases) {
+  for (const Case& c : kSpeedCases) {
     std::vector<double> rates;
     long peak = 0;
     for (int run = 0; run < runs; ++run) {
-      const fs::path dataDir = root / (std::string(c.stage) + (c.draw ? "-drawn" : "") + "-" + std::to_string(run));
+      const fs::path dataDir = root / (std::string(c.stage) + "-" + std::to_string(run));
       SeedProgress(dataDir);
       const Outcome o = RunCase(program, c, dataDir);
       if (!o.ok) {
@@ -376,7 +457,7 @@ int main(int argc, char** argv) {
       rates.push_back(static_cast<double>(o.frames) / o.cpuSeconds);
       peak = std::max(peak, o.peakKb);
       std::cout << nlohmann::json{{"stage", c.stage},
-                                  {"drawing", c.draw},
+                                  {"drawing", false},
                                   {"frames", o.frames},
                                   {"cpu_s", o.cpuSeconds},
                                   {"wall_s", o.wallSeconds},
@@ -388,14 +469,18 @@ int main(int argc, char** argv) {
     }
     if (rates.empty()) continue;
     std::sort(rates.begin(), rates.end());
-    nlohmann::json summary{{"summary", c.stage},
-                           {"drawing", c.draw},
-                           {"median_frames_per_cpu_s", static_cast<long long>(rates[rates.size() / 2])},
-                           {"note", "stage frames over the whole process's processor time"},
-                           {"peak_mb", static_cast<double>(peak) / 1024.0}};
-    if (c.draw) summary["goal_peak_mb_at_most"] = kGoalDrawnPeakMb;
-    std::cout << summary.dump() << "\n";
+    std::cout << nlohmann::json{{"summary", c.stage},
+                                {"drawing", false},
+                                {"median_frames_per_cpu_s", static_cast<long long>(rates[rates.size() / 2])},
+                                {"floor_frames_per_cpu_s", kFloorFramesPerCpuSecond},
+                                {"note",
+                                 "stage frames over the whole process's processor time (start-up, title and map "
+                                 "included), so below the in-process figure the floor is for"},
+                                {"peak_mb", static_cast<double>(peak) / 1024.0}}
+                     .dump()
+              << "\n";
   }
+  if (!ReportDrawnPeaks(program, root, drawnSeeds)) ++failures;
   std::error_code ec;
   fs::remove_all(root, ec);
   return failures == 0 ? 0 : 1;

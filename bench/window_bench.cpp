@@ -7,7 +7,8 @@
 // sleeping). The figure is processor time per frame once started: a long run minus a short
 // one, so start-up cancels out. First frame: wall time from starting the program to the end of
 // a one-frame run, against the bare program opening the same kind of renderer and presenting
-// once. Also the peak memory of the windowed game. One JSON line per figure, beside its floor.
+// once. Also the pacing of the long run (wall time and cores) and the peak memory of the
+// windowed game beside the bare program's. One JSON line per figure, beside its floor.
 #include <SDL2/SDL.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -36,6 +37,10 @@ constexpr int kLongFrames = 600;
 constexpr int kFirstFrameRuns = 5;
 constexpr double kGoalIdleRatio = 1.2;
 constexpr double kGoalFirstFrameRatio = 2.0;
+// The game's logic steps 60 times a second of real time: 600 frames take 10 s at the least
+// (2 % allowed for the clock's grain), and with vsync off a limiter sleeps, so under one core.
+constexpr double kGoalWallShare = 0.98;
+constexpr double kGoalCoresBelow = 1.0;
 
 struct Usage {
   bool ok = false;
@@ -154,11 +159,23 @@ int main(int argc, char** argv) {
                                 {"bare_cpu_ms_per_frame", bareMs},
                                 {"game_over_bare", gameMs / bareMs},
                                 {"goal_game_over_bare_at_most", kGoalIdleRatio},
-                                {"game_wall_s_for_600_frames", gameLong.wallSeconds},
-                                {"game_cpu_share_of_a_core", gameLong.cpuSeconds / gameLong.wallSeconds}}
+                                {"game_cpu_ms_per_frame_with_start_up", gameLong.cpuSeconds / kLongFrames * 1e3}}
                      .dump()
               << "\n";
-    std::cout << nlohmann::json{{"summary", "peak memory of the windowed title"}, {"peak_mb", gameLong.peakMb}}.dump()
+    std::cout << nlohmann::json{{"summary", "pacing in a window, vsync off"},
+                                {"frames", kLongFrames},
+                                {"game_wall_s", gameLong.wallSeconds},
+                                {"goal_wall_s_at_least", kLongFrames / 60.0 * kGoalWallShare},
+                                {"game_cores", gameLong.cpuSeconds / gameLong.wallSeconds},
+                                {"goal_cores_below", kGoalCoresBelow}}
+                     .dump()
+              << "\n";
+    // No goal is set for the window; the bare loop shows what the display driver alone holds.
+    std::cout << nlohmann::json{{"summary", "peak memory of the windowed title"},
+                                {"game_peak_mb", gameLong.peakMb},
+                                {"bare_peak_mb", bareLong.peakMb},
+                                {"goal", "none for a window; the drawn score mode headless has 60 MB (sim_bench)"}}
+                     .dump()
               << "\n";
   }
 

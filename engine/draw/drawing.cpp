@@ -9,6 +9,7 @@
 #include "engine/draw/world_drawable.h"
 #include "engine/input/input.h"
 #include "engine/render/render_target.h"
+#include "engine/render/text_cache.h"
 #include "engine/render/texture_cache.h"
 #include "engine/scene/node.h"
 #include "engine/scene/per_root_cache.h"
@@ -273,12 +274,16 @@ void Drawing::Draw() {
   if (textures_ != nullptr) {
     textures_->BeginFrame();
     // The first frame of the new scene marks what it shows; what the old one alone showed goes.
-    if (framesToTrim_ == kTrimAfterFrames) trimSince_ = textures_->Frame();
+    if (framesToTrim_ == kTrimAfterFrames) {
+      trimSince_ = textures_->Frame();
+      textures_->TrimBeforeNextRaster(trimSince_);
+    }
     if (framesToTrim_ >= 0 && --framesToTrim_ < 0) textures_->Trim(trimSince_);
     // Sizes a picture held only for a moment (a pop, a tween) do not pile up over a long stage.
     if (textures_->Frame() % kTrimUnusedEvery == 0 && textures_->Frame() > kTrimUnusedEvery)
       textures_->Trim(textures_->Frame() - kTrimUnusedEvery);
   }
+  if (texts_ != nullptr) texts_->BeginFrame();
   PrepareCanvases();
   target_->BeginFrameUnfilled();
   FillBackground();

@@ -31,8 +31,8 @@ void PictureRef::SetPath(std::string path) {
 bool PictureRef::Resolve(Resources* resources) {
   if (state_ != State::Unresolved) return state_ == State::Found;
   if (path_.empty() || resources == nullptr) return false;
-  if (auto file = resources->Resolve(path_, ResourceKind::Picture)) {
-    file_ = std::move(*file);
+  if (auto file = resources->ResolveShared(path_, ResourceKind::Picture)) {
+    file_ = std::move(file);
     state_ = State::Found;
     return true;
   }
@@ -46,8 +46,8 @@ const Texture* PictureRef::Get(TextureCache* cache, Resources* resources, float 
   if (path_.empty() || cache == nullptr) return nullptr;
   if (!Resolve(resources)) return state_ == State::Missing ? &cache->Placeholder() : nullptr;
   const float w = std::fabs(pixelWidth), h = std::fabs(pixelHeight);
-  // An emptied texture was trimmed away with a scene left behind: ask for it again.
-  const bool fresh = texture_ == nullptr || from_ != cache || texture_->Empty();
+  // A trimmed texture is empty, or already holds another size of the picture: ask again.
+  const bool fresh = texture_ == nullptr || from_ != cache || texture_->Empty() || texture_->Serial() != serial_;
   // Held still: what is left of float noise from the world matrix, far below a tween's step.
   // A size counts as settled after a few frames, so a tween that waits between its steps
   // does not rasterise an exact picture at every step.
@@ -61,7 +61,8 @@ const Texture* PictureRef::Get(TextureCache* cache, Resources* resources, float 
   if (sizing == Sizing::Exact && (fresh || held)) {
     const PixelSize exact{std::max(1, static_cast<int>(std::lround(w))), std::max(1, static_cast<int>(std::lround(h)))};
     if (fresh || exact != exact_) {
-      texture_ = &cache->GetExact(file_, exact.width, exact.height);
+      texture_ = &cache->GetExact(*file_, exact.width, exact.height);
+      serial_ = texture_->Serial();
       from_ = cache;
       exact_ = exact;
       stepW_ = stepH_ = -1;
@@ -72,7 +73,8 @@ const Texture* PictureRef::Get(TextureCache* cache, Resources* resources, float 
   const int stepW = static_cast<int>(std::ceil(w / TextureCache::kSizeStep));
   const int stepH = static_cast<int>(std::ceil(h / TextureCache::kSizeStep));
   if (fresh || stepW != stepW_ || stepH != stepH_) {
-    texture_ = &cache->GetNear(file_, stepW * TextureCache::kSizeStep, stepH * TextureCache::kSizeStep);
+    texture_ = &cache->GetNear(*file_, stepW * TextureCache::kSizeStep, stepH * TextureCache::kSizeStep);
+    serial_ = texture_->Serial();
     from_ = cache;
     stepW_ = stepW;
     stepH_ = stepH;
@@ -85,8 +87,8 @@ const Texture* PictureRef::Get(TextureCache* cache, Resources* resources, float 
 std::optional<PixelSize> PictureRef::NaturalSize(TextureCache* cache, Resources* resources) {
   if (naturalKnown_) return natural_;
   if (!Resolve(resources)) return std::nullopt;
-  natural_ = cache != nullptr ? cache->NaturalSize(file_) : std::nullopt;
-  if (!natural_) natural_ = ReadPictureSize(file_);
+  natural_ = cache != nullptr ? cache->NaturalSize(*file_) : std::nullopt;
+  if (!natural_) natural_ = ReadPictureSize(*file_);
   naturalKnown_ = true;
   return natural_;
 }

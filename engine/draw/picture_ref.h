@@ -5,7 +5,9 @@
 // while its size keeps changing (a scale tween) it is fetched again only when the size crosses
 // an 8 px step, and once the size holds still again it gets its exact texture back.
 // A path with no picture behind it warns once and draws the cache's placeholder.
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -40,11 +42,12 @@ class PictureRef {
   bool Resolve(Resources* resources);
 
   std::string path_;
-  std::filesystem::path file_;
+  std::shared_ptr<const std::filesystem::path> file_;  // shared with Resources: thousands of pieces
   enum class State { Unresolved, Found, Missing } state_ = State::Unresolved;
   const Texture* texture_ = nullptr;
   const TextureCache* from_ = nullptr;
-  int stepW_ = -1;  // the texture's 8 px steps, or -1 when it is an exact one
+  std::uint64_t serial_ = 0;  // texture_'s upload when fetched: the cache reuses freed textures
+  int stepW_ = -1;            // the texture's 8 px steps, or -1 when it is an exact one
   int stepH_ = -1;
   PixelSize exact_{-1, -1};  // the texture's exact size, or -1 x -1 when it is a stepped one
   float lastW_ = -1.0f;      // the size asked for by the call before

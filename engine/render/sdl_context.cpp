@@ -4,6 +4,10 @@
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <stdexcept>
 #include <string>
 
@@ -13,10 +17,22 @@ namespace engine {
 namespace {
 // SDL's subsystems and SDL_ttf count their own users; SDL_image does not, so we count for it.
 int g_liveContexts = 0;
+
+// Pictures are big buffers that come and go with scenes and tweens. glibc raises its mmap
+// threshold to the size of each mapped buffer freed, so after the first freed picture the
+// rest land in the heap, where the holes they leave stay resident. A fixed threshold keeps
+// each one mapped on its own and given back the moment it is freed.
+void KeepPixelBuffersMapped() {
+#if defined(__GLIBC__)
+  constexpr int kMappedFrom = 128 * 1024;
+  mallopt(M_MMAP_THRESHOLD, kMappedFrom);
+#endif
+}
 }  // namespace
 
 SdlContext::SdlContext(Video video)
     : video_(video), flags_(SDL_INIT_EVENTS | SDL_INIT_TIMER | (video == Video::On ? SDL_INIT_VIDEO : 0u)) {
+  KeepPixelBuffersMapped();
   if (SDL_InitSubSystem(flags_) != 0) {
     const std::string what = video == Video::On ? "Cannot open a display: " : "Cannot start SDL: ";
     throw std::runtime_error(what + SDL_GetError());

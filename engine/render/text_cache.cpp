@@ -18,6 +18,10 @@ struct TextCache::Font {
 };
 
 namespace {
+std::size_t BytesOf(const Texture& texture) {
+  return std::size_t{4} * static_cast<std::size_t>(texture.Width()) * static_cast<std::size_t>(texture.Height());
+}
+
 std::size_t Mix(std::size_t seed, std::size_t value) {
   return seed ^ (value + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2));
 }
@@ -86,20 +90,26 @@ const Texture* TextCache::Render(std::string_view utf8, const std::filesystem::p
   const std::uint32_t rgb = (std::uint32_t{ink.r} << 16) | (std::uint32_t{ink.g} << 8) | std::uint32_t{ink.b};
   if (auto hit = index_.find(LineKey{utf8, &face, wrapWidth, rgb}); hit != index_.end()) {
     lines_.splice(lines_.begin(), lines_, hit->second);
+    hit->second->usedOn = frame_;
     const Texture& texture = hit->second->texture;
     return texture.Empty() ? nullptr : &texture;
   }
   // A failed render is kept too (as an empty texture), so its error is logged once, not per frame.
-  lines_.push_front(Line{std::string(utf8), &face, wrapWidth, rgb, {}});
+  lines_.push_front(Line{std::string(utf8), &face, wrapWidth, rgb, {}, frame_});
   Line& line = lines_.front();
   line.texture = Draw(line);
+  bytes_ += BytesOf(line.texture);
   index_.emplace(LineKey{line.text, line.font, line.wrapWidth, line.ink}, lines_.begin());
-  while (lines_.size() > capacity_) {
-    const Line& oldest = lines_.back();
-    index_.erase(LineKey{oldest.text, oldest.font, oldest.wrapWidth, oldest.ink});
-    lines_.pop_back();
-  }
+  while (lines_.size() > capacity_) DropOldest();
+  while (bytes_ > kIdleFromBytes && lines_.back().usedOn + 1 < frame_) DropOldest();
   return line.texture.Empty() ? nullptr : &line.texture;
+}
+
+void TextCache::DropOldest() {
+  const Line& oldest = lines_.back();
+  index_.erase(LineKey{oldest.text, oldest.font, oldest.wrapWidth, oldest.ink});
+  bytes_ -= BytesOf(oldest.texture);
+  lines_.pop_back();
 }
 
 Texture TextCache::Draw(const Line& line) {
@@ -133,6 +143,7 @@ int TextCache::LineHeight(const std::filesystem::path& font, int pixelSize) {
 void TextCache::Clear() {
   index_.clear();
   lines_.clear();
+  bytes_ = 0;
 }
 
 void TextCache::OnTargetDestroyed() {

@@ -28,6 +28,10 @@ namespace engine {
 class TextCache final : public DeviceListener {
  public:
   static constexpr std::size_t kDefaultCapacity = 256;
+  // Once the strings together hold more pixels than this, those drawn neither on this drawing
+  // frame nor the one before go, least recently used first (a counter's passing values, a page
+  // left behind). What is on screen always stays.
+  static constexpr std::size_t kIdleFromBytes = std::size_t{2} << 20;
   // The game's face, DejaVu Sans (Debian's fonts-dejavu-core), found through fontconfig on
   // first use; an empty path when it is not installed (the engine refuses to start then).
   static constexpr const char* kFontFamily = "DejaVu Sans";
@@ -54,8 +58,13 @@ class TextCache final : public DeviceListener {
   // Distance between baselines of two lines in pixels; 0 when the font cannot be opened.
   [[nodiscard]] int LineHeight(const std::filesystem::path& font, int pixelSize);
 
+  // The drawing frame: each string rendered or hit is marked with it (see kIdleFromBytes).
+  void BeginFrame() { ++frame_; }
+
   // Drops every rendered string (fonts stay open).
   void Clear();
+  // Bytes of pixels held by the rendered strings.
+  [[nodiscard]] std::size_t PixelBytes() const { return bytes_; }
   [[nodiscard]] std::size_t Size() const { return lines_.size(); }
   // Strings rasterised since creation; a bench watches it to catch per-frame rendering.
   [[nodiscard]] std::size_t UploadCount() const { return uploads_; }
@@ -80,6 +89,7 @@ class TextCache final : public DeviceListener {
     int wrapWidth;
     std::uint32_t ink;  // 0xRRGGBB
     Texture texture;
+    std::uint64_t usedOn = 0;  // drawing frame
   };
   // Views into a Line's own strings, so a lookup needs no copy of the text.
   struct LineKey {
@@ -95,6 +105,7 @@ class TextCache final : public DeviceListener {
 
   const Font& FindFont(const std::filesystem::path& file, int pixelSize);
   [[nodiscard]] Texture Draw(const Line& line);
+  void DropOldest();
 
   RenderTarget* target_;
   std::size_t capacity_;
@@ -102,6 +113,8 @@ class TextCache final : public DeviceListener {
   std::list<Line> lines_;  // most recently used first
   std::unordered_map<LineKey, std::list<Line>::iterator, LineKeyHash> index_;
   std::size_t uploads_ = 0;
+  std::size_t bytes_ = 0;
+  std::uint64_t frame_ = 0;
 };
 
 }  // namespace engine

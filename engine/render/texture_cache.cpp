@@ -96,6 +96,7 @@ const Texture& TextureCache::Find(const std::filesystem::path& file, Entry& entr
       return *slot.texture;
     }
   }
+  MakeRoom();
   Texture made = Rasterise(entry, longSide, exact);
   if (made.Empty()) {
     MarkBroken(entry, file, SDL_GetError());
@@ -130,6 +131,39 @@ std::size_t TextureCache::Trim(std::uint64_t frame) {
       }
   }
   return freed;
+}
+
+namespace {
+std::size_t BytesOf(const Texture& texture) {
+  return std::size_t{4} * static_cast<std::size_t>(texture.Width()) * static_cast<std::size_t>(texture.Height());
+}
+}  // namespace
+
+void TextureCache::MakeRoom() {
+  if (trimBeforeRaster_ != 0) {
+    Trim(trimBeforeRaster_);
+    trimBeforeRaster_ = 0;
+  }
+  std::vector<Slot*> idle;
+  std::size_t idleBytes = 0;
+  for (auto& [name, entry] : files_) {
+    if (entry.kind != Kind::Vector) continue;
+    for (Slot& slot : entry.slots)
+      if (!slot.texture->Empty() && slot.texture->UsedOn() + 1 < frame_) {
+        idle.push_back(&slot);
+        idleBytes += BytesOf(*slot.texture);
+      }
+  }
+  if (idleBytes <= kIdleBytes) return;
+  std::sort(idle.begin(), idle.end(), [](const Slot* a, const Slot* b) {
+    const std::uint64_t ua = a->texture->UsedOn(), ub = b->texture->UsedOn();
+    return ua != ub ? ua < ub : a->lastUse < b->lastUse;
+  });
+  for (Slot* slot : idle) {
+    if (idleBytes <= kIdleBytes) break;
+    idleBytes -= BytesOf(*slot->texture);
+    slot->texture->Reset();
+  }
 }
 
 std::optional<PixelSize> TextureCache::NaturalSize(const std::filesystem::path& file) {
@@ -269,6 +303,13 @@ std::size_t TextureCache::TextureCount() const {
     for (const Slot& slot : entry.slots) count += slot.texture->Empty() ? 0 : 1;
   }
   return count;
+}
+
+std::size_t TextureCache::PixelBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& [name, entry] : files_)
+    for (const Slot& slot : entry.slots) bytes += BytesOf(*slot.texture);
+  return bytes;
 }
 
 void TextureCache::OnTargetDestroyed() {

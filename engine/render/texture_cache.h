@@ -7,8 +7,8 @@
 // instead, never a crash.
 //
 // Cost: a hit is one hash of the path, no allocation. A miss reads the file and rasterises or
-// decodes it, which takes milliseconds: a size that changes every frame (a scale tween) pays
-// that on every 8 px step.
+// decodes it, which takes milliseconds, and walks the cached sizes to free idle ones: a size that changes every frame
+// (a scale tween) pays that on every 8 px step.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -30,6 +30,10 @@ class TextureCache final : public DeviceListener {
   static constexpr int kSizeStep = 8;
   static constexpr int kMaxSide = 4096;
   static constexpr std::size_t kSizesPerFile = 8;
+  // Vector rasters shown neither on this drawing frame nor the one before (a tween's passing
+  // sizes, a hidden panel) keep at most this many bytes of pixels: a new raster first frees the
+  // least recently shown beyond it. Small ones stay for the next pop; big ones are made again.
+  static constexpr std::size_t kIdleBytes = std::size_t{1} << 20;
 
   // Registers with `target` for device resets; the cache must die before the SdlContext.
   explicit TextureCache(RenderTarget& target);
@@ -75,8 +79,15 @@ class TextureCache final : public DeviceListener {
   // many were freed.
   std::size_t Trim(std::uint64_t frame);
 
+  // The next rasterisation first frees the vector rasters not shown since drawing frame
+  // `frame`, as Trim does: set on a scene's first frame, so the pictures the new scene
+  // rasterises never pile on top of the ones only the scene left behind showed.
+  void TrimBeforeNextRaster(std::uint64_t frame) { trimBeforeRaster_ = frame; }
+
   // Live picture textures (the placeholder not counted).
   [[nodiscard]] std::size_t TextureCount() const;
+  // Bytes of pixels held by live picture textures.
+  [[nodiscard]] std::size_t PixelBytes() const;
   // Pictures decoded or rasterised since creation; a bench watches it to catch per-frame work.
   [[nodiscard]] std::size_t UploadCount() const { return uploads_; }
 
@@ -102,6 +113,8 @@ class TextureCache final : public DeviceListener {
   void MarkBroken(Entry& entry, const std::filesystem::path& file, const std::string& why);
   [[nodiscard]] const Texture& Find(const std::filesystem::path& file, Entry& entry, int longSide, PixelSize exact);
   [[nodiscard]] int LongSideFor(const Entry& entry, int pixelWidth, int pixelHeight, bool stepped) const;
+  // Frees what TrimBeforeNextRaster and kIdleBytes ask for; runs before each new raster.
+  void MakeRoom();
   [[nodiscard]] Texture Rasterise(const Entry& entry, int longSide, PixelSize exact);
   [[nodiscard]] Texture Decode(const std::filesystem::path& file);
   void MakePlaceholder();
@@ -112,6 +125,7 @@ class TextureCache final : public DeviceListener {
   std::unordered_map<std::filesystem::path::string_type, Entry> files_;
   std::uint64_t tick_ = 0;
   std::uint64_t frame_ = 0;
+  std::uint64_t trimBeforeRaster_ = 0;  // 0: nothing asked
   std::size_t uploads_ = 0;
 };
 

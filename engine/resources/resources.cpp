@@ -44,7 +44,12 @@ bool Resources::IsSafePath(std::string_view path) {
 }
 
 std::optional<fs::path> Resources::Resolve(std::string_view path, ResourceKind kind) const {
-  if (!IsSafePath(path)) return std::nullopt;
+  if (const auto file = ResolveShared(path, kind)) return *file;
+  return std::nullopt;
+}
+
+std::shared_ptr<const fs::path> Resources::ResolveShared(std::string_view path, ResourceKind kind) const {
+  if (!IsSafePath(path)) return nullptr;
   std::string key = std::to_string(static_cast<int>(kind)) + ":" + std::string(path);
   if (auto it = resolved_.find(key); it != resolved_.end()) return it->second;
   std::optional<fs::path> found;
@@ -69,8 +74,9 @@ std::optional<fs::path> Resources::Resolve(std::string_view path, ResourceKind k
     Log::Warning("Sound \"" + std::string(path) + "\" is missing from the game's data (looked in " + places +
                  "); it stays silent");
   }
-  resolved_[key] = found;
-  return found;
+  auto& shared = resolved_[key];
+  if (found) shared = std::make_shared<const fs::path>(std::move(*found));
+  return shared;
 }
 
 const nlohmann::json* Resources::LoadJson(std::string_view path, std::string* error) {

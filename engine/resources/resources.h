@@ -29,6 +29,10 @@ class Resources {
   // The file for `path` of that kind, or nothing (unknown, or refused as unsafe). A sound that is
   // not there is logged once, naming it: the game would otherwise go quiet without a word.
   [[nodiscard]] std::optional<std::filesystem::path> Resolve(std::string_view path, ResourceKind kind) const;
+  // The same, as the one copy this object keeps (nullptr for nothing): for holders by the
+  // thousand, where a path of their own each would cost most of a kilobyte.
+  [[nodiscard]] std::shared_ptr<const std::filesystem::path> ResolveShared(std::string_view path,
+                                                                           ResourceKind kind) const;
 
   // A parsed template or data document (.json); nullptr when missing or not valid JSON, with the
   // reason in `error` when given.
@@ -38,7 +42,7 @@ class Resources {
 
  private:
   std::vector<std::filesystem::path> roots_;
-  mutable std::unordered_map<std::string, std::optional<std::filesystem::path>> resolved_;
+  mutable std::unordered_map<std::string, std::shared_ptr<const std::filesystem::path>> resolved_;
   std::unordered_map<std::string, std::unique_ptr<nlohmann::json>> documents_;
 };
 
