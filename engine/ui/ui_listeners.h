@@ -35,7 +35,8 @@ class UiListeners {
   // skipped. Touches nothing of this object after the copy.
   void Fire(Component& owner, const std::vector<PersistentCall>& calls, const nlohmann::json& value,
             Args... args) const {
-    const auto callsNow = calls;
+    // A copy on purpose: `calls` belongs to the owner, which a call may destroy.
+    const auto callsNow = calls;  // NOLINT(performance-unnecessary-copy-initialization)
     const auto listeners = list_;
     const NodeRef self = owner.GetNode().Ref();
     for (const PersistentCall& call : callsNow) {
