@@ -1,5 +1,9 @@
 #include "engine/scene/scene_file.h"
 
+#include <optional>
+#include <string_view>
+#include <utility>
+
 #include "engine/scene/component.h"
 #include "engine/scene/field_value.h"
 #include "engine/scene/node.h"
@@ -34,16 +38,17 @@ struct Builder {
   }
 
   void ReadComponent(Node& node, const Json& doc, const std::string& object) const {
-    if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string())
-      Fail(object, doc.dump(), "component without a \"type\"");
-    const std::string typeName = doc["type"].get<std::string>();
+    const auto type = doc.is_object() ? doc.find("type") : doc.end();
+    if (type == doc.end() || !type->is_string()) Fail(object, doc.dump(), "component without a \"type\"");
+    const std::string& typeName = type->get_ref<const std::string&>();
     const TypeInfo* info = registry.Find(typeName);
     if (!info) Fail(object, typeName, "unknown component");
     std::unique_ptr<Component> component = info->create();
     component->Bind(&node, info);
     for (auto it = doc.begin(); it != doc.end(); ++it) {
-      if (it.key() == "type") continue;
-      if (it.key() == "enabled") {
+      const std::string_view key = it.key();
+      if (key == "type") continue;
+      if (key == "enabled") {
         if (!it.value().is_boolean()) Fail(object, it.key(), "true or false expected for the field of " + typeName);
         component->SetEnabled(it.value().get<bool>());
         continue;
@@ -65,47 +70,77 @@ struct Builder {
     node.AttachComponent(std::move(component), info->type);
   }
 
+  // The values of a node's known keys, found in one walk over its members; a template is built
+  // for every piece, so lookups by name add up.
+  struct NodeKeys {
+    const Json* name = nullptr;
+    const Json* active = nullptr;
+    const Json* tag = nullptr;
+    const Json* layer = nullptr;
+    const Json* position = nullptr;
+    const Json* rotation = nullptr;
+    const Json* scale = nullptr;
+    const Json* templ = nullptr;
+    const Json* components = nullptr;
+    const Json* children = nullptr;
+    std::optional<std::string> unknown;  // the first key that is none of these
+  };
+
+  static NodeKeys KeysOf(const Json& doc) {
+    NodeKeys keys;
+    const std::pair<std::string_view, const Json * NodeKeys::*> kKnown[] = {
+        {"name", &NodeKeys::name},        {"active", &NodeKeys::active},     {"tag", &NodeKeys::tag},
+        {"layer", &NodeKeys::layer},      {"position", &NodeKeys::position}, {"rotation", &NodeKeys::rotation},
+        {"scale", &NodeKeys::scale},      {"template", &NodeKeys::templ},    {"components", &NodeKeys::components},
+        {"children", &NodeKeys::children}};
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+      const std::string_view key = it.key();
+      bool known = false;
+      for (const auto& [k, slot] : kKnown)
+        if (key == k) {
+          keys.*slot = &it.value();
+          known = true;
+          break;
+        }
+      if (!known && !keys.unknown) keys.unknown = it.key();
+    }
+    return keys;
+  }
+
   std::unique_ptr<Node> Build(const Json& doc, const std::string& parentPath) {
     if (!doc.is_object()) Fail(parentPath, doc.dump().substr(0, 40), "a node must be an object, not");
+    const NodeKeys keys = KeysOf(doc);
     std::unique_ptr<Node> node;
-    const std::string name = doc.value("name", std::string("Node"));
+    const std::string name = keys.name ? keys.name->get<std::string>() : std::string("Node");
     const std::string object = parentPath.empty() ? name : parentPath + "/" + name;
-    if (auto t = doc.find("template"); t != doc.end()) {
-      const std::string path = t->get<std::string>();
+    if (keys.templ) {
+      const std::string path = keys.templ->get<std::string>();
       const Json* templ = templates ? templates(path) : nullptr;
       if (!templ) Fail(object, path, "unknown template");
       if (++templateDepth > 16) Fail(object, path, "templates nest too deep at");
       node = Build(*templ, parentPath);
       --templateDepth;
-      if (doc.contains("name")) node->name = name;
+      if (keys.name) node->name = name;
     } else {
       node = std::make_unique<Node>(name);
     }
     try {
-      if (auto a = doc.find("active"); a != doc.end()) node->SetActiveSelfSilently(a->get<bool>());
-      if (auto a = doc.find("tag"); a != doc.end()) node->tag = a->get<std::string>();
-      if (auto a = doc.find("layer"); a != doc.end()) node->layer = ReadFieldValue<int>(*a);
-      if (auto a = doc.find("position"); a != doc.end()) node->SetLocalPosition(ReadVec2(*a, {}));
-      if (auto a = doc.find("rotation"); a != doc.end()) node->SetLocalRotation(ReadFloat(*a));
-      if (auto a = doc.find("scale"); a != doc.end()) node->SetLocalScale(ReadVec2(*a, {1, 1}));
+      if (keys.active) node->SetActiveSelfSilently(keys.active->get<bool>());
+      if (keys.tag) node->tag = keys.tag->get<std::string>();
+      if (keys.layer) node->layer = ReadFieldValue<int>(*keys.layer);
+      if (keys.position) node->SetLocalPosition(ReadVec2(*keys.position, {}));
+      if (keys.rotation) node->SetLocalRotation(ReadFloat(*keys.rotation));
+      if (keys.scale) node->SetLocalScale(ReadVec2(*keys.scale, {1, 1}));
     } catch (const Json::exception& e) {
       Fail(object, "transform", std::string("bad value (") + e.what() + ") in");
     } catch (const FieldRangeError& e) {
       Fail(object, "transform", std::string("number out of range (") + e.what() + ") in");
     }
-    // Views, so most mismatches end at the length.
-    static constexpr std::string_view kKnown[] = {"name",     "active", "tag",      "layer",      "position",
-                                                  "rotation", "scale",  "template", "components", "children"};
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
-      const std::string_view key = it.key();
-      bool known = false;
-      for (const std::string_view k : kKnown) known = known || key == k;
-      if (!known) Fail(object, it.key(), "unknown key");
-    }
-    if (auto comps = doc.find("components"); comps != doc.end())
-      for (const Json& c : *comps) ReadComponent(*node, c, object);
-    if (auto kids = doc.find("children"); kids != doc.end())
-      for (const Json& k : *kids) node->AdoptChild(Build(k, object));
+    if (keys.unknown) Fail(object, *keys.unknown, "unknown key");
+    if (keys.components)
+      for (const Json& c : *keys.components) ReadComponent(*node, c, object);
+    if (keys.children)
+      for (const Json& k : *keys.children) node->AdoptChild(Build(k, object));
     return node;
   }
 };
