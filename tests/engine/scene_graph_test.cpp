@@ -246,6 +246,35 @@ TEST_F(SceneGraphTest, OutOfRangeNumbersAreLoadErrorsNamingTheField) {
   EXPECT_EQ(numbers._burst, 7);
 }
 
+// A node's keys and its components' types are checked in a fixed order, so a file with two
+// faults always names the same one.
+TEST_F(SceneGraphTest, MisshapenNodesAreLoadErrorsNamingTheFirstFault) {
+  const std::string prefix = R"({"nodes": [{"name": "A", "children": [{"name": "B", )";
+  struct Case {
+    std::string node;  // the rest of node B
+    const char* word;  // what the error names
+  };
+  const Case cases[] = {
+      {R"("colour": 1})", "colour"},
+      {R"("zeta": 1, "colour": 1})", "colour"},
+      {R"("colour": 1, "rotation": 1e39})", "transform"},
+      {R"("colour": 1, "components": [{"_count": 1}]})", "colour"},
+      {R"("components": [{"_count": 1}]})", "component without a \"type\""},
+      {R"("components": [{"type": 3}]})", "component without a \"type\""},
+      {R"("components": [7]})", "component without a \"type\""},
+      {R"("components": [{"type": "Nope"}]})", "Nope"},
+      {R"("components": [{"type": "Counter", "enabled": 1}]})", "enabled"},
+      {R"("components": [{"type": "Counter", "_nope": 1}]})", "_nope"},
+  };
+  for (const Case& c : cases) {
+    scenes["Bad"] = Json::parse(prefix + c.node + "]}]}");
+    std::string error;
+    EXPECT_FALSE(world.LoadSceneNow("Bad", &error)) << c.node;
+    EXPECT_NE(error.find("\"A/B\""), std::string::npos) << error;
+    EXPECT_NE(error.find(c.word), std::string::npos) << c.node << ": " << error;
+  }
+}
+
 TEST_F(SceneGraphTest, OperationsAreCalledByName) {
   world.CreateEmptyScene("T");
   auto& c = world.CreateNode("X").AddComponent<Counter>();
