@@ -95,6 +95,7 @@ const nlohmann::json* Resources::LoadJson(std::string_view path, std::string* er
   }
   auto& slot = documents_[key];
   slot = std::move(doc);
+  held_.insert(slot.get());
   return slot.get();
 }
 

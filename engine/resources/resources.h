@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -37,6 +38,9 @@ class Resources {
   // A parsed template or data document (.json); nullptr when missing or not valid JSON, with the
   // reason in `error` when given.
   [[nodiscard]] const nlohmann::json* LoadJson(std::string_view path, std::string* error = nullptr);
+  // True for a document LoadJson gave out: it stays as it is for this object's life, so what is
+  // worked out from it can be kept. Cost: a hash-set find.
+  [[nodiscard]] bool Holds(const nlohmann::json* document) const { return held_.contains(document); }
 
   [[nodiscard]] const std::vector<std::filesystem::path>& Roots() const { return roots_; }
 
@@ -44,6 +48,7 @@ class Resources {
   std::vector<std::filesystem::path> roots_;
   mutable std::unordered_map<std::string, std::shared_ptr<const std::filesystem::path>> resolved_;
   std::unordered_map<std::string, std::unique_ptr<nlohmann::json>> documents_;
+  std::unordered_set<const nlohmann::json*> held_;  // the documents above
 };
 
 }  // namespace engine

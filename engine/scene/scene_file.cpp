@@ -37,7 +37,8 @@ struct Builder {
     throw SceneFileError(file, object, word, what);
   }
 
-  void ReadComponent(Node& node, const Json& doc, const std::string& object) const {
+  // With `plan`, what was done is written down there too.
+  void ReadComponent(Node& node, const Json& doc, const std::string& object, NodePlan* plan) const {
     const auto type = doc.is_object() ? doc.find("type") : doc.end();
     if (type == doc.end() || !type->is_string()) Fail(object, doc.dump(), "component without a \"type\"");
     const std::string& typeName = type->get_ref<const std::string&>();
@@ -45,18 +46,28 @@ struct Builder {
     if (!info) Fail(object, typeName, "unknown component");
     std::unique_ptr<Component> component = info->create();
     component->Bind(&node, info);
+    NodePlan::ComponentPlan* recorded = plan ? &plan->components.emplace_back() : nullptr;
+    if (recorded) recorded->type = info;
     for (auto it = doc.begin(); it != doc.end(); ++it) {
       const std::string_view key = it.key();
       if (key == "type") continue;
       if (key == "enabled") {
         if (!it.value().is_boolean()) Fail(object, it.key(), "true or false expected for the field of " + typeName);
-        component->SetEnabled(it.value().get<bool>());
+        const bool enabled = it.value().get<bool>();
+        component->SetEnabled(enabled);
+        if (recorded) recorded->steps.emplace_back([enabled](Component& c) { c.SetEnabled(enabled); });
         continue;
       }
       const FieldInfo* field = info->Field(it.key());
       if (!field) Fail(object, it.key(), "unknown field of " + typeName);
       try {
-        field->read(*component, it.value());
+        if (recorded) {
+          std::function<void(Component&)> set = field->prepare(it.value());
+          set(*component);
+          recorded->steps.push_back(std::move(set));
+        } else {
+          field->read(*component, it.value());
+        }
       } catch (const Json::exception& e) {
         Fail(object, it.key(), std::string("bad value for field of ") + typeName + " (" + e.what() + ")");
       } catch (const FieldRangeError& e) {
@@ -107,30 +118,41 @@ struct Builder {
     return keys;
   }
 
-  std::unique_ptr<Node> Build(const Json& doc, const std::string& parentPath) {
+  // With `plan`, what was done is written down there too (templates included), for Replay.
+  std::unique_ptr<Node> Build(const Json& doc, const std::string& parentPath, NodePlan* plan) {
     if (!doc.is_object()) Fail(parentPath, doc.dump().substr(0, 40), "a node must be an object, not");
     const NodeKeys keys = KeysOf(doc);
     std::unique_ptr<Node> node;
     const std::string name = keys.name ? keys.name->get<std::string>() : std::string("Node");
     const std::string object = parentPath.empty() ? name : parentPath + "/" + name;
+    if (plan) {
+      plan->name = name;
+      plan->named = keys.name != nullptr;
+    }
     if (keys.templ) {
       const std::string path = keys.templ->get<std::string>();
       const Json* templ = templates ? templates(path) : nullptr;
       if (!templ) Fail(object, path, "unknown template");
       if (++templateDepth > 16) Fail(object, path, "templates nest too deep at");
-      node = Build(*templ, parentPath);
+      if (plan) plan->base = std::make_unique<NodePlan>();
+      node = Build(*templ, parentPath, plan ? plan->base.get() : nullptr);
       --templateDepth;
       if (keys.name) node->name = name;
     } else {
       node = std::make_unique<Node>(name);
     }
+    // Each value is read, then set, then written down: the same calls a plan replays.
+    const auto keep = [plan](auto NodePlan::*slot, const auto& value) {
+      if (plan) plan->*slot = value;
+      return value;
+    };
     try {
-      if (keys.active) node->SetActiveSelfSilently(keys.active->get<bool>());
-      if (keys.tag) node->tag = keys.tag->get<std::string>();
-      if (keys.layer) node->layer = ReadFieldValue<int>(*keys.layer);
-      if (keys.position) node->SetLocalPosition(ReadVec2(*keys.position, {}));
-      if (keys.rotation) node->SetLocalRotation(ReadFloat(*keys.rotation));
-      if (keys.scale) node->SetLocalScale(ReadVec2(*keys.scale, {1, 1}));
+      if (keys.active) node->SetActiveSelfSilently(keep(&NodePlan::active, keys.active->get<bool>()));
+      if (keys.tag) node->tag = keep(&NodePlan::tag, keys.tag->get<std::string>());
+      if (keys.layer) node->layer = keep(&NodePlan::layer, ReadFieldValue<int>(*keys.layer));
+      if (keys.position) node->SetLocalPosition(keep(&NodePlan::position, ReadVec2(*keys.position, {})));
+      if (keys.rotation) node->SetLocalRotation(keep(&NodePlan::rotation, ReadFloat(*keys.rotation)));
+      if (keys.scale) node->SetLocalScale(keep(&NodePlan::scale, ReadVec2(*keys.scale, {1, 1})));
     } catch (const Json::exception& e) {
       Fail(object, "transform", std::string("bad value (") + e.what() + ") in");
     } catch (const FieldRangeError& e) {
@@ -138,9 +160,10 @@ struct Builder {
     }
     if (keys.unknown) Fail(object, *keys.unknown, "unknown key");
     if (keys.components)
-      for (const Json& c : *keys.components) ReadComponent(*node, c, object);
+      for (const Json& c : *keys.components) ReadComponent(*node, c, object, plan);
     if (keys.children)
-      for (const Json& k : *keys.children) node->AdoptChild(Build(k, object));
+      for (const Json& k : *keys.children)
+        node->AdoptChild(Build(k, object, plan ? &plan->children.emplace_back() : nullptr));
     return node;
   }
 };
@@ -148,9 +171,33 @@ struct Builder {
 }  // namespace
 
 std::unique_ptr<Node> BuildNode(const Json& document, const TypeRegistry& registry, const TemplateLookup& templates,
-                                const std::string& file) {
+                                const std::string& file, std::unique_ptr<NodePlan>* plan) {
   Builder builder{registry, templates, file};
-  return builder.Build(document, "");
+  if (!plan) return builder.Build(document, "", nullptr);
+  auto written = std::make_unique<NodePlan>();
+  std::unique_ptr<Node> node = builder.Build(document, "", written.get());
+  *plan = std::move(written);
+  return node;
+}
+
+std::unique_ptr<Node> BuildNode(const NodePlan& plan) {
+  // The calls Builder::Build makes, in its order, with the values it read.
+  std::unique_ptr<Node> node = plan.base ? BuildNode(*plan.base) : std::make_unique<Node>(plan.name);
+  if (plan.base && plan.named) node->name = plan.name;
+  if (plan.active) node->SetActiveSelfSilently(*plan.active);
+  if (plan.tag) node->tag = *plan.tag;
+  if (plan.layer) node->layer = *plan.layer;
+  if (plan.position) node->SetLocalPosition(*plan.position);
+  if (plan.rotation) node->SetLocalRotation(*plan.rotation);
+  if (plan.scale) node->SetLocalScale(*plan.scale);
+  for (const NodePlan::ComponentPlan& c : plan.components) {
+    std::unique_ptr<Component> component = c.type->create();
+    component->Bind(node.get(), c.type);
+    for (const auto& step : c.steps) step(*component);
+    node->AttachComponent(std::move(component), c.type->type);
+  }
+  for (const NodePlan& child : plan.children) node->AdoptChild(BuildNode(child));
+  return node;
 }
 
 Json WriteNode(const Node& node) {

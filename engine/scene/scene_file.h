@@ -13,14 +13,20 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "engine/core/vec2.h"
 
 namespace engine {
 
+class Component;
 class Node;
 class TypeRegistry;
+struct TypeInfo;
 
 class SceneFileError : public std::runtime_error {
  public:
@@ -40,10 +46,39 @@ class SceneFileError : public std::runtime_error {
 // Finds a template document by resource path (nullptr when there is none).
 using TemplateLookup = std::function<const nlohmann::json*(std::string_view path)>;
 
+// What building a node document did, written down so the same tree can be built again without
+// the document: names, transforms, components with their type found and their field values
+// already converted, templates expanded. A template is built for every falling piece and guest,
+// and walking its JSON each time (key lookups, number checks, conversions) cost more than
+// making the nodes.
+struct NodePlan {
+  struct ComponentPlan {
+    const TypeInfo* type = nullptr;
+    // In the document's key order: field values and the "enabled" flag.
+    std::vector<std::function<void(Component&)>> steps;
+  };
+  std::unique_ptr<NodePlan> base;  // the template this node starts from, if any
+  std::string name;
+  bool named = false;  // the document gave a name (over the template's)
+  std::optional<bool> active;
+  std::optional<std::string> tag;
+  std::optional<int> layer;
+  std::optional<Vec2> position;
+  std::optional<float> rotation;
+  std::optional<Vec2> scale;
+  std::vector<ComponentPlan> components;
+  std::vector<NodePlan> children;
+};
+
 // Builds a detached node tree from a node document. No lifecycle callback runs; the caller
-// adopts the tree into the world and activates it. Throws SceneFileError.
+// adopts the tree into the world and activates it. Throws SceneFileError. With `plan`, also
+// writes down how (left untouched when the build fails).
 [[nodiscard]] std::unique_ptr<Node> BuildNode(const nlohmann::json& document, const TypeRegistry& registry,
-                                              const TemplateLookup& templates, const std::string& file);
+                                              const TemplateLookup& templates, const std::string& file,
+                                              std::unique_ptr<NodePlan>* plan = nullptr);
+// Builds the same tree again from what a successful BuildNode wrote down: the same nodes and
+// components, made in the same order, with the same values. Cannot fail.
+[[nodiscard]] std::unique_ptr<Node> BuildNode(const NodePlan& plan);
 
 // Writes a node tree back as a node document (components with their current field values).
 [[nodiscard]] nlohmann::json WriteNode(const Node& node);

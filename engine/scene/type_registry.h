@@ -26,6 +26,9 @@ struct FieldInfo {
   std::function<void(Component&, const Json&)>
       read;  // throws Json errors on a wrong type, FieldRangeError on a bad number
   std::function<Json(const Component&)> write;
+  // The value converted once, as a setter for any component of the type: what a template's
+  // build plan keeps so that each build sets the value without reading JSON. Throws as `read`.
+  std::function<std::function<void(Component&)>(const Json&)> prepare;
 };
 
 struct OperationInfo {
@@ -92,7 +95,10 @@ class TypeBuilder {
     info_.fields.push_back(FieldInfo{
         std::move(name),
         [member, bounds](Component& c, const Json& j) { static_cast<T&>(c).*member = ReadFieldValue<F>(j, bounds); },
-        [member](const Component& c) { return Json(static_cast<const T&>(c).*member); }});
+        [member](const Component& c) { return Json(static_cast<const T&>(c).*member); },
+        [member, bounds](const Json& j) -> std::function<void(Component&)> {
+          return [member, value = ReadFieldValue<F>(j, bounds)](Component& c) { static_cast<T&>(c).*member = value; };
+        }});
     return *this;
   }
 

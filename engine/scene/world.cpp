@@ -172,11 +172,26 @@ Node& World::CreateNode(std::string name, Node* parent) {
   return node;
 }
 
-Node& World::Instantiate(const Json& nodeTemplate, Node* parent, const std::string& source) {
+std::unique_ptr<Node> World::BuildTemplate(const Json& document, const std::string& source) {
+  Resources* resources = services_.resources;
+  if (resources != plansFrom_) {
+    plans_.clear();
+    plansFrom_ = resources;
+  }
+  if (const auto it = plans_.find(&document); it != plans_.end()) return BuildNode(*it->second);
   TemplateLookup templates = [this](std::string_view path) -> const Json* {
     return services_.resources ? services_.resources->LoadJson(path) : nullptr;
   };
-  std::unique_ptr<Node> built = BuildNode(nodeTemplate, registry_, templates, source);
+  // A document of someone else's may change or go, and another take its address.
+  if (resources == nullptr || !resources->Holds(&document)) return BuildNode(document, registry_, templates, source);
+  std::unique_ptr<NodePlan> plan;
+  std::unique_ptr<Node> built = BuildNode(document, registry_, templates, source, &plan);
+  plans_.emplace(&document, std::move(plan));
+  return built;
+}
+
+Node& World::Instantiate(const Json& nodeTemplate, Node* parent, const std::string& source) {
+  std::unique_ptr<Node> built = BuildTemplate(nodeTemplate, source);
   Node& holder = parent ? *parent : ActiveSceneRoot();
   Node& node = holder.AdoptChild(std::move(built));
   node.PropagateActivation(holder.ActiveInHierarchy());

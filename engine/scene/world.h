@@ -27,6 +27,7 @@ class AudioDevice;
 class SettingsStore;
 class PhysicsWorld;
 class Drawing;
+struct NodePlan;
 
 // Parts of the engine that take part in the frame at fixed points (physics, ui, drawing).
 class WorldSystem {
@@ -108,6 +109,9 @@ class World {
   Node& CreateNode(std::string name, Node* parent = nullptr);
   // Builds a template (a node document) under `parent` (nullptr: root of the active scene).
   // Throws SceneFileError when the template names unknown types, fields or operations.
+  // Cost: the first build of a document the resources hold walks its JSON and writes down a
+  // plan; later builds replay the plan (nodes and components made, values copied). Any other
+  // document is walked each time.
   Node& Instantiate(const nlohmann::json& nodeTemplate, Node* parent = nullptr, const std::string& source = "template");
   // A deep copy of `original` with its components and their field values.
   Node& Clone(const Node& original, Node* parent = nullptr);
@@ -183,6 +187,8 @@ class World {
   bool BuildScene(const std::string& name, const nlohmann::json& document, const std::string& file,
                   std::unique_ptr<Scene>& out, std::string& error);
   void InstallScene(std::unique_ptr<Scene> scene);
+  // Instantiate's detached tree, from the document's plan when there is one.
+  std::unique_ptr<Node> BuildTemplate(const nlohmann::json& document, const std::string& source);
   void TearDown(Node& node);
   void FlushDestroyed();
   // Brings the component lists up to date after a tree change: the roots whose subtree changed
@@ -200,6 +206,9 @@ class World {
   std::vector<WorldSystem*> systems_;
   std::vector<std::shared_ptr<void>> globals_;  // by Global<T>'s slot number
   std::vector<std::unique_ptr<Scene>> scenes_;  // loaded scenes in load order
+  // Build plans of the templates plansFrom_ holds, by document; they stay valid while it lives.
+  std::unordered_map<const nlohmann::json*, std::unique_ptr<NodePlan>> plans_;
+  const Resources* plansFrom_ = nullptr;
   std::unique_ptr<Scene> survivors_;
   std::vector<std::shared_ptr<SceneLoad>> pendingLoads_;
   std::string failedSceneLoad_;

@@ -1,9 +1,13 @@
 // Scene graph, scene files, templates, survivors and scene loading.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/draw/json_values.h"
+#include "engine/resources/resources.h"
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene_file.h"
@@ -191,6 +195,68 @@ TEST_F(SceneGraphTest, InstantiateAndCloneCopyComponentsAndFieldValues) {
   copy.Destroy();
   world.RunFrame(0.001);
   EXPECT_EQ(world.FindAll("Guest").size(), 1u);
+}
+
+// After its first build, a template the resources hold is built from what that build wrote
+// down: every later build must give the same tree, a damaged one must fail with the same words
+// every time, and a document of the caller's own is read afresh each time.
+TEST_F(SceneGraphTest, TemplatesBuildTheSameTreeEveryTime) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("bunstack_templates_" + std::to_string(::getpid()));
+  fs::create_directories(root / "Prefabs");
+  std::ofstream(root / "Prefabs/Base.json") << R"({"name": "Base", "tag": "t", "layer": 1,
+      "components": [{"type": "Counter", "_count": 2}], "children": [{"name": "Inner"}]})";
+  std::ofstream(root / "Prefabs/Piece.json") << R"({"template": "Prefabs/Base", "name": "Piece", "active": false,
+      "layer": 3, "position": {"x": 1}, "rotation": 45, "scale": 2,
+      "components": [{"type": "Numbers", "enabled": false, "_at": [1, 2], "_list": [4, 5], "_shade": 1, "_burst": 9},
+                     {"type": "Counter", "_label": "top"}],
+      "children": [{"name": "Face", "position": [0, 1], "components": [{"type": "Caller", "_calls": "Counter.Bump"}]},
+                   {"template": "Prefabs/Base"}]})";
+  std::ofstream(root / "Prefabs/Broken.json")
+      << R"({"name": "Broken", "children": [{"name": "Part", "components": [{"type": "Counter", "_count": "three"}]}]})";
+  engine::Resources resources({root});
+  world.GetServices().resources = &resources;
+  world.CreateEmptyScene("T");
+
+  const Json* piece = resources.LoadJson("Prefabs/Piece");
+  ASSERT_NE(piece, nullptr);
+  const Json first = engine::WriteNode(world.Instantiate(*piece, nullptr, "Prefabs/Piece"));
+  EXPECT_EQ(first["name"], "Piece");
+  EXPECT_EQ(first["tag"], "t");
+  EXPECT_EQ(first["layer"], 3);
+  EXPECT_EQ(first["components"].size(), 3u);
+  EXPECT_EQ(first["components"][1]["enabled"], false);
+  EXPECT_EQ(first["children"].size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    Node& again = world.Instantiate(*piece, nullptr, "Prefabs/Piece");
+    EXPECT_EQ(engine::WriteNode(again), first);
+    EXPECT_FALSE(again.ActiveSelf());
+  }
+
+  const Json* broken = resources.LoadJson("Prefabs/Broken");
+  ASSERT_NE(broken, nullptr);
+  const auto failure = [&](const std::string& source) {
+    try {
+      world.Instantiate(*broken, nullptr, source);
+    } catch (const engine::SceneFileError& e) {
+      return std::string(e.what());
+    }
+    return std::string("built");
+  };
+  const std::string said = failure("Prefabs/Broken");
+  EXPECT_NE(said.find("Prefabs/Broken: object \"Broken/Part\""), std::string::npos) << said;
+  EXPECT_NE(said.find("_count"), std::string::npos) << said;
+  EXPECT_EQ(failure("Prefabs/Broken"), said);
+  EXPECT_NE(failure("Other").find("Other: object"), std::string::npos);
+
+  Json own = Json::parse(R"({"name": "Own", "components": [{"type": "Counter", "_count": 1}]})");
+  EXPECT_EQ(world.Instantiate(own).GetComponent<Counter>()->_count, 1);
+  own["components"][0]["_count"] = 5;
+  EXPECT_EQ(world.Instantiate(own).GetComponent<Counter>()->_count, 5);
+
+  world.GetServices().resources = nullptr;
+  std::error_code ignored;
+  fs::remove_all(root, ignored);
 }
 
 // A number its field cannot hold is a load error naming the file, the object and the field,
