@@ -118,7 +118,7 @@ struct Builder {
     return keys;
   }
 
-  // With `plan`, what was done is written down there too (templates included), for Replay.
+  // With `plan`, what was done is written down there too (templates included), to be replayed.
   std::unique_ptr<Node> Build(const Json& doc, const std::string& parentPath, NodePlan* plan) {
     if (!doc.is_object()) Fail(parentPath, doc.dump().substr(0, 40), "a node must be an object, not");
     const NodeKeys keys = KeysOf(doc);
