@@ -3,6 +3,7 @@
 // scene-file calls, scroll bars, image fills and text read back from an offscreen frame.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/log_viewer.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scrollbar.h"
 #include "engine/ui/text.h"
@@ -268,6 +270,159 @@ TEST_F(ButtonTest, SceneFileCallsRunRegisteredOperationsWithTheirArguments) {
     EXPECT_FALSE(w.Load(Json::array({CanvasNode(Json::array({wrong}))}), &error));
   }
   EXPECT_NE(error.find("Recorder.Shout"), std::string::npos) << error;
+}
+
+// Which target a tap meets, through two cameras (the right half drawn by a second, later one),
+// canvases by sorting order and mode, a mask and raycast flags, while the scene changes between
+// two taps with no frame in between (so no cache may answer from before the change) or with a
+// frame, for what only settles at late frame. Canvas units are screen pixels on the main camera.
+TEST(HitOrderTest, TheTopmostTargetFollowsEveryChange) {
+  DrawWorld w(540, 960);
+  const Json pixels{{"referenceResolution", {540, 960}}};
+  const auto canvas = [](const char* name, Json children, Json fields) {
+    Json c = CanvasNode(std::move(children), std::move(fields));
+    c["name"] = name;
+    return c;
+  };
+  Json side = CameraNode();
+  side["name"] = "Side Camera";
+  side["position"] = {100, 0};
+  side["components"][0]["viewport"] = {0.5, 0, 0.5, 1};
+  side["components"][0]["depth"] = 1;
+  Json sideFields = pixels;
+  sideFields["camera"] = "Side Camera";
+  Json frontFields = pixels;
+  frontFields["sortingOrder"] = 5;
+  Json topFields = pixels;
+  topFields["renderMode"] = "overlay";
+  topFields["sortingOrder"] = -10;
+  // Panel: x 35..235, y 380..580 on screen; Window: x 85..185, y 130..230, its strip wider.
+  const Json panel = UiNode("Panel", Centred({200, 200}, {-135, 0}), Json::array({ImageOf("#FF0000")}),
+                            Json::array({UiNode("Label", Stretch(), Json::array({ImageOf("#FFFFFF", false)}))}));
+  const Json window = UiNode("Window", Centred({100, 100}, {-135, 300}), Json::array({Json{{"type", "RectMask"}}}),
+                             Json::array({UiNode("Strip", Centred({300, 100}), Json::array({ImageOf("#00FF00")}))}));
+  Json cover = UiNode("Cover", Centred({100, 100}, {-135, -300}), Json::array({ImageOf("#000000")}));
+  cover["active"] = false;
+  ASSERT_TRUE(w.Load(Json::array(
+      {CameraNode(), side,
+       canvas("Back", Json::array({UiNode("Floor", Stretch(), Json::array({ImageOf("#333333")}))}), pixels),
+       canvas("Front", Json::array({panel, window}), frontFields),
+       canvas("Side", Json::array({UiNode("Wall", Stretch(), Json::array({ImageOf("#0000FF")}))}), sideFields),
+       canvas("Top", Json::array({cover}), topFields)})));
+  w.Frame();
+
+  const Vec2 onPanel{135, 480}, inWindow{135, 180}, stripOutsideWindow{250, 180}, rightHalf{400, 480},
+      underCover{135, 780};
+  struct Probe {
+    Vec2 at;
+    const char* hit;  // path of the node hit, or nullptr
+  };
+  struct Step {
+    const char* change;
+    std::function<void(DrawWorld&)> apply;
+    bool frame;  // a frame runs between the change and the taps
+    std::vector<Probe> probes;
+  };
+  const auto image = [](DrawWorld& d, const char* path) { return d.Node(path).GetComponent<engine::Image>(); };
+  const std::vector<Step> steps = {
+      {"as loaded",
+       [](DrawWorld&) {},
+       false,
+       {{onPanel, "Front/Panel"},
+        {inWindow, "Front/Window/Strip"},
+        {stripOutsideWindow, "Back/Floor"},
+        {rightHalf, "Side/Wall"},
+        {underCover, "Back/Floor"},
+        {{20, 20}, "Back/Floor"}}},
+      {"an overlay shown",
+       [](DrawWorld& d) { d.Node("Top/Cover").SetActive(true); },
+       false,
+       {{underCover, "Top/Cover"}, {onPanel, "Front/Panel"}}},
+      {"a target moved",
+       [](DrawWorld& d) {
+         d.Node("Front/Panel").SetLocalPosition({-135, -300});
+       },
+       false,
+       {{onPanel, "Back/Floor"}, {underCover, "Top/Cover"}, {{135, 700}, "Front/Panel"}}},
+      {"the overlay hidden again",
+       [](DrawWorld& d) { d.Node("Top/Cover").SetActive(false); },
+       false,
+       {{underCover, "Front/Panel"}}},
+      {"a target no longer a raycast target",
+       [image](DrawWorld& d) { image(d, "Front/Panel")->SetRaycastTarget(false); },
+       false,
+       {{underCover, "Back/Floor"}}},
+      {"the label under it becomes one",
+       [image](DrawWorld& d) { image(d, "Front/Panel/Label")->SetRaycastTarget(true); },
+       false,
+       {{underCover, "Front/Panel/Label"}}},
+      {"an image switched off",
+       [image](DrawWorld& d) { image(d, "Front/Panel/Label")->SetEnabled(false); },
+       false,
+       {{underCover, "Back/Floor"}}},
+      {"the mask switched off",
+       [](DrawWorld& d) { d.Node("Front/Window").GetComponent<engine::RectMask>()->SetEnabled(false); },
+       false,
+       {{stripOutsideWindow, "Front/Window/Strip"}, {inWindow, "Front/Window/Strip"}}},
+      {"the front canvas sorted under the back one",
+       [](DrawWorld& d) { d.Node("Front").GetComponent<engine::Canvas>()->SetSortingOrder(-1); },
+       true,
+       {{inWindow, "Back/Floor"}, {rightHalf, "Side/Wall"}}},
+      {"the side camera drawn first",
+       [](DrawWorld& d) { d.Node("Side Camera").GetComponent<engine::Camera>()->SetDepth(-1); },
+       true,
+       {{rightHalf, "Back/Floor"}, {{20, 20}, "Back/Floor"}}},
+      {"the side camera drawn last again, over a narrower viewport",
+       [](DrawWorld& d) {
+         auto* camera = d.Node("Side Camera").GetComponent<engine::Camera>();
+         camera->SetDepth(1);
+         camera->SetViewportRect({0.75f, 0, 0.25f, 1});
+       },
+       true,
+       {{rightHalf, "Back/Floor"}, {{500, 480}, "Side/Wall"}}},
+      {"the side camera moved",
+       [](DrawWorld& d) {
+         d.Node("Side Camera").SetLocalPosition({-40, 3});
+       },
+       false,
+       {{{500, 480}, "Side/Wall"}, {{420, 20}, "Side/Wall"}, {rightHalf, "Back/Floor"}}},
+      {"the side camera switched off",
+       [](DrawWorld& d) { d.Node("Side Camera").SetActive(false); },
+       false,
+       {{{500, 480}, "Back/Floor"}}},
+      {"the main camera moved",
+       [](DrawWorld& d) {
+         d.Node("Main Camera").SetLocalPosition({7, -2});
+       },
+       false,
+       {{{135, 700}, "Back/Floor"}, {{20, 20}, "Back/Floor"}, {{539, 959}, "Back/Floor"}}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.change);
+    step.apply(w);
+    if (step.frame) w.Frame();
+    for (const Probe& p : step.probes) {
+      const engine::Node* want = p.hit ? &w.Node(p.hit) : nullptr;
+      EXPECT_EQ(w.drawing->HitTest(p.at), want)
+          << "at " << drawtest::Describe(p.at) << ", want " << (p.hit ? p.hit : "nothing");
+    }
+  }
+}
+
+// A click that hides its button, with the pointer coming up and going down again in one frame:
+// the new press already misses the hidden button and presses the one behind it.
+TEST_F(ButtonTest, APressRightAfterAClickSeesWhatTheClickChanged) {
+  Build();
+  w.Node("Canvas/Button").GetComponent<Button>()->AddListener([this] { w.Node("Canvas/Button").SetActive(false); });
+  const Vec2 centre{270, 600};
+  w.input.PointerDown(centre);
+  w.Frame();
+  w.input.PointerUp(centre);
+  w.input.PointerDown(centre);
+  w.Frame();
+  w.input.PointerUp(centre);
+  w.Frame();
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Button", "Back"}));
 }
 
 TEST(ScrollbarTest, ValueClampsNotifiesAndFollowsTheDraggedPointer) {
