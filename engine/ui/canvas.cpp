@@ -96,9 +96,13 @@ void Canvas::OnCreate() {
 
 void Canvas::Place() {
   if (nested_) return;
-  const Camera* camera = GetCamera();
+  Camera* camera = GetCamera();
   if (camera == nullptr) return;
   Node& node = GetNode();
+  const PlaceInputs inputs{node.TransformVersion(), camera->GetNode().TransformVersion(),
+                           camera->ScreenRect(),    camera->OrthographicSize(),
+                           referenceResolution_,    match_};
+  if (inputs == placedFor_ && placedBy_.Get() == camera) return;
   const Vec2 centre = camera->GetNode().WorldPosition();
   const float scale = WorldUnitsPerUnit();
   const Node* parent = node.Parent();
@@ -112,6 +116,14 @@ void Canvas::Place() {
                    parentScale.y != 0.0f ? scale / parentScale.y : scale};
   if (node.LocalScale() != local) node.SetLocalScale(local);
   if (node.LocalRotation() != 0.0f && parent == nullptr) node.SetLocalRotation(0.0f);
+  // Remembered only when nothing moved, so skipping a later call is exactly a call that does
+  // nothing; after a move the next call checks again.
+  if (node.TransformVersion() == inputs.node) {
+    placedFor_ = inputs;
+    placedBy_ = ComponentRef<Camera>(camera, camera->GetNode().LifeToken());
+  } else {
+    placedBy_ = {};
+  }
 }
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 
 #include "engine/core/vec2.h"
 #include "engine/draw/draw_part.h"
+#include "engine/render/screen_geometry.h"
 #include "engine/scene/node_ref.h"
 
 namespace engine {
@@ -53,7 +54,8 @@ class Canvas : public DrawPart {
   [[nodiscard]] Vec2 Size() const;
   // World units per reference unit.
   [[nodiscard]] float WorldUnitsPerUnit() const;
-  // Puts the node at its camera's centre with the canvas scale (late frame, and before drawing).
+  // Puts the node at its camera's centre with the canvas scale (late frame, and before drawing
+  // and hit tests). Cheap when nothing it reads changed since a call that found it in place.
   void Place();
   [[nodiscard]] bool IsNested() const { return nested_; }
 
@@ -87,6 +89,20 @@ class Canvas : public DrawPart {
   bool nested_ = false;
   mutable ComponentRef<Camera> cameraRef_;
   mutable std::uint64_t lookedUpAt_ = ~std::uint64_t{0};
+  // Everything Place reads, as it was when Place last found the node already in place (then the
+  // same inputs leave it there again): the camera, both nodes' transform versions, the camera's
+  // pixel rectangle and height, and the fit fields.
+  struct PlaceInputs {
+    std::uint64_t node = 0;
+    std::uint64_t cameraNode = 0;
+    RectF view;
+    float orthographicSize = 0.0f;
+    Vec2 referenceResolution;
+    float match = 0.0f;
+    bool operator==(const PlaceInputs&) const = default;
+  };
+  ComponentRef<Camera> placedBy_;
+  PlaceInputs placedFor_;
 };
 
 }  // namespace engine
