@@ -82,6 +82,8 @@ class Drawing final : public WorldSystem {
   // viewport; nullopt when none of it shows (or it is not in a drawn canvas).
   [[nodiscard]] std::optional<RectF> VisibleRectOf(const Node& node);
   // The node of the topmost raycast target (image or text) under a screen point, or nullptr.
+  // Cost: a comparison per canvas already in place, then the graphics of the canvases whose
+  // viewport holds the point, topmost first, until one is hit.
   [[nodiscard]] Node* HitTest(Vec2 screenPx);
   [[nodiscard]] Graphic* HitGraphic(Vec2 screenPx);
 
@@ -154,7 +156,8 @@ class Drawing final : public WorldSystem {
   // Clips to `mask` (or to the viewport alone) for the graphics that follow.
   void ClipTo(const RectMask* mask, const DrawContext& context);
   void PrepareCanvases();
-  // Canvases in the order hit tests try them (topmost first), into hitOrder_.
+  // Canvases in the order hit tests try them (topmost first), into hitOrder_; only compares
+  // when no rank changed.
   void SortHitOrder();
   void SortCameras();
   void FillBackground();
@@ -191,7 +194,7 @@ class Drawing final : public WorldSystem {
   std::vector<Camera*> sortedCameras_;  // by depth, then tree order
   Camera* mainCamera_ = nullptr;
   std::vector<WorldEntry> worldParts_;
-  std::vector<CanvasEntry> canvases_;
+  std::vector<CanvasEntry> canvases_;          // tree order (hit tests rely on it)
   std::vector<Graphic*> graphics_;             // grouped by canvas, tree order within each
   std::vector<const RectMask*> graphicMasks_;  // the nearest mask above each graphic, or nullptr
   std::vector<Button*> buttons_;
@@ -199,16 +202,19 @@ class Drawing final : public WorldSystem {
   std::vector<LogViewer*> logViewers_;
   std::vector<DrawItem> items_;
   std::vector<std::uint32_t> canvasOrder_;
-  std::vector<std::uint32_t> hitOrder_;
-  // What hitOrder_ (and the canvas placing) was made from, between two frames.
-  struct HitOrderKey {
-    std::int64_t frame = 0;
-    std::uint64_t treeChange = 0;
-    std::uint64_t cameraMoves = 0;  // the cameras' transform versions, summed
-    PixelSize screen;
-    bool operator==(const HitOrderKey&) const = default;
+  // What decides a canvas's place in the hit order (camera rank and layer only count for
+  // "camera" canvases).
+  struct HitRank {
+    std::uint32_t canvas;  // index into canvases_ (tree order)
+    bool overlay;
+    int camera;
+    int layer;
+    int order;
+    bool operator==(const HitRank&) const = default;
   };
-  std::optional<HitOrderKey> hitOrderFor_;
+  std::vector<HitRank> hitRanksNow_;     // this hit test's, in canvas order
+  std::vector<HitRank> hitRanksSorted_;  // the ones hitOrder_ was sorted from
+  std::vector<HitRank> hitOrder_;        // topmost first
   UiPointer pointer_;
 };
 
