@@ -8,7 +8,8 @@
 // a shown log viewer over everything. A canvas draws its images and texts in tree order
 // (children over parents). What lies under an overlay graphic that paints the whole frame
 // opaquely (a black fade) is skipped, so its pictures are not even rasterised.
-// UiEvents(), at the frame's ui-events point: buttons and scroll bars react to the pointer.
+// UiEvents(), at the frame's ui-events point: buttons and scroll bars react to the pointer
+// (the hit tests and screen points are in hit_test.cpp).
 //
 // Without a render target nothing is drawn, but layout, hit testing and clicks work the same
 // against a configured screen size, so headless tests need no SDL at all.
