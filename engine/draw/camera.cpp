@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/draw/drawing.h"
+#include "engine/draw/layout_epoch.h"
 #include "engine/scene/node.h"
 
 namespace engine {
@@ -58,7 +59,22 @@ Viewport Camera::ViewportRect() const {
   return {px.x / sw, 1.0f - (px.y + px.h) / sh, px.w / sw, px.h / sh};
 }
 
-void Camera::SetViewportRect(const Viewport& viewport) { viewport_ = {viewport.x, viewport.y, viewport.w, viewport.h}; }
+void Camera::SetViewportRect(const Viewport& viewport) {
+  viewport_ = {viewport.x, viewport.y, viewport.w, viewport.h};
+  LayoutEpoch::FieldChanged();
+}
+
+void Camera::SetOrthographicSize(float halfHeight) {
+  orthographicSize_ = halfHeight;
+  LayoutEpoch::FieldChanged();
+}
+
+void Camera::SetFitAspect(float widthOverHeight) {
+  fitAspect_ = widthOverHeight;
+  LayoutEpoch::FieldChanged();
+}
+
+void Camera::OnDestroy() { LayoutEpoch::FieldChanged(); }
 
 float Camera::PixelsPerUnit() const {
   const RectF r = ScreenRect();

@@ -34,7 +34,7 @@ struct Viewport {
 class Camera : public DrawPart {
  public:
   [[nodiscard]] float OrthographicSize() const { return orthographicSize_; }
-  void SetOrthographicSize(float halfHeight) { orthographicSize_ = halfHeight; }
+  void SetOrthographicSize(float halfHeight);
   // The viewport in use: the one set, narrowed to `fitAspect` when that is on.
   [[nodiscard]] Viewport ViewportRect() const;
   // Sets the viewport (the one `fitAspect`, when on, fits itself into).
@@ -44,7 +44,7 @@ class Camera : public DrawPart {
   [[nodiscard]] float Depth() const { return depth_; }
   void SetDepth(float depth) { depth_ = depth; }
   [[nodiscard]] float FitAspect() const { return fitAspect_; }
-  void SetFitAspect(float widthOverHeight) { fitAspect_ = widthOverHeight; }
+  void SetFitAspect(float widthOverHeight);
 
   // The viewport in screen pixels (whole pixels, y down).
   [[nodiscard]] RectF ScreenRect() const;
@@ -57,6 +57,9 @@ class Camera : public DrawPart {
   [[nodiscard]] ScreenMapping Mapping() const;
   // The screen this camera draws on: Drawing's, or 540 x 960 without one.
   [[nodiscard]] PixelSize ScreenSize() const;
+
+  // Canvases keep their fit to this camera; they work it out again when it goes.
+  void OnDestroy() override;
 
  private:
   friend void RegisterDrawTypes(TypeRegistry& registry);

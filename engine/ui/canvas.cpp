@@ -56,25 +56,32 @@ Camera* Canvas::GetCamera() const {
 void Canvas::ForgetCamera() {
   cameraRef_ = {};
   lookedUpAt_ = ~std::uint64_t{0};
+  LayoutEpoch::FieldChanged();
 }
 
 const Canvas::Fit& Canvas::CurrentFit() const {
+  const LayoutEpoch now = LayoutEpoch::Now(GetNode().GetWorld());
+  if (now.Lasting() && now == fitAt_) return fit_;
+  fitAt_ = now;
   const Camera* camera = GetCamera();
   const RectF view = camera != nullptr ? camera->ScreenRect() : RectF{};
   const std::array<float, 6> inputs{camera != nullptr ? 1.0f : 0.0f, view.w, view.h, referenceResolution_.x,
                                     referenceResolution_.y,          match_};
   fit_.camera = camera;
-  if (inputs == fitFor_) return fit_;
-  fitFor_ = inputs;
-  fit_ = Fit{camera, 1.0f, referenceResolution_};
-  if (camera == nullptr) return fit_;
-  if (referenceResolution_.x > 0.0f && referenceResolution_.y > 0.0f && view.w > 0.0f && view.h > 0.0f) {
-    // Blend the width and height fits in log space, so 0.5 halves a doubling either way.
-    const float byWidth = std::log2(view.w / referenceResolution_.x);
-    const float byHeight = std::log2(view.h / referenceResolution_.y);
-    fit_.scale = std::exp2(byWidth + (byHeight - byWidth) * match_);
+  if (inputs != fitFor_) {
+    fitFor_ = inputs;
+    fit_ = Fit{camera, 1.0f, referenceResolution_};
+    if (camera != nullptr) {
+      if (referenceResolution_.x > 0.0f && referenceResolution_.y > 0.0f && view.w > 0.0f && view.h > 0.0f) {
+        // Blend the width and height fits in log space, so 0.5 halves a doubling either way.
+        const float byWidth = std::log2(view.w / referenceResolution_.x);
+        const float byHeight = std::log2(view.h / referenceResolution_.y);
+        fit_.scale = std::exp2(byWidth + (byHeight - byWidth) * match_);
+      }
+      fit_.size = {view.w / fit_.scale, view.h / fit_.scale};
+    }
   }
-  fit_.size = {view.w / fit_.scale, view.h / fit_.scale};
+  fit_.worldPerUnit = camera != nullptr ? fit_.scale / camera->PixelsPerUnit() : 1.0f;
   return fit_;
 }
 
@@ -82,9 +89,16 @@ float Canvas::ScaleFactor() const { return CurrentFit().scale; }
 
 Vec2 Canvas::Size() const { return CurrentFit().size; }
 
-float Canvas::WorldUnitsPerUnit() const {
-  const Fit& fit = CurrentFit();
-  return fit.camera != nullptr ? fit.scale / fit.camera->PixelsPerUnit() : 1.0f;
+float Canvas::WorldUnitsPerUnit() const { return CurrentFit().worldPerUnit; }
+
+void Canvas::SetReferenceResolution(Vec2 resolution) {
+  referenceResolution_ = resolution;
+  LayoutEpoch::FieldChanged();
+}
+
+void Canvas::SetMatch(float match) {
+  match_ = match;
+  LayoutEpoch::FieldChanged();
 }
 
 void Canvas::OnCreate() {

@@ -10,13 +10,15 @@
 // the height; 0.5), "sortingLayer" ("UI"), "sortingOrder" (0), "renderMode" ("camera": drawn
 // among sprites by layer and order; "overlay": drawn after every camera), "camera" (name of the
 // camera's node; "" for the main camera). Nested canvases are drawn as part of the outer one.
-// Cost: a few multiplications per query; placing the node touches it only when it moved.
+// Cost: the fit is kept for the layout epoch (layout_epoch.h), so a query is a few compares;
+// placing the node touches it only when it moved.
 #include <array>
 #include <cstdint>
 #include <string>
 
 #include "engine/core/vec2.h"
 #include "engine/draw/draw_part.h"
+#include "engine/draw/layout_epoch.h"
 #include "engine/render/screen_geometry.h"
 #include "engine/scene/node_ref.h"
 
@@ -34,9 +36,9 @@ class Canvas : public DrawPart {
   [[nodiscard]] static Canvas* Of(const Node& node);
 
   [[nodiscard]] Vec2 ReferenceResolution() const { return referenceResolution_; }
-  void SetReferenceResolution(Vec2 resolution) { referenceResolution_ = resolution; }
+  void SetReferenceResolution(Vec2 resolution);
   [[nodiscard]] float Match() const { return match_; }
-  void SetMatch(float match) { match_ = match; }
+  void SetMatch(float match);
   [[nodiscard]] int LayerIndex() const;
   [[nodiscard]] int SortingOrder() const { return sortingOrder_; }
   void SetSortingOrder(int order) { sortingOrder_ = order; }
@@ -67,14 +69,17 @@ class Canvas : public DrawPart {
 
   Vec2 referenceResolution_{1080.0f, 1920.0f};
   float match_ = 0.5f;
-  // How the canvas fits its camera, worked out again only when the viewport or the canvas's
-  // own fields changed: every rectangle under the canvas asks, many times a frame.
+  // How the canvas fits its camera: every rectangle under the canvas asks, many times a frame.
+  // Kept for the layout epoch; in a new one the camera is asked again, and the scale and size
+  // are worked out again only when the viewport or the canvas's own fields changed.
   struct Fit {
     const Camera* camera = nullptr;  // GetCamera()'s answer at the last ask
     float scale = 1.0f;              // screen pixels per reference unit
     Vec2 size;                       // the canvas rectangle in reference units
+    float worldPerUnit = 1.0f;       // world units per reference unit
   };
   [[nodiscard]] const Fit& CurrentFit() const;
+  mutable LayoutEpoch fitAt_;  // the epoch fit_ was last asked in
   // What fit_ was worked out from: a camera or none, view width, height, reference width,
   // height, match.
   mutable std::array<float, 6> fitFor_{-1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f};

@@ -27,11 +27,33 @@ void RectTransform::LookUpNeighbours() const {
   parentRect_ = parent && !parentCanvas_ ? parent->GetComponent<RectTransform>() : nullptr;
 }
 
-RectTransform::ParentRect RectTransform::Parent() const {
+const RectTransform::ParentRect& RectTransform::Parent(const LayoutEpoch& now) const {
+  if (now.Lasting() && now == parentAt_) return parent_;
+  parentAt_ = now;
   Refresh();
-  if (parentCanvas_) return {parentCanvas_->Size(), {0.5f, 0.5f}};
-  if (parentRect_) return {parentRect_->Size(), parentRect_->pivot_};
-  return {};
+  if (parentCanvas_)
+    parent_ = {parentCanvas_->Size(), {0.5f, 0.5f}};
+  else if (parentRect_)
+    parent_ = {parentRect_->Size(now), parentRect_->pivot_};
+  else
+    parent_ = {};
+  reference_ = AnchorReference(parent_, anchorMin_, anchorMax_, pivot_);
+  return parent_;
+}
+
+Vec2 RectTransform::Size(const LayoutEpoch& now) const {
+  if (now.Lasting() && now == sizeAt_) return size_;
+  sizeAt_ = now;
+  Refresh();
+  // The canvas's own rectangle is the canvas.
+  if (ownCanvas_) {
+    size_ = ownCanvas_->Size();
+  } else {
+    const Vec2 parent = Parent(now).size;
+    size_ = {(anchorMax_.x - anchorMin_.x) * parent.x + sizeDelta_.x,
+             (anchorMax_.y - anchorMin_.y) * parent.y + sizeDelta_.y};
+  }
+  return size_;
 }
 
 Vec2 RectTransform::AnchorReference(const ParentRect& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot) {
@@ -40,14 +62,7 @@ Vec2 RectTransform::AnchorReference(const ParentRect& parent, Vec2 anchorMin, Ve
   return {lo.x + (hi.x - lo.x) * pivot.x, lo.y + (hi.y - lo.y) * pivot.y};
 }
 
-Vec2 RectTransform::Size() const {
-  Refresh();
-  // The canvas's own rectangle is the canvas.
-  if (ownCanvas_) return ownCanvas_->Size();
-  const Vec2 parent = Parent().size;
-  return {(anchorMax_.x - anchorMin_.x) * parent.x + sizeDelta_.x,
-          (anchorMax_.y - anchorMin_.y) * parent.y + sizeDelta_.y};
-}
+Vec2 RectTransform::Size() const { return Size(Now()); }
 
 NodeRect RectTransform::LocalRect() const {
   const Vec2 size = Size();
@@ -65,14 +80,15 @@ Vec2 RectTransform::AnchoredPosition() const {
   // A rectangle whose node has never been active is not placed yet: its local position says
   // nothing, the loaded value is the truth.
   if (!Created()) return anchoredPosition_;
-  return GetNode().LocalPosition() - AnchorReference(Parent(), anchorMin_, anchorMax_, pivot_);
+  (void)Parent(Now());
+  return GetNode().LocalPosition() - reference_;
 }
 
 void RectTransform::SetAnchoredPosition(Vec2 position) {
-  const ParentRect parent = Parent();
-  GetNode().SetLocalPosition(position + AnchorReference(parent, anchorMin_, anchorMax_, pivot_));
+  const Vec2 parentSize = Parent(Now()).size;
+  GetNode().SetLocalPosition(position + reference_);
   anchoredPosition_ = position;
-  laidOutParentSize_ = parent.size;
+  laidOutParentSize_ = parentSize;
 }
 
 void RectTransform::SetAnchors(Vec2 anchorMin, Vec2 anchorMax) {
@@ -81,7 +97,13 @@ void RectTransform::SetAnchors(Vec2 anchorMin, Vec2 anchorMax) {
   const Vec2 anchored = placed ? AnchoredPosition() : anchoredPosition_;
   anchorMin_ = anchorMin;
   anchorMax_ = anchorMax;
+  LayoutEpoch::FieldChanged();
   if (placed) SetAnchoredPosition(anchored);
+}
+
+void RectTransform::SetSizeDelta(Vec2 sizeDelta) {
+  sizeDelta_ = sizeDelta;
+  LayoutEpoch::FieldChanged();
 }
 
 void RectTransform::OnCreate() {
@@ -91,16 +113,15 @@ void RectTransform::OnCreate() {
 }
 
 void RectTransform::OnLateFrame() {
-  const ParentRect parent = Parent();
+  const ParentRect parent = Parent(Now());
   if (ownCanvas_) return;
   if (parent.size != laidOutParentSize_) {
     // Keep the offset from the anchors, wherever code has moved the node since.
     const Vec2 before = AnchorReference({laidOutParentSize_, parent.pivot}, anchorMin_, anchorMax_, pivot_);
-    const Vec2 after = AnchorReference(parent, anchorMin_, anchorMax_, pivot_);
-    GetNode().SetLocalPosition(GetNode().LocalPosition() + (after - before));
+    GetNode().SetLocalPosition(GetNode().LocalPosition() + (reference_ - before));
     laidOutParentSize_ = parent.size;
   }
-  anchoredPosition_ = GetNode().LocalPosition() - AnchorReference(parent, anchorMin_, anchorMax_, pivot_);
+  anchoredPosition_ = GetNode().LocalPosition() - reference_;
 }
 
 }  // namespace engine

@@ -11,12 +11,15 @@
 // Scene file fields: "anchorMin", "anchorMax" ([0.5, 0.5] each: 0..1 of the parent's rectangle),
 // "pivot" ([0.5, 0.5]), "sizeDelta" ([100, 100]: size beyond the anchors' span),
 // "anchoredPosition" ([0, 0]: pivot offset from the anchor reference point).
-// Cost: size and anchor queries walk up the parents' rectangles (a few multiplications each);
-// the parent lookups are cached until the parent or its components change.
+// Cost: the size, the parent's rectangle and the anchor reference point are kept for the layout
+// epoch (layout_epoch.h), so a query is a few compares; in a new epoch each rectangle works
+// them out again once, from its parent's kept ones (a few multiplications), and looks its
+// parent up again only when the parent or the components changed.
 #include <array>
 #include <cstdint>
 
 #include "engine/core/vec2.h"
+#include "engine/draw/layout_epoch.h"
 #include "engine/draw/quad_painter.h"
 #include "engine/scene/component.h"
 
@@ -36,7 +39,7 @@ class RectTransform : public Component {
   void SetAnchorMin(Vec2 anchor) { SetAnchors(anchor, anchorMax_); }
   void SetAnchorMax(Vec2 anchor) { SetAnchors(anchorMin_, anchor); }
   void SetAnchors(Vec2 anchorMin, Vec2 anchorMax);
-  void SetSizeDelta(Vec2 sizeDelta) { sizeDelta_ = sizeDelta; }
+  void SetSizeDelta(Vec2 sizeDelta);
 
   // The pivot's offset from the anchor reference point in the parent (from the local position).
   [[nodiscard]] Vec2 AnchoredPosition() const;
@@ -58,7 +61,12 @@ class RectTransform : public Component {
     Vec2 size;
     Vec2 pivot{0.5f, 0.5f};
   };
-  [[nodiscard]] ParentRect Parent() const;
+  // The parent's rectangle (with the anchor reference point in it) and this size, each kept
+  // for the layout epoch and worked out on the first ask in a new one, as an uncached query
+  // would, so canvases are asked for their fit at the same moments.
+  [[nodiscard]] LayoutEpoch Now() const { return LayoutEpoch::Now(GetNode().GetWorld()); }
+  [[nodiscard]] const ParentRect& Parent(const LayoutEpoch& now) const;
+  [[nodiscard]] Vec2 Size(const LayoutEpoch& now) const;
   // Looks up the canvases and parent rectangle again after the tree changed.
   void Refresh() const;
   void LookUpNeighbours() const;
@@ -72,6 +80,11 @@ class RectTransform : public Component {
   Vec2 anchoredPosition_{};  // as loaded; kept up to date at late frame so copies land right
 
   Vec2 laidOutParentSize_{};
+  mutable LayoutEpoch parentAt_;  // the epoch parent_ and reference_ were worked out in
+  mutable ParentRect parent_;
+  mutable Vec2 reference_{};    // AnchorReference(parent_, anchorMin_, anchorMax_, pivot_)
+  mutable LayoutEpoch sizeAt_;  // the epoch size_ was worked out in
+  mutable Vec2 size_{};
   mutable const Node* cachedParent_ = nullptr;
   mutable std::size_t cachedOwnCount_ = 0;     // components on this node when cached
   mutable std::size_t cachedParentCount_ = 0;  // and on the parent
