@@ -146,6 +146,80 @@ TEST(CanvasTest, LivesInWorldSpaceOverTheViewportAndFollowsItsAnchors) {
   EXPECT_TRUE(Near(*w.drawing->ScreenPointOf(w.Node("Canvas/Top")), {270, 25}, 0.01f));
 }
 
+TEST(RectTransformTest, ASecondReadInTheSameFrameSeesWhatChangedSinceTheFirst) {
+  // Sizes are kept between reads: whatever they hang on, changed between two reads with no
+  // frame between, must show in the second. On a 540 x 960 screen the 1080 x 1920 canvas has
+  // a scale of 0.5; Panel fills it and Child fills Panel but for a 20 x 40 margin.
+  struct Case {
+    const char* name;
+    void (*change)(DrawWorld& w);
+    Vec2 childSize;
+    float childX = 0;  // the child's local x after the next frame
+  };
+  const auto rect = [](DrawWorld& w, const char* path) { return w.Node(path).GetComponent<RectTransform>(); };
+  const std::vector<Case> cases = {
+      {"nothing", [](DrawWorld&) {}, {1060, 1880}},
+      {"parent resized",
+       [](DrawWorld& w) {
+         w.Node("Canvas/Panel").GetComponent<RectTransform>()->SetSizeDelta({-80, -120});
+       },
+       {980, 1760}},
+      {"anchors changed",
+       [](DrawWorld& w) {
+         w.Node("Canvas/Panel/Child").GetComponent<RectTransform>()->SetAnchors({0, 0}, {0.5f, 1});
+       },
+       {520, 1880},
+       -270},
+      {"moved to another parent",
+       [](DrawWorld& w) { w.Node("Canvas/Panel/Child").SetParent(&w.Node("Canvas/Box")); },
+       {180, 60}},
+      {"a rectangle added to a plain parent",
+       [](DrawWorld& w) {
+         w.Node("Canvas/Panel/Child").SetParent(&w.Node("Canvas/Plain"));
+         w.Node("Canvas/Plain").AddComponent<RectTransform>();  // 100 x 100
+       },
+       {80, 60}},
+      {"reference resolution",
+       [](DrawWorld& w) {
+         w.Node("Canvas").GetComponent<engine::Canvas>()->SetReferenceResolution({540, 960});
+       },
+       {520, 920}},
+      {"screen resized", [](DrawWorld& w) { w.drawing->SetScreenSize(1080, 1920); }, {1060, 1880}},
+      {"screen reshaped",  // log2 fits of 0 and -1 blend to a scale of 2^-0.5
+       [](DrawWorld& w) { w.drawing->SetScreenSize(1080, 960); },
+       {1080 * 1.41421356f - 20, 960 * 1.41421356f - 40}},
+      {"viewport narrowed",  // log2 fits of -2 and -1 blend to a scale of 2^-1.5
+       [](DrawWorld& w) {
+         w.drawing->MainCamera()->SetViewportRect({0, 0, 0.5f, 1});
+       },
+       {270 * 2.82842712f - 20, 960 * 2.82842712f - 40}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawWorld w(540, 960);
+    const Json child = UiNode("Child", Rect({0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -40}));
+    const Json panel = UiNode("Panel", Stretch(), Json::array(), Json::array({child}));
+    const Json box = UiNode("Box", Centred({200, 100}));
+    ASSERT_TRUE(w.Load(Json::array({CameraNode(), CanvasNode(Json::array({panel, box, Json{{"name", "Plain"}}}))})));
+    w.Frame();
+    EXPECT_TRUE(Near(rect(w, "Canvas/Panel/Child")->Size(), {1060, 1880}));
+    EXPECT_TRUE(Near(rect(w, "Canvas/Panel")->Size(), {1080, 1920}));
+    c.change(w);
+    const engine::Node* moved = w.world->FindPath("Canvas/Panel/Child");
+    if (moved == nullptr) moved = w.world->FindPath("Canvas/Box/Child");
+    if (moved == nullptr) moved = &w.Node("Canvas/Plain/Child");
+    const auto* childRect = moved->GetComponent<RectTransform>();
+    EXPECT_TRUE(Near(childRect->Size(), c.childSize, 0.01f));
+    const engine::NodeRect local = childRect->LocalRect();
+    EXPECT_TRUE(Near(Vec2{local.w, local.h}, c.childSize, 0.01f));
+    // At late frame it follows its anchors, at its anchored position.
+    w.Frame();
+    EXPECT_TRUE(Near(childRect->Size(), c.childSize, 0.01f));
+    EXPECT_TRUE(Near(childRect->AnchoredPosition(), {0, 0}, 0.01f));
+    EXPECT_TRUE(Near(moved->LocalPosition(), {c.childX, 0}, 0.01f));
+  }
+}
+
 class ButtonTest : public testing::Test {
  protected:
   void SetUp() override { g_said.clear(); }
