@@ -59,9 +59,18 @@ void Canvas::ForgetCamera() {
   LayoutEpoch::FieldChanged();
 }
 
-const Canvas::Fit& Canvas::CurrentFit() const {
-  const LayoutEpoch now = LayoutEpoch::Now(GetNode().GetWorld());
-  if (now.Lasting() && now == fitAt_) return fit_;
+bool Canvas::CameraStillHolds(const LayoutEpoch& now) const {
+  if (fit_.camera == nullptr || now.world != fitAt_.world || now.fieldChanges != fitAt_.fieldChanges ||
+      now.screen != fitAt_.screen)
+    return false;
+  const Camera* cached = cameraRef_.Get();
+  if (cached != fit_.camera || !cached->IsActiveAndEnabled()) return false;
+  fitAt_ = now;
+  return true;
+}
+
+const Canvas::Fit& Canvas::CurrentFit(const LayoutEpoch& now) const {
+  if (now.Lasting() && (now == fitAt_ || CameraStillHolds(now))) return fit_;
   fitAt_ = now;
   const Camera* camera = GetCamera();
   const RectF view = camera != nullptr ? camera->ScreenRect() : RectF{};

@@ -66,19 +66,24 @@ class Canvas : public DrawPart {
 
  private:
   friend void RegisterUiTypes(TypeRegistry& registry);
+  friend class RectTransform;  // asks for the fit in the epoch it already has
 
   Vec2 referenceResolution_{1080.0f, 1920.0f};
   float match_ = 0.5f;
   // How the canvas fits its camera: every rectangle under the canvas asks, many times a frame.
-  // Kept for the layout epoch; in a new one the camera is asked again, and the scale and size
-  // are worked out again only when the viewport or the canvas's own fields changed.
+  // Kept for the layout epoch, and past it while only the tree moved on and the camera is still
+  // live and running (GetCamera keeps such a camera whatever else changed). Otherwise the camera
+  // is asked again, and the scale and size are worked out again only when the viewport or the
+  // canvas's own fields changed.
   struct Fit {
     const Camera* camera = nullptr;  // GetCamera()'s answer at the last ask
     float scale = 1.0f;              // screen pixels per reference unit
     Vec2 size;                       // the canvas rectangle in reference units
     float worldPerUnit = 1.0f;       // world units per reference unit
   };
-  [[nodiscard]] const Fit& CurrentFit() const;
+  [[nodiscard]] const Fit& CurrentFit() const { return CurrentFit(LayoutEpoch::Now(GetNode().GetWorld())); }
+  [[nodiscard]] const Fit& CurrentFit(const LayoutEpoch& now) const;
+  [[nodiscard]] bool CameraStillHolds(const LayoutEpoch& now) const;
   mutable LayoutEpoch fitAt_;  // the epoch fit_ was last asked in
   // What fit_ was worked out from: a camera or none, view width, height, reference width,
   // height, match.

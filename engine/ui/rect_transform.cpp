@@ -1,5 +1,8 @@
 #include "engine/ui/rect_transform.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
@@ -27,31 +30,61 @@ void RectTransform::LookUpNeighbours() const {
   parentRect_ = parent && !parentCanvas_ ? parent->GetComponent<RectTransform>() : nullptr;
 }
 
+bool RectTransform::StillHolds(Kept& kept, const LayoutEpoch& now) {
+  if (!now.Lasting()) return false;
+  if (now == kept.at) return true;
+  const Canvas* canvas = kept.canvas.Get();
+  if (canvas == nullptr || now.world != kept.at.world || now.fieldChanges != kept.at.fieldChanges ||
+      now.screen != kept.at.screen || canvas->GetNode().SubtreeVersion() != kept.canvasTree)
+    return false;
+  // Bit for bit: a zero's sign carries into the positions.
+  const Vec2 size = canvas->CurrentFit(now).size;
+  if (std::bit_cast<std::uint64_t>(size) != std::bit_cast<std::uint64_t>(kept.canvasSize)) return false;
+  kept.at = now;
+  return true;
+}
+
+void RectTransform::Keep(Kept& kept, const LayoutEpoch& now, const Canvas* canvas, Vec2 canvasSize) {
+  kept.at = now;
+  kept.canvas = canvas != nullptr ? ComponentRef<const Canvas>(canvas, canvas->GetNode().LifeToken())
+                                  : ComponentRef<const Canvas>();
+  kept.canvasTree = canvas != nullptr ? canvas->GetNode().SubtreeVersion() : 0;
+  kept.canvasSize = canvasSize;
+}
+
+void RectTransform::Keep(Kept& kept, const LayoutEpoch& now, const Kept& from) {
+  Keep(kept, now, from.canvas.Get(), from.canvasSize);
+}
+
 const RectTransform::ParentRect& RectTransform::Parent(const LayoutEpoch& now) const {
-  if (now.Lasting() && now == parentAt_) return parent_;
-  parentAt_ = now;
+  if (StillHolds(parentKept_, now)) return parent_;
   Refresh();
-  if (parentCanvas_)
+  if (parentCanvas_) {
     parent_ = {parentCanvas_->Size(), {0.5f, 0.5f}};
-  else if (parentRect_)
+    Keep(parentKept_, now, parentCanvas_, parent_.size);
+  } else if (parentRect_) {
     parent_ = {parentRect_->Size(now), parentRect_->pivot_};
-  else
+    Keep(parentKept_, now, parentRect_->sizeKept_);
+  } else {
     parent_ = {};
+    Keep(parentKept_, now, nullptr, {});
+  }
   reference_ = AnchorReference(parent_, anchorMin_, anchorMax_, pivot_);
   return parent_;
 }
 
 Vec2 RectTransform::Size(const LayoutEpoch& now) const {
-  if (now.Lasting() && now == sizeAt_) return size_;
-  sizeAt_ = now;
+  if (StillHolds(sizeKept_, now)) return size_;
   Refresh();
   // The canvas's own rectangle is the canvas.
   if (ownCanvas_) {
     size_ = ownCanvas_->Size();
+    Keep(sizeKept_, now, ownCanvas_, size_);
   } else {
     const Vec2 parent = Parent(now).size;
     size_ = {(anchorMax_.x - anchorMin_.x) * parent.x + sizeDelta_.x,
              (anchorMax_.y - anchorMin_.y) * parent.y + sizeDelta_.y};
+    Keep(sizeKept_, now, parentKept_);
   }
   return size_;
 }

@@ -22,6 +22,7 @@
 #include "engine/draw/layout_epoch.h"
 #include "engine/draw/quad_painter.h"
 #include "engine/scene/component.h"
+#include "engine/scene/node_ref.h"
 
 namespace engine {
 
@@ -62,11 +63,24 @@ class RectTransform : public Component {
     Vec2 pivot{0.5f, 0.5f};
   };
   // The parent's rectangle (with the anchor reference point in it) and this size, each kept
-  // for the layout epoch and worked out on the first ask in a new one, as an uncached query
-  // would, so canvases are asked for their fit at the same moments.
+  // and worked out on the first ask when it no longer holds, as an uncached query would, so
+  // canvases are asked for their fit at the same moments.
   [[nodiscard]] LayoutEpoch Now() const { return LayoutEpoch::Now(GetNode().GetWorld()); }
   [[nodiscard]] const ParentRect& Parent(const LayoutEpoch& now) const;
   [[nodiscard]] Vec2 Size(const LayoutEpoch& now) const;
+  // A kept value holds for the layout epoch it was worked out in. One that hangs from a canvas
+  // also holds in a later epoch while no layout field and not the screen changed, nothing
+  // changed in the canvas node's subtree (parents, components: all the value hangs on lies
+  // there) and the canvas has the same size: the tree changes on most frames, elsewhere.
+  struct Kept {
+    LayoutEpoch at;
+    ComponentRef<const Canvas> canvas;  // the canvas it hangs from; none: only `at` holds
+    std::uint64_t canvasTree = 0;       // the canvas node's subtree version then
+    Vec2 canvasSize;                    // and the canvas's size
+  };
+  [[nodiscard]] static bool StillHolds(Kept& kept, const LayoutEpoch& now);
+  static void Keep(Kept& kept, const LayoutEpoch& now, const Canvas* canvas, Vec2 canvasSize);
+  static void Keep(Kept& kept, const LayoutEpoch& now, const Kept& from);
   // Looks up the canvases and parent rectangle again after the tree changed.
   void Refresh() const;
   void LookUpNeighbours() const;
@@ -80,10 +94,10 @@ class RectTransform : public Component {
   Vec2 anchoredPosition_{};  // as loaded; kept up to date at late frame so copies land right
 
   Vec2 laidOutParentSize_{};
-  mutable LayoutEpoch parentAt_;  // the epoch parent_ and reference_ were worked out in
+  mutable Kept parentKept_;  // for parent_ and reference_
   mutable ParentRect parent_;
-  mutable Vec2 reference_{};    // AnchorReference(parent_, anchorMin_, anchorMax_, pivot_)
-  mutable LayoutEpoch sizeAt_;  // the epoch size_ was worked out in
+  mutable Vec2 reference_{};  // AnchorReference(parent_, anchorMin_, anchorMax_, pivot_)
+  mutable Kept sizeKept_;
   mutable Vec2 size_{};
   mutable const Node* cachedParent_ = nullptr;
   mutable std::size_t cachedOwnCount_ = 0;     // components on this node when cached

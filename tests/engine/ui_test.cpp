@@ -193,6 +193,9 @@ TEST(RectTransformTest, ASecondReadInTheSameFrameSeesWhatChangedSinceTheFirst) {
          w.drawing->MainCamera()->SetViewportRect({0, 0, 0.5f, 1});
        },
        {270 * 2.82842712f - 20, 960 * 2.82842712f - 40}},
+      {"camera turned off, the narrow one takes over",
+       [](DrawWorld& w) { w.Node("Main Camera").SetActive(false); },
+       {270 * 2.82842712f - 20, 960 * 2.82842712f - 40}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -200,7 +203,11 @@ TEST(RectTransformTest, ASecondReadInTheSameFrameSeesWhatChangedSinceTheFirst) {
     const Json child = UiNode("Child", Rect({0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -40}));
     const Json panel = UiNode("Panel", Stretch(), Json::array(), Json::array({child}));
     const Json box = UiNode("Box", Centred({200, 100}));
-    ASSERT_TRUE(w.Load(Json::array({CameraNode(), CanvasNode(Json::array({panel, box, Json{{"name", "Plain"}}}))})));
+    Json narrow = CameraNode();
+    narrow["name"] = "Narrow";
+    narrow["components"][0]["viewport"] = {0, 0, 0.5f, 1};
+    ASSERT_TRUE(
+        w.Load(Json::array({CameraNode(), narrow, CanvasNode(Json::array({panel, box, Json{{"name", "Plain"}}}))})));
     w.Frame();
     EXPECT_TRUE(Near(rect(w, "Canvas/Panel/Child")->Size(), {1060, 1880}));
     EXPECT_TRUE(Near(rect(w, "Canvas/Panel")->Size(), {1080, 1920}));
