@@ -1,5 +1,6 @@
 #include "engine/ui/canvas.h"
 
+#include <bit>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -122,12 +123,14 @@ void Canvas::Place() {
   Camera* camera = GetCamera();
   if (camera == nullptr) return;
   Node& node = GetNode();
-  const PlaceInputs inputs{node.TransformVersion(), camera->GetNode().TransformVersion(),
-                           camera->ScreenRect(),    camera->OrthographicSize(),
-                           referenceResolution_,    match_};
-  if (inputs == placedFor_ && placedBy_.Get() == camera) return;
-  const Vec2 centre = camera->GetNode().WorldPosition();
   const float scale = WorldUnitsPerUnit();
+  // Found in place last time, and nothing it depends on has moved since: it still is.
+  const std::uint64_t cameraMoves = camera->GetNode().TransformVersion();
+  const std::uint64_t nodeMoves = node.TransformVersion();
+  if (camera == placed_.camera && cameraMoves == placed_.cameraMoves && nodeMoves == placed_.nodeMoves &&
+      std::bit_cast<std::uint32_t>(scale) == std::bit_cast<std::uint32_t>(placed_.scale))
+    return;
+  const Vec2 centre = camera->GetNode().WorldPosition();
   const Node* parent = node.Parent();
   if (parent == nullptr) {
     if (node.LocalPosition() != centre) node.SetLocalPosition(centre);
@@ -141,12 +144,7 @@ void Canvas::Place() {
   if (node.LocalRotation() != 0.0f && parent == nullptr) node.SetLocalRotation(0.0f);
   // Remembered only when nothing moved, so skipping a later call is exactly a call that does
   // nothing; after a move the next call checks again.
-  if (node.TransformVersion() == inputs.node) {
-    placedFor_ = inputs;
-    placedBy_ = ComponentRef<Camera>(camera, camera->GetNode().LifeToken());
-  } else {
-    placedBy_ = {};
-  }
+  placed_ = node.TransformVersion() == nodeMoves ? Placed{camera, cameraMoves, nodeMoves, scale} : Placed{};
 }
 
 }  // namespace engine

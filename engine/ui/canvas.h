@@ -11,7 +11,7 @@
 // among sprites by layer and order; "overlay": drawn after every camera), "camera" (name of the
 // camera's node; "" for the main camera). Nested canvases are drawn as part of the outer one.
 // Cost: the fit is kept for the layout epoch (layout_epoch.h), so a query is a few compares;
-// placing the node touches it only when it moved.
+// placing the node is a few compares while neither it nor its camera moved.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -19,7 +19,6 @@
 #include "engine/core/vec2.h"
 #include "engine/draw/draw_part.h"
 #include "engine/draw/layout_epoch.h"
-#include "engine/render/screen_geometry.h"
 #include "engine/scene/node_ref.h"
 
 namespace engine {
@@ -94,25 +93,20 @@ class Canvas : public DrawPart {
   std::string renderMode_ = "camera";
   std::string camera_;
 
+  // What the last Place that found the node already in place saw.
+  struct Placed {
+    const Camera* camera = nullptr;
+    std::uint64_t cameraMoves = 0;  // the camera node's transform version
+    std::uint64_t nodeMoves = 0;    // this node's (its parents' moves and scales count too)
+    float scale = 0.0f;
+  };
+  Placed placed_;
+
   mutable int layerIndex_ = -1;
   mutable int mode_ = -1;
   bool nested_ = false;
   mutable ComponentRef<Camera> cameraRef_;
   mutable std::uint64_t lookedUpAt_ = ~std::uint64_t{0};
-  // Everything Place reads, as it was when Place last found the node already in place (then the
-  // same inputs leave it there again): the camera, both nodes' transform versions, the camera's
-  // pixel rectangle and height, and the fit fields.
-  struct PlaceInputs {
-    std::uint64_t node = 0;
-    std::uint64_t cameraNode = 0;
-    RectF view;
-    float orthographicSize = 0.0f;
-    Vec2 referenceResolution;
-    float match = 0.0f;
-    bool operator==(const PlaceInputs&) const = default;
-  };
-  ComponentRef<Camera> placedBy_;
-  PlaceInputs placedFor_;
 };
 
 }  // namespace engine

@@ -196,6 +196,16 @@ TEST(RectTransformTest, ASecondReadInTheSameFrameSeesWhatChangedSinceTheFirst) {
       {"camera turned off, the narrow one takes over",
        [](DrawWorld& w) { w.Node("Main Camera").SetActive(false); },
        {270 * 2.82842712f - 20, 960 * 2.82842712f - 40}},
+      {"camera moved",
+       [](DrawWorld& w) {
+         w.Node("Main Camera").SetLocalPosition({3, 4});
+       },
+       {1060, 1880}},
+      {"canvas moved by code",
+       [](DrawWorld& w) {
+         w.Node("Canvas").SetLocalPosition({7, 7});
+       },
+       {1060, 1880}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -219,11 +229,13 @@ TEST(RectTransformTest, ASecondReadInTheSameFrameSeesWhatChangedSinceTheFirst) {
     EXPECT_TRUE(Near(childRect->Size(), c.childSize, 0.01f));
     const engine::NodeRect local = childRect->LocalRect();
     EXPECT_TRUE(Near(Vec2{local.w, local.h}, c.childSize, 0.01f));
-    // At late frame it follows its anchors, at its anchored position.
+    // At late frame it follows its anchors, at its anchored position, and the canvas its camera.
     w.Frame();
     EXPECT_TRUE(Near(childRect->Size(), c.childSize, 0.01f));
     EXPECT_TRUE(Near(childRect->AnchoredPosition(), {0, 0}, 0.01f));
     EXPECT_TRUE(Near(moved->LocalPosition(), {c.childX, 0}, 0.01f));
+    EXPECT_TRUE(Near(w.Node("Canvas").WorldPosition(), w.drawing->MainCamera()->GetNode().WorldPosition()))
+        << "the canvas sits on its camera";
   }
 }
 
