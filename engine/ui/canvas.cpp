@@ -19,18 +19,16 @@ Canvas* Canvas::Of(const Node& node) {
   return found;
 }
 
-int Canvas::LayerIndex() const {
-  if (layerIndex_ < 0) layerIndex_ = SortingLayers::IndexOf(sortingLayer_);
+int Canvas::ReadLayer() const {
+  layerIndex_ = SortingLayers::IndexOf(sortingLayer_);
   return layerIndex_;
 }
 
-Canvas::RenderMode Canvas::Mode() const {
-  if (mode_ < 0) {
-    mode_ = renderMode_ == "overlay" ? 1 : 0;
-    if (renderMode_ != "overlay" && renderMode_ != "camera")
-      Log::Warning("canvas render mode \"" + renderMode_ + "\" is neither \"camera\" nor \"overlay\"; using camera");
-  }
-  return mode_ == 1 ? RenderMode::Overlay : RenderMode::Camera;
+int Canvas::ReadMode() const {
+  mode_ = renderMode_ == "overlay" ? 1 : 0;
+  if (renderMode_ != "overlay" && renderMode_ != "camera")
+    Log::Warning("canvas render mode \"" + renderMode_ + "\" is neither \"camera\" nor \"overlay\"; using camera");
+  return mode_;
 }
 
 Camera* Canvas::GetCamera() const {
@@ -70,8 +68,8 @@ bool Canvas::CameraStillHolds(const LayoutEpoch& now) const {
   return true;
 }
 
-const Canvas::Fit& Canvas::CurrentFit(const LayoutEpoch& now) const {
-  if (now.Lasting() && (now == fitAt_ || CameraStillHolds(now))) return fit_;
+const Canvas::Fit& Canvas::FitIn(const LayoutEpoch& now) const {
+  if (now.Lasting() && CameraStillHolds(now)) return fit_;
   fitAt_ = now;
   const Camera* camera = GetCamera();
   const RectF view = camera != nullptr ? camera->ScreenRect() : RectF{};

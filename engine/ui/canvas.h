@@ -38,10 +38,12 @@ class Canvas : public DrawPart {
   void SetReferenceResolution(Vec2 resolution);
   [[nodiscard]] float Match() const { return match_; }
   void SetMatch(float match);
-  [[nodiscard]] int LayerIndex() const;
+  [[nodiscard]] int LayerIndex() const { return layerIndex_ >= 0 ? layerIndex_ : ReadLayer(); }
   [[nodiscard]] int SortingOrder() const { return sortingOrder_; }
   void SetSortingOrder(int order) { sortingOrder_ = order; }
-  [[nodiscard]] RenderMode Mode() const;
+  [[nodiscard]] RenderMode Mode() const {
+    return (mode_ >= 0 ? mode_ : ReadMode()) == 1 ? RenderMode::Overlay : RenderMode::Camera;
+  }
 
   // The camera it belongs to (it may not be drawing yet); nullptr when there is none.
   [[nodiscard]] Camera* GetCamera() const;
@@ -66,6 +68,10 @@ class Canvas : public DrawPart {
  private:
   friend void RegisterUiTypes(TypeRegistry& registry);
   friend class RectTransform;  // asks for the fit in the epoch it already has
+  // The sorting layer's index and the render mode, read from their names on first use (drawing
+  // and hit tests ask for them for every canvas, many times a frame).
+  int ReadLayer() const;
+  int ReadMode() const;
 
   Vec2 referenceResolution_{1080.0f, 1920.0f};
   float match_ = 0.5f;
@@ -81,7 +87,11 @@ class Canvas : public DrawPart {
     float worldPerUnit = 1.0f;       // world units per reference unit
   };
   [[nodiscard]] const Fit& CurrentFit() const { return CurrentFit(LayoutEpoch::Now(GetNode().GetWorld())); }
-  [[nodiscard]] const Fit& CurrentFit(const LayoutEpoch& now) const;
+  [[nodiscard]] const Fit& CurrentFit(const LayoutEpoch& now) const {
+    return now.Lasting() && now == fitAt_ ? fit_ : FitIn(now);
+  }
+  // The fit in a new epoch: still the kept one, or worked out again.
+  [[nodiscard]] const Fit& FitIn(const LayoutEpoch& now) const;
   [[nodiscard]] bool CameraStillHolds(const LayoutEpoch& now) const;
   mutable LayoutEpoch fitAt_;  // the epoch fit_ was last asked in
   // What fit_ was worked out from: a camera or none, view width, height, reference width,
