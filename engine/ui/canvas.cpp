@@ -118,10 +118,12 @@ void Canvas::OnCreate() {
 
 void Canvas::Place() {
   if (nested_) return;
-  Camera* camera = GetCamera();
+  // The fit holds GetCamera's answer (and asks for it when worked out again).
+  const Fit& fit = CurrentFit();
+  const Camera* camera = fit.camera;
   if (camera == nullptr) return;
   Node& node = GetNode();
-  const float scale = WorldUnitsPerUnit();
+  const float scale = fit.worldPerUnit;
   // Found in place last time, and nothing it depends on has moved since: it still is.
   const std::uint64_t cameraMoves = camera->GetNode().TransformVersion();
   const std::uint64_t nodeMoves = node.TransformVersion();
