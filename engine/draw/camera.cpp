@@ -74,6 +74,8 @@ void Camera::SetFitAspect(float widthOverHeight) {
   LayoutEpoch::FieldChanged();
 }
 
+Camera::~Camera() { LayoutEpoch::FieldChanged(); }
+
 void Camera::OnDestroy() { LayoutEpoch::FieldChanged(); }
 
 float Camera::PixelsPerUnit() const {

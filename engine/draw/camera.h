@@ -58,7 +58,9 @@ class Camera : public DrawPart {
   // The screen this camera draws on: Drawing's, or 540 x 960 without one.
   [[nodiscard]] PixelSize ScreenSize() const;
 
-  // Canvases keep their fit to this camera; they work it out again when it goes.
+  // Canvases keep their fit to this camera; they work it out again when it goes (and once it
+  // is freed, in case another camera comes to the same address).
+  ~Camera() override;
   void OnDestroy() override;
 
  private:

@@ -127,7 +127,7 @@ void Canvas::Place() {
   // Found in place last time, and nothing it depends on has moved since: it still is.
   const std::uint64_t cameraMoves = camera->GetNode().TransformVersion();
   const std::uint64_t nodeMoves = node.TransformVersion();
-  if (camera == placed_.camera && cameraMoves == placed_.cameraMoves && nodeMoves == placed_.nodeMoves &&
+  if (placed_.camera.Get() == camera && cameraMoves == placed_.cameraMoves && nodeMoves == placed_.nodeMoves &&
       std::bit_cast<std::uint32_t>(scale) == std::bit_cast<std::uint32_t>(placed_.scale))
     return;
   const Vec2 centre = camera->GetNode().WorldPosition();
@@ -144,7 +144,9 @@ void Canvas::Place() {
   if (node.LocalRotation() != 0.0f && parent == nullptr) node.SetLocalRotation(0.0f);
   // Remembered only when nothing moved, so skipping a later call is exactly a call that does
   // nothing; after a move the next call checks again.
-  placed_ = node.TransformVersion() == nodeMoves ? Placed{camera, cameraMoves, nodeMoves, scale} : Placed{};
+  placed_ = node.TransformVersion() == nodeMoves
+                ? Placed{{camera, camera->GetNode().LifeToken()}, cameraMoves, nodeMoves, scale}
+                : Placed{};
 }
 
 }  // namespace engine

@@ -105,9 +105,9 @@ class Canvas : public DrawPart {
 
   // What the last Place that found the node already in place saw.
   struct Placed {
-    const Camera* camera = nullptr;
-    std::uint64_t cameraMoves = 0;  // the camera node's transform version
-    std::uint64_t nodeMoves = 0;    // this node's (its parents' moves and scales count too)
+    ComponentRef<const Camera> camera;  // (a freed one's address may come back)
+    std::uint64_t cameraMoves = 0;      // the camera node's transform version
+    std::uint64_t nodeMoves = 0;        // this node's (its parents' moves and scales count too)
     float scale = 0.0f;
   };
   Placed placed_;
