@@ -7,6 +7,26 @@
 
 namespace game {
 
+namespace {
+
+// A hop on every beat: up quickly, down onto the floor, never below the resting place.
+// The whole line starts beating on the same step, so its guests share one phase: the last hop
+// is kept and only a new phase pays for a sine.
+float HopAt(float phase) {
+  struct Last {
+    bool known = false;
+    float phase = 0.0f;
+    float hop = 0.0f;
+  };
+  thread_local Last last;
+  if (!last.known || phase != last.phase) {
+    last = {true, phase, std::abs(std::sin(phase * std::numbers::pi_v<float>))};
+  }
+  return last.hop;
+}
+
+}  // namespace
+
 void GuestAnimator::OnCreate() {
   _rest = GetNode().LocalPosition();
   _restKnown = true;
@@ -24,8 +44,7 @@ void GuestAnimator::OnFrame() {
   if (!_beating || !_restKnown) return;
   _phase += DeltaTime() * kBeatsPerSecond;
   if (_phase >= 1.0f) _phase -= std::floor(_phase);
-  // A hop on every beat: up quickly, down onto the floor, never below the resting place.
-  const float hop = std::abs(std::sin(_phase * std::numbers::pi_v<float>));
+  const float hop = HopAt(_phase);
   GetNode().SetLocalPosition({_rest.x, _rest.y + _bobHeight * hop});
 }
 

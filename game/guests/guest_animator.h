@@ -1,6 +1,7 @@
 #pragma once
 // The waiting look's little animation controller: idle until it gets the trigger "BPM80", then
-// bobs its node up and down to an 80-beats-a-minute pulse. Cost: one sine per frame.
+// bobs its node up and down to an 80-beats-a-minute pulse. Cost: a few operations per frame, and
+// a sine whenever its phase differs from the last one worked out.
 #include <string>
 #include <string_view>
 
