@@ -38,6 +38,7 @@ constexpr PadBinding kLayout[] = {
 }  // namespace
 
 bool PadAsks(const engine::Input& input, PadAction action, int slot) {
+  if (!input.Pad().AnyWentDown()) return false;  // most frames: asked many times, nothing pressed
   for (const PadBinding& b : kLayout)
     if (b.action == action && b.slot == slot && input.Pad().WentDown(b.button)) return true;
   return false;
