@@ -14,30 +14,25 @@ namespace {
 
 BUNSTACK_SCENE_LOOKUP(kOrderReveal, kInGame, "OrderReveal");
 
-// A picture or text part, told once per component: whichever of the two it is.
-struct AlphaPart {
-  engine::Graphic* graphic = nullptr;
-  engine::SpriteRenderer* sprite = nullptr;
-
-  explicit AlphaPart(engine::Component& c) : graphic(dynamic_cast<engine::Graphic*>(&c)) {
-    if (graphic == nullptr) sprite = dynamic_cast<engine::SpriteRenderer*>(&c);
-  }
-  [[nodiscard]] bool Any() const { return graphic != nullptr || sprite != nullptr; }
-  [[nodiscard]] std::uint8_t Alpha() const { return graphic ? graphic->GetColor().a : sprite->GetColor().a; }
-  void SetAlpha(std::uint8_t alpha) const {
-    if (graphic != nullptr) {
-      engine::Color color = graphic->GetColor();
-      color.a = alpha;
-      graphic->SetColor(color);
-    } else if (sprite != nullptr) {
-      engine::Color color = sprite->GetColor();
-      color.a = alpha;
-      sprite->SetColor(color);
-    }
-  }
-};
-
 }  // namespace
+
+OrderReveal::AlphaPart::AlphaPart(engine::Component& c) : graphic(dynamic_cast<engine::Graphic*>(&c)) {
+  if (graphic == nullptr) sprite = dynamic_cast<engine::SpriteRenderer*>(&c);
+}
+
+std::uint8_t OrderReveal::AlphaPart::Alpha() const { return graphic ? graphic->GetColor().a : sprite->GetColor().a; }
+
+void OrderReveal::AlphaPart::SetAlpha(std::uint8_t alpha) const {
+  if (graphic != nullptr) {
+    engine::Color color = graphic->GetColor();
+    color.a = alpha;
+    graphic->SetColor(color);
+  } else if (sprite != nullptr) {
+    engine::Color color = sprite->GetColor();
+    color.a = alpha;
+    sprite->SetColor(color);
+  }
+}
 
 void OrderReveal::OnCreate() {
   engine::World& world = GetWorld();
@@ -71,15 +66,15 @@ void OrderReveal::OnLateFrame() {
 void OrderReveal::Hide(engine::Node* node) {
   if (node == nullptr || !node->ActiveInHierarchy()) return;
   for (const auto& c : node->Components()) {
-    const AlphaPart part(*c);
-    if (!part.Any()) continue;
-    // Remembered once while it lives; a part made later at a freed one's address is new.
-    const auto [at, fresh] = _heldIndex.try_emplace(c.get(), _held.size());
-    if (fresh || _held[at->second].part.Get() != c.get()) {
-      at->second = _held.size();
-      _held.push_back({engine::ComponentRef<engine::Component>(c.get(), node->LifeToken()), part.Alpha()});
+    // Told apart and remembered once while it lives; a component made later at a freed one's
+    // address is new.
+    const auto [at, fresh] = _seen.try_emplace(c.get());
+    Seen& seen = at->second;
+    if (fresh || seen.component.Get() != c.get()) {
+      seen = {engine::ComponentRef<engine::Component>(c.get(), node->LifeToken()), AlphaPart(*c)};
+      if (seen.part.Any()) _held.push_back({seen.component, seen.part.Alpha()});
     }
-    part.SetAlpha(0);
+    seen.part.SetAlpha(0);
   }
   for (const auto& child : node->Children()) Hide(child.get());
 }
@@ -88,7 +83,7 @@ void OrderReveal::Reveal() {
   for (const Held& h : _held)
     if (engine::Component* part = h.part.Get()) AlphaPart(*part).SetAlpha(h.alpha);
   _held.clear();
-  _heldIndex.clear();
+  _seen.clear();
 }
 
 }  // namespace game

@@ -14,8 +14,11 @@
 #include "engine/scene/node_ref.h"
 
 namespace engine {
+class Component;
+class Graphic;
 class Node;
-}
+class SpriteRenderer;
+}  // namespace engine
 
 namespace game {
 
@@ -33,9 +36,26 @@ class OrderReveal : public engine::Component {
   [[nodiscard]] bool Holding() const { return !_held.empty(); }
 
  private:
+  // A picture or text part, told once per component: whichever of the two it is (neither for
+  // any other component).
+  struct AlphaPart {
+    engine::Graphic* graphic = nullptr;
+    engine::SpriteRenderer* sprite = nullptr;
+
+    AlphaPart() = default;
+    explicit AlphaPart(engine::Component& c);
+    [[nodiscard]] bool Any() const { return graphic != nullptr || sprite != nullptr; }
+    [[nodiscard]] std::uint8_t Alpha() const;
+    void SetAlpha(std::uint8_t alpha) const;
+  };
   struct Held {
     engine::ComponentRef<engine::Component> part;
     std::uint8_t alpha;
+  };
+  // A component Hide has met while holding, and what it is: it is told apart only once.
+  struct Seen {
+    engine::ComponentRef<engine::Component> component;
+    AlphaPart part;
   };
   // Makes every picture and text under `node` transparent, remembering its own alpha once.
   void Hide(engine::Node* node);
@@ -48,7 +68,7 @@ class OrderReveal : public engine::Component {
   engine::NodeRef _atCounter;
   engine::NodeRef _leaving;
   std::vector<Held> _held;
-  std::unordered_map<const engine::Component*, std::size_t> _heldIndex;  // where each part is in _held
+  std::unordered_map<const engine::Component*, Seen> _seen;
 };
 
 }  // namespace game
