@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -80,7 +81,7 @@ T* ComponentOn(engine::World& world, const char* name) {
   return node ? node->GetComponent<T>() : nullptr;
 }
 
-bool Shown(engine::World& world, const std::string& path) {
+bool Shown(engine::World& world, std::string_view path) {
   const engine::Node* node = world.FindPath(path);
   return node && node->ActiveInHierarchy();
 }
@@ -150,9 +151,11 @@ class Pressables {
   void Gather(engine::Node* parent) {
     if (!parent) return;
     for (const auto& child : parent->Children()) {
-      const auto* script = child->GetComponent<game::IngredientUiButtonScript>();
+      // A closed barrel or a hidden decoy is passed over before its components are searched.
       engine::Node* open = child->FindChild(game::kBarrelOpen.Name());
-      if (!script || !open || !open->ActiveInHierarchy()) continue;
+      if (!open || !open->ActiveInHierarchy()) continue;
+      const auto* script = child->GetComponent<game::IngredientUiButtonScript>();
+      if (!script) continue;
       open_.push_back({open, static_cast<int>(script->_ingredientNumber) - 1, false, {}});
     }
   }
@@ -306,6 +309,7 @@ bool Autoplay::TurnPagesTo(engine::Node& node) {
 void Autoplay::Observe(StageReport& report) {
   engine::World& world = World();
   const auto* guests = ComponentOn<game::GuestManager>(world, "GuestManager");
+  std::size_t unseen = watched_.size();  // the first entry whose verdicts are still to be looked at
   if (guests) {
     if (engine::Node* node = guests->CurrentGuest()) {
       auto* script = node->GetComponent<game::GuestScript>();
@@ -318,9 +322,28 @@ void Autoplay::Observe(StageReport& report) {
       }
     }
   }
+  // Verdicts change a few times a guest, while hundreds of guests may be watched: look them all
+  // over only when one may have changed, else just the new one. A gone guest can wait in the
+  // list, it counts no more.
+  const std::uint64_t verdicts = game::GuestScript::VerdictChanges();
+  if (verdicts != seenVerdicts_) {
+    seenVerdicts_ = verdicts;
+    unseen = 0;
+  }
+  NoteVerdicts(report, unseen);
+  // A failed stage drops its earnings at settlement; report what was earned while playing.
+  if (!Shown(world, kResultPanel))
+    if (const game::PlayerScript* player = game::PlayerScript::Find(world)) {
+      playedStageMoney_ = player->_stageMoney;
+      playedFeverBonus_ = player->_bonusMoney;
+    }
+}
+
+void Autoplay::NoteVerdicts(StageReport& report, std::size_t from) {
   // One pass: note new verdicts and time-outs, and drop the guests that are gone.
-  std::size_t kept = 0;
-  for (Watched& w : watched_) {
+  std::size_t kept = from;
+  for (std::size_t i = from; i < watched_.size(); ++i) {
+    Watched& w = watched_[i];
     const game::GuestScript* g = w.guest.Get();
     if (!g) continue;
     const auto judgment = static_cast<std::size_t>(g->GSGuestJudgment());
@@ -328,7 +351,7 @@ void Autoplay::Observe(StageReport& report) {
       w.judged = true;
       ++report.judgments[judgment];
     }
-    if (!w.timedOut && g->_timeOut) {
+    if (!w.timedOut && g->TimeOut()) {
       w.timedOut = true;
       ++report.guestsTimedOut;
     }
@@ -336,12 +359,6 @@ void Autoplay::Observe(StageReport& report) {
     ++kept;
   }
   watched_.resize(kept);
-  // A failed stage drops its earnings at settlement; report what was earned while playing.
-  if (!Shown(world, kResultPanel))
-    if (const game::PlayerScript* player = game::PlayerScript::Find(world)) {
-      playedStageMoney_ = player->_stageMoney;
-      playedFeverBonus_ = player->_bonusMoney;
-    }
 }
 
 bool Autoplay::PressTopping(const Pressable& p, StageReport& report) {

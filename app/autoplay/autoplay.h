@@ -92,6 +92,8 @@ class Autoplay {
   // One decision at the counter: a topping, a mistake or the bun. False when nothing to press.
   bool PressForOrder(StageReport& report, bool& pressed);
   void Observe(StageReport& report);
+  // Counts the verdicts and time-outs not yet counted of the watched guests from `from` on.
+  void NoteVerdicts(StageReport& report, std::size_t from);
   // Every frame: notes when a fever phase starts and ends, on the stage clock.
   void TimeFevers();
   // True while the bot has decided to let the guest at the counter wait (a mistake).
@@ -107,6 +109,7 @@ class Autoplay {
   bool ended_ = false;
   std::vector<Watched> watched_;
   engine::ComponentRef<game::GuestScript> atCounter_;  // the last guest Observe saw at the counter
+  std::uint64_t seenVerdicts_ = 0;                     // GuestScript::VerdictChanges() when last counted
   int playedStageMoney_ = 0;
   int playedFeverBonus_ = 0;
   int feverPieces_ = 0;                              // toppings on the current fever stack

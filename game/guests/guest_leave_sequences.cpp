@@ -65,7 +65,7 @@ void GuestScript::FinishLeaving(const LeaveEnding& ending) {
   for (const auto& child : GetNode().Children()) child->SetActive(false);
   if (ending.countDeparture) ++StageManager::GetInstance(world)->_nowGuest;
   _limitTime = 0.0f;
-  _timeOut = false;
+  TimeOut(false);
   GameManager& gm = *GameManager::GetInstance(world);
   gm._notGameOver = false;
   gm._guestStopTime = false;  // every guest's patience runs again

@@ -84,8 +84,8 @@ void GuestScript::OnCreate() {
       if (auto* anim = waiting->GetComponent<GuestAnimator>()) _animator = {anim, waiting->LifeToken()};
   }
   _toppingCount = 0;
-  _timeOut = false;
-  _guestJudgment = DataCollection::EGuestJudgment::NORMAL;
+  TimeOut(false);
+  GSGuestJudgment(DataCollection::EGuestJudgment::NORMAL);
   if (engine::Node* ui = world.Find(kGameUiCanvas.Name()))
     if (engine::Node* timer = ui->FindChild(kGuestTimer.Name())) {
       _guestTimeObj = timer->Ref();
@@ -106,15 +106,20 @@ void GuestScript::OnEnable() {
 }
 
 void GuestScript::OnFixedStep() {
+  if (_animOne) return;  // the usual case: the whole line is beating already
   GuestManager* queue = _guestM.Get();
-  if (_animOne || !queue || queue->Fever()) return;
+  if (!queue || queue->Fever()) return;
   _animOne = true;
   if (GuestAnimator* anim = _animator.Get()) anim->SetTrigger(GuestAnimator::kBeatTrigger);
 }
 
 void GuestScript::OnFrame() {
   // Only the called guest has anything to do; the rest of the line returns before any lookup.
-  if (_timeOut || !_isNowBespeak) return;
+  if (!_isNowBespeak || _timeOut) return;
+  CalledFrame();
+}
+
+void GuestScript::CalledFrame() {
   GameManager& gm = *GameManager::GetInstance(GetWorld());
   if (gm._gameMode != DataCollection::EGameMode::SPEEDTOUCHGAME) return;
   GuestManager* queue = _guestM.Get();
@@ -134,7 +139,7 @@ void GuestScript::OnFrame() {
 void GuestScript::QueueGuestFrame(GuestManager& queue) {
   if (StageManager::GetInstance(GetWorld())->GSTutorialStage()) return;
   if (_limitTime < 0.0f) {
-    _timeOut = true;
+    TimeOut(true);
     if (HamburgerManager* hub = _hamburgerM.Get()) hub->_guestFeel = false;
     if (IngredientManager* picking = _ingredientM.Get()) picking->ResetAssemblyPos();
     queue._nowGuest = false;

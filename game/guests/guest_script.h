@@ -3,6 +3,8 @@
 // orders, counts its patience down in the shared guest timer and, on a gimmick guest, raises the
 // stage's gimmick. A fever guest orders three toppings, bobs, and counts the fever time instead.
 // Every visit ends in one of the leave sequences (guest_leave_sequences.cpp).
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -41,7 +43,6 @@ class GuestScript : public engine::Component {
   static constexpr float kFeverBobLow = -0.1f;
   static constexpr float kFeverBobHigh = 0.0f;
 
-  bool _timeOut = false;
   engine::ComponentRef<GuestAnimator> _animator;
   float _upSpeedTest = 0.02f;
   float _downSpeedTest = 0.03f;
@@ -70,7 +71,16 @@ class GuestScript : public engine::Component {
   [[nodiscard]] bool IsNowBespeak() const { return _isNowBespeak; }
   void IsNowBespeak(bool v) { _isNowBespeak = v; }
   [[nodiscard]] DataCollection::EGuestJudgment GSGuestJudgment() const { return _guestJudgment; }
-  void GSGuestJudgment(DataCollection::EGuestJudgment v) { _guestJudgment = v; }
+  void GSGuestJudgment(DataCollection::EGuestJudgment v) {
+    if (v == _guestJudgment) return;
+    _guestJudgment = v;
+    ++verdictChanges_;
+  }
+  // True from the moment the guest's patience ran out until it has left.
+  [[nodiscard]] bool TimeOut() const { return _timeOut; }
+  // Counts every change of any guest's judgment or time-out, so whoever watches many guests can
+  // tell that none of them changed without looking at each.
+  [[nodiscard]] static std::uint64_t VerdictChanges() { return verdictChanges_; }
   [[nodiscard]] bool GimmickGuest() const { return _gimmickGuest; }
   void GimmickGuest(bool v) { _gimmickGuest = v; }
   [[nodiscard]] int GetOverToppingMaximum() const { return _overToppingMaximum; }
@@ -82,12 +92,19 @@ class GuestScript : public engine::Component {
   [[nodiscard]] static std::string TimerText(float seconds);
 
  private:
+  // The frame of a guest the queue has called (OnFrame's rare case, kept out of its way).
+  void CalledFrame();
   void QueueGuestFrame(GuestManager& queue);
   void FeverGuestFrame(GuestManager& queue);
   void RaiseGimmick();
   // Draws `count` toppings from the stage's list and builds the order burger from them.
   void BuildOrder(int count);
   void WriteTimer(float seconds);
+  void TimeOut(bool v) {
+    if (v == _timeOut) return;
+    _timeOut = v;
+    ++verdictChanges_;
+  }
   // Look `index` under "Mid" (0 waiting, 1 pleased, 2 displeased); nullptr when missing.
   [[nodiscard]] engine::Node* Look(int index) const;
   void ShowLook(int index, bool shown);
@@ -106,6 +123,8 @@ class GuestScript : public engine::Component {
   // Shared last step of every leave sequence.
   void FinishLeaving(const LeaveEnding& ending);
 
+  inline static std::atomic<std::uint64_t> verdictChanges_{0};
+  bool _timeOut = false;
   DataCollection::EGuestJudgment _guestJudgment = DataCollection::EGuestJudgment::NORMAL;
   engine::ComponentRef<GuestManager> _guestM;
   engine::ComponentRef<HamburgerManager> _hamburgerM;

@@ -104,7 +104,7 @@ TEST_F(CounterVisits, TheBubbleStaysUpForEveryOrder) {
   EXPECT_TRUE(BubbleShown()) << "after a served guest has left";
 
   game::GuestScript& waiting = *Queue().CurrentGuest()->GetComponent<game::GuestScript>();
-  ASSERT_TRUE(RunUntil([&] { return waiting._timeOut; }, 60 * 20));
+  ASSERT_TRUE(RunUntil([&] { return waiting.TimeOut(); }, 60 * 20));
   NextOrderOf(2);
   EXPECT_TRUE(BubbleShown()) << "after a timed-out guest";
 
