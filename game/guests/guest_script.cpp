@@ -101,16 +101,25 @@ void GuestScript::OnEnable() {
   _maxLimitTime = KeptSettings::Patience(StageManager::GetInstance(GetWorld())->_maxTime,
                                          GameManager::GetInstance(GetWorld())->_relaxedMode);
   _animOne = false;
+  // The fixed steps start the waiting animation again (OnFixedStep leaves them once it has).
+  if ((Callbacks() & kCallsFixedStep) == 0) {
+    SetCallbacks(Callbacks() | kCallsFixedStep);
+    GetWorld().MarkTreeDirty(GetNode());
+  }
   _overToppingMaximum = kOverToppingMaximum;
   _limitTime = _maxLimitTime;
 }
 
 void GuestScript::OnFixedStep() {
-  if (_animOne) return;  // the usual case: the whole line is beating already
+  if (_animOne) return;
   GuestManager* queue = _guestM.Get();
   if (!queue || queue->Fever()) return;
   _animOne = true;
   if (GuestAnimator* anim = _animator.Get()) anim->SetTrigger(GuestAnimator::kBeatTrigger);
+  // Nothing is left to do on a fixed step until the guest is enabled again: a whole waiting
+  // line leaves the world's fixed-step walk instead of being asked on every step.
+  SetCallbacks(Callbacks() & ~kCallsFixedStep);
+  GetWorld().MarkTreeDirty(GetNode());
 }
 
 void GuestScript::OnFrame() {
