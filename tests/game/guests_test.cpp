@@ -1,9 +1,12 @@
 // The guest line: orders, patience, fever, departures and the line moving up.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <numbers>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/resources/resources.h"
 #include "engine/runtime/engine_types.h"
@@ -13,6 +16,7 @@
 #include "game/core/core_types.h"
 #include "game/core/game_manager.h"
 #include "game/core/stage_manager.h"
+#include "game/guests/guest_animator.h"
 #include "game/guests/guest_manager.h"
 #include "game/guests/guest_script.h"
 #include "game/guests/guests_types.h"
@@ -186,6 +190,38 @@ TEST_F(GuestsTest, TheLineMovesUpOncePerDeparture) {
                   GuestManager::kFrontX + GuestManager::kPlaceWidth * static_cast<float>(i - served), 1e-4f)
           << "guest " << i << " after " << served;
     EXPECT_EQ(line.CurrentGuest(), line.GetNode().Child(static_cast<std::size_t>(served)));
+  }
+}
+
+TEST_F(GuestsTest, EachWaitingLookHopsToItsOwnBeat) {
+  // Looks that start together share a beat; one that starts later must keep its own.
+  using game::GuestAnimator;
+  struct Look {
+    GuestAnimator* beat;
+    int startFrame;
+  };
+  std::vector<Look> looks;
+  for (int start : {0, 0, 7, 19}) {
+    Node& node = world.CreateNode("Look");
+    looks.push_back({&node.AddComponent<GuestAnimator>(), start});
+  }
+  auto hopAfter = [](int frames) {
+    float phase = 0.0f;
+    for (int i = 0; i < frames; ++i) {
+      phase += static_cast<float>(kFrame) * GuestAnimator::kBeatsPerSecond;
+      if (phase >= 1.0f) phase -= std::floor(phase);
+    }
+    return 0.04f * std::abs(std::sin(phase * std::numbers::pi_v<float>));
+  };
+  for (int frame = 0; frame < 60; ++frame) {
+    for (const Look& look : looks)
+      if (look.startFrame == frame) look.beat->SetTrigger(GuestAnimator::kBeatTrigger);
+    Run(1);
+    for (const Look& look : looks) {
+      const int beating = frame + 1 - look.startFrame;
+      EXPECT_NEAR(look.beat->GetNode().LocalPosition().y, beating > 0 ? hopAfter(beating) : 0.0f, 1e-5f)
+          << "started on frame " << look.startFrame << ", now frame " << frame;
+    }
   }
 }
 
