@@ -113,9 +113,10 @@ Pressable Classify(engine::Drawing& drawing, engine::Node& open, int underneath)
 // decision first looks at it: most presses need the first wanted one, a bun press none.
 class Pressables {
  public:
-  Pressables(engine::World& world, engine::Drawing& drawing) : drawing_(drawing) {
-    Gather(world.FindPath(kBarrelRow));
-    Gather(world.Find(kDecoyCanvas));
+  Pressables(engine::World& world, engine::Drawing& drawing, ButtonRow& barrels, ButtonRow& decoys)
+      : drawing_(drawing) {
+    Gather(world.FindPath(kBarrelRow), barrels);
+    Gather(world.Find(kDecoyCanvas), decoys);
   }
 
   // The first pressable from position `i` on (advanced past it), or nullptr at the end.
@@ -148,16 +149,22 @@ class Pressables {
     Pressable pressable;
   };
 
-  void Gather(engine::Node* parent) {
+  void Gather(engine::Node* parent, ButtonRow& row) {
     if (!parent) return;
-    for (const auto& child : parent->Children()) {
-      // A closed barrel or a hidden decoy is passed over before its components are searched.
-      engine::Node* open = child->FindChild(game::kBarrelOpen.Name());
-      if (!open || !open->ActiveInHierarchy()) continue;
-      const auto* script = child->GetComponent<game::IngredientUiButtonScript>();
-      if (!script) continue;
-      open_.push_back({open, static_cast<int>(script->_ingredientNumber) - 1, false, {}});
+    // The buttons under a parent are looked for again only when something under it changed.
+    if (row.parent.Get() != parent || row.version != parent->SubtreeVersion()) {
+      row.parent = parent->Ref();
+      row.version = parent->SubtreeVersion();
+      row.buttons.clear();
+      for (const auto& child : parent->Children()) {
+        const auto* script = child->GetComponent<game::IngredientUiButtonScript>();
+        engine::Node* open = child->FindChild(game::kBarrelOpen.Name());
+        if (script && open) row.buttons.push_back({open, script});
+      }
     }
+    for (const ButtonRow::Button& button : row.buttons)
+      if (button.open->ActiveInHierarchy())
+        open_.push_back({button.open, static_cast<int>(button.script->_ingredientNumber) - 1, false, {}});
   }
 
   engine::Drawing& drawing_;
@@ -390,7 +397,7 @@ bool Autoplay::PressForOrder(StageReport& report, bool& pressed) {
   const auto* tricks = ComponentOn<game::IngredientGimmickScript>(world, kDecoyCanvas);
   if (tricks && tricks->_fastSuccess) return true;
   if (Hesitates(*guests)) return true;
-  Pressables row(world, engine_.GetDrawing());
+  Pressables row(world, engine_.GetDrawing(), barrels_, decoys_);
   auto addsAny = [&](auto wanted) {
     return row.First([&](const Pressable& p) { return p.kind >= 0 && wanted(p.kind); });
   };

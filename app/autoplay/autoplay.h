@@ -28,11 +28,23 @@ class World;
 namespace game {
 class GuestManager;
 class GuestScript;
+class IngredientUiButtonScript;
 }  // namespace game
 
 namespace app {
 
 struct Pressable;
+
+// The buttons found under a row's parent (barrels or decoys), kept while nothing under it changes.
+struct ButtonRow {
+  struct Button {
+    engine::Node* open;  // the button's open look, shown while it can be pressed
+    const game::IngredientUiButtonScript* script;
+  };
+  engine::NodeRef parent;
+  std::uint64_t version = 0;  // the parent's subtree version when the buttons were found
+  std::vector<Button> buttons;
+};
 
 struct AutoplayConfig {
   std::vector<StageTarget> stages;
@@ -117,6 +129,7 @@ class Autoplay {
   std::optional<double> feverStart_;                 // stage clock when the running fever began
   engine::ComponentRef<game::GuestScript> decided_;  // the guest the hesitation roll was for
   bool hesitating_ = false;
+  ButtonRow barrels_, decoys_;
 };
 
 }  // namespace app
