@@ -1,6 +1,7 @@
 #include "engine/draw/drawing.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <utility>
 
 #include "engine/draw/camera.h"
@@ -40,32 +41,29 @@ void Drawing::EnsureLists() {
   const bool all = dirty_;
   dirty_ = false;
   seenChange_ = world_.ChangeCount();
-  RefreshPerRoot(
+  const PerRootRefresh refresh = RefreshPerRoot(
       rootParts_, spareRootParts_, world_.RootsView(), all, [](RootParts&) {},
       [](Node& root, RootParts& fresh) { Collect(root, -1, nullptr, fresh); });
 
-  cameras_.clear();
-  worldParts_.clear();
+  // Only the stretches of the roots walked again change; the canvases, a handful, are laid
+  // out anew, as their graphics' places move with every stretch before them.
+  LayOut(cameras_, rootParts_, &RootParts::cameras, refresh);
+  LayOut(worldParts_, rootParts_, &RootParts::worldParts, refresh, [](const WorldEntry& e, std::size_t root) {
+    return WorldEntry{e.part, InRoot(root, static_cast<std::uint32_t>(e.tree))};
+  });
+  LayOut(graphics_, rootParts_, &RootParts::graphics, refresh);
+  LayOut(graphicMasks_, rootParts_, &RootParts::graphicMasks, refresh);
+  LayOut(buttons_, rootParts_, &RootParts::buttons, refresh);
+  LayOut(scrollbars_, rootParts_, &RootParts::scrollbars, refresh);
+  LayOut(logViewers_, rootParts_, &RootParts::logViewers, refresh);
   canvases_.clear();
-  graphics_.clear();
-  graphicMasks_.clear();
-  buttons_.clear();
-  scrollbars_.clear();
-  logViewers_.clear();
-  std::uint32_t treeBase = 0;
-  for (const RootParts& r : rootParts_) {
-    const auto graphicBase = static_cast<std::uint32_t>(graphics_.size());
-    cameras_.insert(cameras_.end(), r.cameras.begin(), r.cameras.end());
-    for (const WorldEntry& e : r.worldParts) worldParts_.push_back(WorldEntry{e.part, treeBase + e.tree});
+  std::uint32_t graphicBase = 0;
+  for (std::size_t k = 0; k < rootParts_.size(); ++k) {
+    const RootParts& r = rootParts_[k];
     for (const CanvasEntry& e : r.canvases)
-      canvases_.push_back(
-          CanvasEntry{e.canvas, graphicBase + e.firstGraphic, graphicBase + e.endGraphic, treeBase + e.tree, nullptr});
-    graphics_.insert(graphics_.end(), r.graphics.begin(), r.graphics.end());
-    graphicMasks_.insert(graphicMasks_.end(), r.graphicMasks.begin(), r.graphicMasks.end());
-    buttons_.insert(buttons_.end(), r.buttons.begin(), r.buttons.end());
-    scrollbars_.insert(scrollbars_.end(), r.scrollbars.begin(), r.scrollbars.end());
-    logViewers_.insert(logViewers_.end(), r.logViewers.begin(), r.logViewers.end());
-    treeBase += r.treeCount;
+      canvases_.push_back(CanvasEntry{e.canvas, graphicBase + e.firstGraphic, graphicBase + e.endGraphic,
+                                      InRoot(k, static_cast<std::uint32_t>(e.tree)), nullptr});
+    graphicBase += r.graphics.laid;
   }
   mainCamera_ = cameras_.empty() ? nullptr : cameras_.front();
   for (Camera* c : cameras_)
@@ -77,33 +75,39 @@ void Drawing::EnsureLists() {
 
 namespace {
 
-// What a component is to the lists, found with casts once per component (see DrawRole).
+// What a component is to the lists: found with casts once per class, then kept on each
+// component (see DrawRole).
 enum class Role : std::uint8_t { None, Canvas, WorldPart, Graphic, Camera, Button, Scrollbar, LogViewer, Mask };
 
 template <class Kind>
-bool IsA(DrawPart* part) {
-  return dynamic_cast<Kind*>(part) != nullptr;
+bool IsA(Component& c) {
+  return dynamic_cast<Kind*>(&c) != nullptr;
 }
 
 // The first kind a part is decides its role.
-constexpr std::pair<Role, bool (*)(DrawPart*)> kRoles[] = {
+constexpr std::pair<Role, bool (*)(Component&)> kRoles[] = {
     {Role::Canvas, IsA<Canvas>},       {Role::WorldPart, IsA<WorldDrawable>}, {Role::Graphic, IsA<Graphic>},
     {Role::Camera, IsA<Camera>},       {Role::Button, IsA<Button>},           {Role::Scrollbar, IsA<Scrollbar>},
     {Role::LogViewer, IsA<LogViewer>}, {Role::Mask, IsA<RectMask>},
 };
 
+Role Classify(Component& c) {
+  if (!IsA<DrawPart>(c)) return Role::None;
+  for (const auto& [candidate, is] : kRoles)
+    if (is(c)) return candidate;
+  return Role::None;
+}
+
 Role RoleOf(Component& c) {
   if (c.DrawRole() != Component::kUnclassified) return static_cast<Role>(c.DrawRole());
-  Role role = Role::None;
-  if (auto* part = dynamic_cast<DrawPart*>(&c)) {
-    for (const auto& [candidate, is] : kRoles)
-      if (is(part)) {
-        role = candidate;
-        break;
-      }
+  const std::type_info& cls = typeid(c);
+  std::uint8_t role = ClassMemo::Find(cls, typeid(Role));
+  if (role == ClassMemo::kUnknown) {
+    role = static_cast<std::uint8_t>(Classify(c));
+    ClassMemo::Remember(cls, typeid(Role), role);
   }
-  c.SetDrawRole(static_cast<std::uint8_t>(role));
-  return role;
+  c.SetDrawRole(role);
+  return static_cast<Role>(role);
 }
 
 }  // namespace
@@ -129,7 +133,7 @@ void Drawing::Collect(Node& node, int canvas, const RectMask* mask, RootParts& o
     auto& found = static_cast<Canvas&>(c);
     if (!live(found) || found.IsNested()) continue;
     here = static_cast<int>(out.canvases.size());
-    const auto first = static_cast<std::uint32_t>(out.graphics.size());
+    const auto first = static_cast<std::uint32_t>(out.graphics.items.size());
     out.canvases.push_back(CanvasEntry{&found, first, first, out.treeCount++, nullptr});
   }
   for (const auto& owned : node.Components()) {
@@ -138,25 +142,25 @@ void Drawing::Collect(Node& node, int canvas, const RectMask* mask, RootParts& o
     if (role == Role::None || role == Role::Canvas || role == Role::Mask || !live(c)) continue;
     switch (role) {
       case Role::WorldPart:
-        out.worldParts.push_back(WorldEntry{static_cast<WorldDrawable*>(&c), out.treeCount++});
+        out.worldParts.items.push_back(WorldEntry{static_cast<WorldDrawable*>(&c), out.treeCount++});
         break;
       case Role::Graphic:
         if (here >= 0) {
-          out.graphics.push_back(static_cast<Graphic*>(&c));
-          out.graphicMasks.push_back(mask);
+          out.graphics.items.push_back(static_cast<Graphic*>(&c));
+          out.graphicMasks.items.push_back(mask);
         }
         break;
       case Role::Camera:
-        out.cameras.push_back(static_cast<Camera*>(&c));
+        out.cameras.items.push_back(static_cast<Camera*>(&c));
         break;
       case Role::Button:
-        out.buttons.push_back(static_cast<Button*>(&c));
+        out.buttons.items.push_back(static_cast<Button*>(&c));
         break;
       case Role::Scrollbar:
-        out.scrollbars.push_back(static_cast<Scrollbar*>(&c));
+        out.scrollbars.items.push_back(static_cast<Scrollbar*>(&c));
         break;
       case Role::LogViewer:
-        out.logViewers.push_back(static_cast<LogViewer*>(&c));
+        out.logViewers.items.push_back(static_cast<LogViewer*>(&c));
         break;
       default:
         break;
@@ -164,7 +168,7 @@ void Drawing::Collect(Node& node, int canvas, const RectMask* mask, RootParts& o
   }
   node.ForEachActiveChild([&](Node& child) { Collect(child, here, below, out); });
   if (here != canvas)
-    out.canvases[static_cast<std::size_t>(here)].endGraphic = static_cast<std::uint32_t>(out.graphics.size());
+    out.canvases[static_cast<std::size_t>(here)].endGraphic = static_cast<std::uint32_t>(out.graphics.items.size());
 }
 
 Camera* Drawing::MainCamera() {

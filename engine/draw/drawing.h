@@ -22,6 +22,7 @@
 
 #include "engine/core/vec2.h"
 #include "engine/render/screen_geometry.h"
+#include "engine/scene/per_root_cache.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui_pointer.h"
 
@@ -108,21 +109,28 @@ class Drawing final : public WorldSystem {
   void EnsureLists();
 
  private:
+  // Tree order as one number: the root's place among the roots in the high half, the order
+  // within the root's subtree in the low half, so a root's numbers stay put while another
+  // root's subtree changes.
+  using TreeOrder = std::uint64_t;
+  static TreeOrder InRoot(std::size_t root, std::uint32_t order) {
+    return (static_cast<TreeOrder>(root) << 32) | order;
+  }
   struct WorldEntry {
     WorldDrawable* part;
-    std::uint32_t tree;
+    TreeOrder tree;
   };
   struct CanvasEntry {
     Canvas* canvas;
     std::uint32_t firstGraphic;
     std::uint32_t endGraphic;
-    std::uint32_t tree;
+    TreeOrder tree;
     Camera* camera;  // this frame's, set by PrepareCanvases
   };
   struct DrawItem {
     int layer;
     int order;
-    std::uint32_t tree;
+    TreeOrder tree;
     DrawPart* part;  // a world part, or nullptr for a canvas
     std::uint32_t canvas;
   };
@@ -132,25 +140,26 @@ class Drawing final : public WorldSystem {
   struct RootParts {
     NodeRef root;
     std::uint64_t version = 0;
+    bool refilled = false;
     std::uint32_t treeCount = 0;
-    std::vector<Camera*> cameras;
-    std::vector<WorldEntry> worldParts;
+    Stretch<Camera*> cameras;
+    Stretch<WorldEntry> worldParts;
     std::vector<CanvasEntry> canvases;
-    std::vector<Graphic*> graphics;
-    std::vector<const RectMask*> graphicMasks;
-    std::vector<Button*> buttons;
-    std::vector<Scrollbar*> scrollbars;
-    std::vector<LogViewer*> logViewers;
+    Stretch<Graphic*> graphics;
+    Stretch<const RectMask*> graphicMasks;
+    Stretch<Button*> buttons;
+    Stretch<Scrollbar*> scrollbars;
+    Stretch<LogViewer*> logViewers;
     void Clear() {
       treeCount = 0;
-      cameras.clear();
-      worldParts.clear();
+      cameras.items.clear();
+      worldParts.items.clear();
       canvases.clear();
-      graphics.clear();
-      graphicMasks.clear();
-      buttons.clear();
-      scrollbars.clear();
-      logViewers.clear();
+      graphics.items.clear();
+      graphicMasks.items.clear();
+      buttons.items.clear();
+      scrollbars.items.clear();
+      logViewers.items.clear();
     }
   };
   static void Collect(Node& node, int canvas, const RectMask* mask, RootParts& out);

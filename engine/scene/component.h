@@ -2,10 +2,12 @@
 // Base of everything that lives on a Node and takes part in the frame: game behaviour and the
 // engine's own parts (sprites, bodies, texts, buttons, ...). The callbacks and their order are
 // written down once, in lifecycle.h. A component belongs to one node for its whole life.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/sequence/sequence.h"
@@ -109,6 +111,67 @@ BUNSTACK_INHERITS_CALLBACK(OnFrame)
 BUNSTACK_INHERITS_CALLBACK(OnLateFrame)
 #undef BUNSTACK_INHERITS_CALLBACK
 }  // namespace detail
+
+// Answers worked out once per component class and remembered: what a class is never
+// changes, and working it out with casts is slow (a failed dynamic_cast walks the class chain
+// comparing type names). `question` tells apart the questions asked of one class (the
+// type_info of what is asked about). One small table per thread. Cost: a hash and a probe or
+// two; once the table is full, further answers are simply not remembered.
+class ClassMemo {
+ public:
+  static constexpr std::uint8_t kUnknown = 0xFF;
+  [[nodiscard]] static std::uint8_t Find(const std::type_info& cls, const std::type_info& question) {
+    const Slot* slots = Slots();
+    for (std::size_t i = Home(cls, question), tries = 0; tries < kSlots; ++tries, i = (i + 1) % kSlots) {
+      if (slots[i].cls == &cls && slots[i].question == &question) return slots[i].answer;
+      if (slots[i].cls == nullptr) break;
+    }
+    return kUnknown;
+  }
+  static void Remember(const std::type_info& cls, const std::type_info& question, std::uint8_t answer) {
+    Slot* slots = Slots();
+    for (std::size_t i = Home(cls, question), tries = 0; tries < kSlots; ++tries, i = (i + 1) % kSlots)
+      if (slots[i].cls == nullptr || (slots[i].cls == &cls && slots[i].question == &question)) {
+        slots[i] = Slot{&cls, &question, answer};
+        return;
+      }
+  }
+
+ private:
+  struct Slot {
+    const std::type_info* cls;
+    const std::type_info* question;
+    std::uint8_t answer;
+  };
+  static constexpr std::size_t kSlots = 1024;
+  static std::size_t Home(const std::type_info& cls, const std::type_info& question) {
+    const auto a = reinterpret_cast<std::uintptr_t>(&cls), b = reinterpret_cast<std::uintptr_t>(&question);
+    return ((a >> 3) ^ (a >> 11) ^ (b >> 1) ^ (b >> 9)) % kSlots;
+  }
+  static Slot* Slots() {
+    thread_local Slot slots[kSlots];  // zero-filled: every slot empty
+    return slots;
+  }
+};
+
+// dynamic_cast<T*>(component), with the answer for the component's class remembered: the same
+// result, at the cost of a table probe instead of a walk of the class chain. A component is
+// reached through its one Component base, so whether it is a T depends on its class alone.
+template <class T>
+[[nodiscard]] T* ComponentCast(Component* component) {
+  if constexpr (!std::is_base_of_v<Component, T>) {
+    return dynamic_cast<T*>(component);
+  } else {
+    if (component == nullptr) return nullptr;
+    const std::type_info& cls = typeid(*component);
+    std::uint8_t isA = ClassMemo::Find(cls, typeid(T));
+    if (isA == ClassMemo::kUnknown) {
+      isA = dynamic_cast<T*>(component) != nullptr ? 1 : 0;
+      ClassMemo::Remember(cls, typeid(T), isA);
+    }
+    return isA != 0 ? static_cast<T*>(component) : nullptr;
+  }
+}
 
 // The per-step callbacks type T has work in; computed at compile time.
 template <class T>

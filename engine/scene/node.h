@@ -19,6 +19,8 @@ class Component;
 template <class T>
 // Defined in component.h, which may come first; node.h's templates need the name on their own.
 constexpr std::uint8_t CallbackMaskOf();  // NOLINT(readability-redundant-declaration)
+template <class T>
+T* ComponentCast(Component* component);  // NOLINT(readability-redundant-declaration)
 class World;
 
 class Node {
@@ -98,10 +100,11 @@ class Node {
   [[nodiscard]] NodeRef Ref() { return NodeRef(this, token_); }
 
   // --- components ------------------------------------------------------------------------
+  // The first component that is a T (as dynamic_cast decides). Cost: a table probe per component.
   template <class T>
   [[nodiscard]] T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = ComponentCast<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>

@@ -344,29 +344,27 @@ void World::RefreshOrder() {
       if (c->Lifecycle().destroyed) continue;
       if (!c->Lifecycle().started) out.unstarted.push_back(c);
       const std::uint8_t calls = c->Callbacks();
-      if (calls & Component::kCallsFixedStep) out.fixedStep.push_back(c);
-      if (calls & Component::kCallsFrame) out.frame.push_back(c);
-      if (calls & Component::kCallsLateFrame) out.lateFrame.push_back(c);
+      if (calls & Component::kCallsFixedStep) out.fixedStep.items.push_back(c);
+      if (calls & Component::kCallsFrame) out.frame.items.push_back(c);
+      if (calls & Component::kCallsLateFrame) out.lateFrame.items.push_back(c);
     }
     n.ForEachActiveChild([&](Node& child) { self(self, child, out); });
   };
-  RefreshPerRoot(
+  const PerRootRefresh refresh = RefreshPerRoot(
       rootLists_, spareRootLists_, RootsView(), allDirty_,
       [](RootLists& kept) {
         // Those started since leave the list.
         std::erase_if(kept.unstarted, [](Component* c) { return c->Lifecycle().started || c->Lifecycle().destroyed; });
       },
       [&collect](Node& root, RootLists& fresh) { collect(collect, root, fresh); });
+  // Only the stretches of the roots walked again change; the lists of components not started
+  // yet are short and trimmed as they start, so they are laid out anew.
+  LayOut(fixedStep_, rootLists_, &RootLists::fixedStep, refresh);
+  LayOut(frame_, rootLists_, &RootLists::frame, refresh);
+  LayOut(lateFrame_, rootLists_, &RootLists::lateFrame, refresh);
   unstarted_.clear();
-  fixedStep_.clear();
-  frame_.clear();
-  lateFrame_.clear();
-  for (const RootLists& lists : rootLists_) {
+  for (const RootLists& lists : rootLists_)
     unstarted_.insert(unstarted_.end(), lists.unstarted.begin(), lists.unstarted.end());
-    fixedStep_.insert(fixedStep_.end(), lists.fixedStep.begin(), lists.fixedStep.end());
-    frame_.insert(frame_.end(), lists.frame.begin(), lists.frame.end());
-    lateFrame_.insert(lateFrame_.end(), lists.lateFrame.begin(), lists.lateFrame.end());
-  }
   treeDirty_ = false;
   allDirty_ = false;
   ++treeVersion_;

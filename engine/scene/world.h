@@ -16,6 +16,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/random.h"
 #include "engine/scene/node.h"
+#include "engine/scene/per_root_cache.h"
 #include "engine/scene/type_registry.h"
 #include "engine/sequence/sequence_scheduler.h"
 
@@ -223,12 +224,14 @@ class World {
   struct RootLists {
     NodeRef root;
     std::uint64_t version = 0;
-    std::vector<Component*> unstarted, fixedStep, frame, lateFrame;
+    bool refilled = false;
+    std::vector<Component*> unstarted;
+    Stretch<Component*> fixedStep, frame, lateFrame;
     void Clear() {
       unstarted.clear();
-      fixedStep.clear();
-      frame.clear();
-      lateFrame.clear();
+      fixedStep.items.clear();
+      frame.items.clear();
+      lateFrame.items.clear();
     }
   };
   std::vector<RootLists> rootLists_;  // in root order

@@ -354,3 +354,39 @@ TEST_F(SceneGraphTest, OperationsAreCalledByName) {
 }
 
 }  // namespace
+
+namespace {
+
+class BigCounter : public Counter {};
+// A side interface, not a component: such casts go through dynamic_cast every time.
+class Tally {
+ public:
+  virtual ~Tally() = default;
+};
+class TalliedCaller : public Caller, public Tally {};
+
+TEST_F(SceneGraphTest, ComponentLookupsAnswerAsDynamicCastDoes) {
+  world.CreateEmptyScene("T");
+  Node& node = world.CreateNode("X");
+  node.AddComponent<Caller>();
+  node.AddComponent<TalliedCaller>();
+  auto& big = node.AddComponent<BigCounter>();
+  node.AddComponent<Counter>();
+  // Twice: the second round is answered from what the first remembered.
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& owned : node.Components()) {
+      engine::Component* c = owned.get();
+      EXPECT_EQ(engine::ComponentCast<Counter>(c), dynamic_cast<Counter*>(c)) << round;
+      EXPECT_EQ(engine::ComponentCast<BigCounter>(c), dynamic_cast<BigCounter*>(c)) << round;
+      EXPECT_EQ(engine::ComponentCast<Caller>(c), dynamic_cast<Caller*>(c)) << round;
+      EXPECT_EQ(engine::ComponentCast<TalliedCaller>(c), dynamic_cast<TalliedCaller*>(c)) << round;
+      EXPECT_EQ(engine::ComponentCast<Tally>(c), dynamic_cast<Tally*>(c)) << round;
+    }
+    EXPECT_EQ(node.GetComponent<Counter>(), &big) << "the first that is one, a derived class included";
+    EXPECT_EQ(node.GetComponent<BigCounter>(), &big);
+    EXPECT_EQ(node.GetComponent<Numbers>(), nullptr);
+  }
+  EXPECT_EQ(engine::ComponentCast<Counter>(nullptr), nullptr);
+}
+
+}  // namespace
