@@ -79,7 +79,7 @@ Node& Node::AdoptChild(std::unique_ptr<Node> child) {
   Node& ref = *child;
   child->parent_ = this;
   children_.push_back(std::move(child));
-  activeChildrenStale_ = true;
+  IndexNewChild(ref);
   ref.BindWorld(world_, sceneName_);
   ref.MarkTransformDirty();
   TreeChanged();
@@ -127,7 +127,7 @@ void Node::SetParent(Node* newParent, bool keepWorld) {
   std::unique_ptr<Node> owned = parent_->DetachChild(*this);
   owned->parent_ = newParent;
   newParent->children_.push_back(std::move(owned));
-  newParent->activeChildrenStale_ = true;
+  newParent->IndexNewChild(*this);
   BindWorld(newParent->world_, newParent->sceneName_);
   newParent->TreeChanged();
 
@@ -161,7 +161,7 @@ void Node::PropagateActivation(bool parentActive) {
     return;
   }
   activeInHierarchy_ = now;
-  if (parent_ != nullptr) parent_->activeChildrenStale_ = true;
+  if (parent_ != nullptr) parent_->ChildActivityChanged(*this);
   // The world walks only active subtrees for its per-frame lists.
   if (world_) world_->MarkTreeDirty(*this);
   if (now) {
@@ -280,11 +280,44 @@ void Node::MarkTransformDirty() {
   for (auto& c : children_) c->MarkTransformDirty();
 }
 
+void Node::RefreshActiveChildren() const {
+  if (activeChildrenStale_) {
+    IndexActiveChildren();
+    return;
+  }
+  // Mostly quiet: drop the quiet ones, without a look at the parked children outside.
+  if (quietIndexed_ <= kScanChildren || quietIndexed_ * 2 <= activeChildren_.size()) return;
+  std::erase_if(activeChildren_, [](Node* c) {
+    c->inParentIndex_ = c->activeInHierarchy_;
+    return !c->activeInHierarchy_;
+  });
+  quietIndexed_ = 0;
+}
+
 void Node::IndexActiveChildren() const {
   activeChildren_.clear();
-  for (const auto& c : children_)
+  for (const auto& c : children_) {
+    c->inParentIndex_ = c->activeInHierarchy_;
     if (c->activeInHierarchy_) activeChildren_.push_back(c.get());
+  }
+  quietIndexed_ = 0;
   activeChildrenStale_ = false;
+}
+
+void Node::IndexNewChild(Node& child) {
+  if (activeChildrenStale_) return;
+  // The last child: its place in the index is the end, active yet or not.
+  activeChildren_.push_back(&child);
+  child.inParentIndex_ = true;
+  if (!child.activeInHierarchy_) ++quietIndexed_;
+}
+
+void Node::ChildActivityChanged(const Node& child) {
+  if (activeChildrenStale_) return;
+  if (!child.activeInHierarchy_)
+    ++quietIndexed_;
+  else if (!child.inParentIndex_)
+    activeChildrenStale_ = true;
 }
 
 void Node::TreeChanged() {

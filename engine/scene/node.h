@@ -71,7 +71,7 @@ class Node {
         if (c->activeInHierarchy_ && !c->destroyed_) visit(*c);
       return;
     }
-    if (activeChildrenStale_) IndexActiveChildren();
+    RefreshActiveChildren();
     for (Node* c : activeChildren_)
       if (c->activeInHierarchy_ && !c->destroyed_) visit(*c);
   }
@@ -152,7 +152,13 @@ class Node {
   void MarkTransformDirty();
   void UpdateWorldMatrix() const;
   void TreeChanged();
+  void RefreshActiveChildren() const;
   void IndexActiveChildren() const;
+  // Keeps this node's index of active children in step: a child added at the end goes to its
+  // end, one that goes quiet stays until many have, one that comes alive outside it makes the
+  // index stale.
+  void IndexNewChild(Node& child);
+  void ChildActivityChanged(const Node& child);
 
   // Up to this many children are scanned directly; more get an index of the active ones.
   static constexpr std::size_t kScanChildren = 8;
@@ -162,10 +168,13 @@ class Node {
   Node* parent_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Component>> components_;
-  // The children active in the hierarchy when last indexed; stale after any change of the
-  // children or of their activity.
+  // Every child active in the hierarchy, in child order, and maybe some that went quiet since
+  // they were indexed (visits skip those); stale after a child left or moved, or came alive
+  // while outside it.
   mutable std::vector<Node*> activeChildren_;
+  mutable std::size_t quietIndexed_ = 0;  // about how many indexed children are not active
   mutable bool activeChildrenStale_ = true;
+  mutable bool inParentIndex_ = false;  // in the parent's index (while that is not stale)
 
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <random>
 
 #include "engine/draw/json_values.h"
 #include "engine/resources/resources.h"
@@ -387,6 +388,51 @@ TEST_F(SceneGraphTest, ComponentLookupsAnswerAsDynamicCastDoes) {
     EXPECT_EQ(node.GetComponent<Numbers>(), nullptr);
   }
   EXPECT_EQ(engine::ComponentCast<Counter>(nullptr), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The walk over a holder's active children (kept as an index past a few children) must visit
+// exactly the live ones, in order, whatever mix of parking, waking, adding and moving came
+// before: a long seeded run of such changes, checked after each one.
+TEST_F(SceneGraphTest, ActiveChildWalkSeesExactlyTheLiveChildrenThroughAnyChanges) {
+  world.CreateEmptyScene("T");
+  Node& holder = world.CreateNode("H");
+  Node& other = world.CreateNode("O");
+  for (int i = 0; i < 40; ++i) world.CreateNode("k" + std::to_string(i), &holder);
+  std::mt19937 random(7);
+  const auto pick = [&](const Node& from, auto&& fits) -> Node* {
+    std::vector<Node*> some;
+    for (const auto& c : from.Children())
+      if (fits(*c)) some.push_back(c.get());
+    return some.empty() ? nullptr : some[random() % some.size()];
+  };
+  const auto any = [](const Node&) { return true; };
+  // Mostly what a holder of parked pieces sees: pieces added and parked, a few woken or moved.
+  for (int step = 0; step < 5000; ++step) {
+    const unsigned what = random() % 100;
+    Node* kid = nullptr;
+    if (what < 50) {
+      if ((kid = pick(holder, [](const Node& c) { return c.ActiveSelf(); }))) kid->SetActive(false);
+    } else if (what < 95) {
+      world.CreateNode("n" + std::to_string(step), &holder).SetActive(what != 94);
+    } else if (what < 97) {
+      if ((kid = pick(holder, [](const Node& c) { return !c.ActiveSelf(); }))) kid->SetActive(true);
+    } else if (what == 97) {
+      pick(holder, any)->SetSiblingIndex(random() % holder.ChildCount());
+    } else if (what == 98) {
+      pick(holder, any)->SetParent(&other);
+    } else if ((kid = pick(other, any))) {
+      kid->SetParent(&holder);
+    }
+    std::vector<const Node*> visited, live;
+    holder.ForEachActiveChild([&](Node& c) { visited.push_back(&c); });
+    for (const auto& c : holder.Children())
+      if (c->ActiveInHierarchy()) live.push_back(c.get());
+    ASSERT_EQ(visited, live) << "after step " << step << " (change " << what << ")";
+  }
 }
 
 }  // namespace
