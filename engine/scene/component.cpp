@@ -24,10 +24,6 @@ void Component::SetEnabled(bool enabled) {
   }
 }
 
-bool Component::IsActiveAndEnabled() const {
-  return enabled_ && node_ && node_->ActiveInHierarchy() && !state_.destroyed;
-}
-
 SequenceId Component::StartSequence(std::string debugName, Sequence sequence) {
   // A sequence on an inactive object never starts, as it could never be resumed.
   if (!node_ || !node_->ActiveInHierarchy()) return 0;

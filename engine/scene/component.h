@@ -10,12 +10,12 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/scene/node.h"
 #include "engine/sequence/sequence.h"
 #include "engine/sequence/sequence_scheduler.h"
 
 namespace engine {
 
-class Node;
 class World;
 struct TypeInfo;
 
@@ -33,7 +33,10 @@ class Component {
   [[nodiscard]] bool Enabled() const { return enabled_; }
   // Turns the component's callbacks on or off (its node's activity is separate).
   void SetEnabled(bool enabled);
-  [[nodiscard]] bool IsActiveAndEnabled() const;
+  // Cost: a few loads; inline, as layout and hit tests ask it of the same parts many times a frame.
+  [[nodiscard]] bool IsActiveAndEnabled() const {
+    return enabled_ && node_ && node_->ActiveInHierarchy() && !state_.destroyed;
+  }
 
   // Starts a timed sequence owned by this component; it runs at once up to its first wait and
   // ends for good when this component's node goes inactive or is destroyed.

@@ -364,7 +364,7 @@ void World::RefreshOrder() {
   LayOut(lateFrame_, rootLists_, &RootLists::lateFrame, refresh);
   unstarted_.clear();
   for (const RootLists& lists : rootLists_)
-    unstarted_.insert(unstarted_.end(), lists.unstarted.begin(), lists.unstarted.end());
+    if (!lists.unstarted.empty()) unstarted_.insert(unstarted_.end(), lists.unstarted.begin(), lists.unstarted.end());
   treeDirty_ = false;
   allDirty_ = false;
   ++treeVersion_;
