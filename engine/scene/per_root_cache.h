@@ -17,7 +17,7 @@
 
 namespace engine {
 
-// One root's items for one flat list.
+// One root's items for one flat list (each flat list needs a stretch of its own).
 template <class T>
 struct Stretch {
   std::vector<T> items;
@@ -29,7 +29,8 @@ struct Stretch {
 struct PerRootRefresh {
   // Lay the flat lists out anew: every entry was refilled, or the roots came, went or moved.
   bool whole = true;
-  // Otherwise the entries refilled all come before this one.
+  // Otherwise the entries refilled all lie from `refilledBegin` up to `refilledEnd`.
+  std::size_t refilledBegin = 0;
   std::size_t refilledEnd = 0;
 };
 
@@ -55,9 +56,12 @@ PerRootRefresh RefreshPerRoot(std::vector<Entry>& entries, std::vector<Entry>& s
   bool sameRoots = entries.size() == roots.size();
   for (std::size_t i = 0; sameRoots && i < roots.size(); ++i) sameRoots = entries[i].root.Get() == roots[i];
   if (sameRoots) {
+    done.refilledBegin = roots.size();
     for (std::size_t i = 0; i < roots.size(); ++i) {
       refresh(*roots[i], entries[i], true);
-      if (entries[i].refilled) done.refilledEnd = i + 1;
+      if (!entries[i].refilled) continue;
+      done.refilledBegin = std::min(done.refilledBegin, i);
+      done.refilledEnd = i + 1;
     }
     done.whole = all;
     return done;
@@ -121,11 +125,22 @@ void LayOut(std::vector<T>& flat, std::vector<Entry>& entries, Stretch<U> Entry:
     }
     return;
   }
-  std::size_t at = 0;
-  for (std::size_t k = 0; k < refresh.refilledEnd; ++k) {
+  if (refresh.refilledEnd <= entries.size() - refresh.refilledBegin) {
+    // Nearer the front: count places from the start.
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < refresh.refilledEnd; ++k) {
+      Stretch<U>& s = entries[k].*stretch;
+      if (entries[k].refilled) put(s, at, k);
+      at += s.laid;
+    }
+    return;
+  }
+  // Nearer the back: count places from the end, which a change before them does not move.
+  std::size_t fromEnd = 0;
+  for (std::size_t k = entries.size(); k-- > refresh.refilledBegin;) {
     Stretch<U>& s = entries[k].*stretch;
-    if (entries[k].refilled) put(s, at, k);
-    at += s.laid;
+    if (entries[k].refilled) put(s, flat.size() - fromEnd - s.laid, k);
+    fromEnd += s.laid;
   }
 }
 

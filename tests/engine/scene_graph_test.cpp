@@ -11,6 +11,7 @@
 #include "engine/resources/resources.h"
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"
+#include "engine/scene/per_root_cache.h"
 #include "engine/scene/scene_file.h"
 #include "engine/scene/world.h"
 
@@ -432,6 +433,73 @@ TEST_F(SceneGraphTest, ActiveChildWalkSeesExactlyTheLiveChildrenThroughAnyChange
     for (const auto& c : holder.Children())
       if (c->ActiveInHierarchy()) live.push_back(c.get());
     ASSERT_EQ(visited, live) << "after step " << step << " (change " << what << ")";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Lists kept per root and laid end to end: after any seeded run of changes, patching only the
+// changed roots' stretches (from the front or from the back) gives what laying them all out anew
+// would.
+TEST_F(SceneGraphTest, PatchedPerRootListsEqualListsLaidOutAnew) {
+  struct Entry {
+    engine::NodeRef root;
+    std::uint64_t version = 0;
+    bool refilled = false;
+    engine::Stretch<const Node*> nodes, placedNodes;  // one stretch per flat list
+    void Clear() {
+      nodes.items.clear();
+      placedNodes.items.clear();
+    }
+  };
+  const auto walk = [](const auto& self, const Node& n, std::vector<const Node*>& out) -> void {
+    if (!n.ActiveInHierarchy()) return;
+    out.push_back(&n);
+    n.ForEachActiveChild([&](Node& c) { self(self, c, out); });
+  };
+  world.CreateEmptyScene("T");
+  std::vector<Node*> all;
+  for (int r = 0; r < 12; ++r) {
+    all.push_back(&world.CreateNode("r" + std::to_string(r)));
+    for (int c = 0; c < 3; ++c) all.push_back(&world.CreateNode("c", all.back()));
+  }
+  std::vector<Entry> entries, spare;
+  std::vector<const Node*> flat;
+  std::vector<std::pair<std::size_t, const Node*>> placed;  // with the entry each came from
+  std::mt19937 random(11);
+  for (int step = 0; step < 1500; ++step) {
+    const unsigned what = random() % 10;
+    Node* at = all[random() % all.size()];
+    if (what < 5 && at->Parent() != nullptr)
+      at->SetActive(!at->ActiveSelf());
+    else if (what < 8)
+      all.push_back(&world.CreateNode("n", at));
+    else if (what == 8 && at->Parent() == nullptr)
+      at->SetSiblingIndex(random() % 12);
+    else if (what == 9 && step % 50 == 0)
+      all.push_back(&world.CreateNode("root"));
+    const engine::PerRootRefresh refresh = engine::RefreshPerRoot(
+        entries, spare, world.RootsView(), step == 0, [](Entry&) {},
+        [&](Node& root, Entry& e) {
+          walk(walk, root, e.nodes.items);
+          e.placedNodes.items = e.nodes.items;
+        });
+    engine::LayOut(flat, entries, &Entry::nodes, refresh);
+    engine::LayOut(placed, entries, &Entry::placedNodes, refresh, [](const Node* n, std::size_t k) {
+      return std::pair<std::size_t, const Node*>{k, n};
+    });
+    std::vector<const Node*> expected;
+    std::vector<std::pair<std::size_t, const Node*>> expectedPlaced;
+    for (std::size_t k = 0; k < world.RootsView().size(); ++k) {
+      std::vector<const Node*> one;
+      walk(walk, *world.RootsView()[k], one);
+      for (const Node* n : one) expectedPlaced.emplace_back(k, n);
+      expected.insert(expected.end(), one.begin(), one.end());
+    }
+    ASSERT_EQ(flat, expected) << "after step " << step << " (change " << what << ")";
+    ASSERT_EQ(placed, expectedPlaced) << "after step " << step;
   }
 }
 
