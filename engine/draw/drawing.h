@@ -13,8 +13,9 @@
 //
 // Without a render target nothing is drawn, but layout, hit testing and clicks work the same
 // against a configured screen size, so headless tests need no SDL at all.
-// Cost: the lists of parts are rebuilt (one tree walk) only after a part came or went or the
-// tree changed; a steady frame allocates nothing and walks flat vectors.
+// Cost: after a part came or went or the tree changed, the subtrees of the roots it touched are
+// walked again and their stretches of the lists put in place; a steady frame allocates nothing
+// and walks flat vectors.
 #include <cstdint>
 #include <memory>
 #include <optional>
