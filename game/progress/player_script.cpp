@@ -27,6 +27,8 @@ namespace {
   BUNSTACK_SCENE_LOOKUP(name, kInStageMap, "StageCanvas/Scroll View/List/" entry __VA_OPT__(, ) __VA_ARGS__)
 BUNSTACK_STAGE_ENTRY(kFirstEntry, "StageMap_0/Normal/StageN1", 0);
 BUNSTACK_STAGE_ENTRY(kEntryStars, "StageMap_0/Normal/StageN1/Clear");
+// The locked base under the clear button; its padlock reaches past the button's circle.
+BUNSTACK_STAGE_ENTRY(kEntryLock, "StageMap_0/Normal/StageN1/Base/Lock");
 BUNSTACK_STAGE_ENTRY(kEntryStar0, "StageMap_0/Normal/StageN1/Clear/Star_0", 0);
 BUNSTACK_STAGE_ENTRY(kEntryStar1, "StageMap_0/Normal/StageN1/Clear/Star_1", 1);
 BUNSTACK_STAGE_ENTRY(kEntryStar2, "StageMap_0/Normal/StageN1/Clear/Star_2", 2);
@@ -67,6 +69,12 @@ engine::Node* ChildAt(engine::Node* parent, int i) {
 
 void ShowChild(engine::Node* entry, std::string_view name, bool shown = true) {
   if (engine::Node* child = entry ? entry->FindChild(name) : nullptr) child->SetActive(shown);
+}
+
+// An open stage shows its clear button over the locked base, and the base's padlock goes.
+void ShowEntryOpen(engine::Node* entry) {
+  ShowChild(entry, kStageEntryButton.Name());
+  if (engine::Node* lock = entry ? entry->FindPath(kEntryLock.Below(kFirstEntry)) : nullptr) lock->SetActive(false);
 }
 
 void SetText(engine::Text* label, const std::string& text) {
@@ -251,12 +259,12 @@ void PlayerScript::InitStageUpdate() {
   // Cleared stages form a prefix (each opens after the one before), so counting them walks it.
   if (_stageMap_0_Clear_Normal)
     for (int cleared : *_stageMap_0_Clear_Normal)
-      if (cleared == 1) ShowChild(ChildAt(list0, _stageMap_0_Count++), kStageEntryButton.Name());
+      if (cleared == 1) ShowEntryOpen(ChildAt(list0, _stageMap_0_Count++));
   if (_stageMap_1_Clear_Normal)
     for (int cleared : *_stageMap_1_Clear_Normal)
-      if (cleared == 1) ShowChild(ChildAt(list1, _stageMap_1_Count++), kStageEntryButton.Name());
+      if (cleared == 1) ShowEntryOpen(ChildAt(list1, _stageMap_1_Count++));
   if (_stageMap_0_Count == 0) {
-    ShowChild(ChildAt(list0, 0), kStageEntryButton.Name());
+    ShowEntryOpen(ChildAt(list0, 0));
     ShowChild(ChildAt(list0, 0), kStageEntryPin.Name());
   } else {
     ShowChild(ChildAt(list1, _stageMap_1_Count), kStageEntryPin.Name());
@@ -278,10 +286,10 @@ void PlayerScript::StageClear(int currentClearStage, engine::Node* stageObj, eng
                                                            : DataCollection::EStageCollection::STAGE_1);
     if (next >= stages) return;
     ShowChild(ChildAt(normalObj, next), kStageEntryPin.Name());
-    ShowChild(ChildAt(normalObj, next), kStageEntryButton.Name());
+    ShowEntryOpen(ChildAt(normalObj, next));
   } else {
     ShowChild(ChildAt(normalObj, stageMapCount), kStageEntryPin.Name());
-    ShowChild(ChildAt(normalObj, stageMapCount), kStageEntryButton.Name());
+    ShowEntryOpen(ChildAt(normalObj, stageMapCount));
   }
 }
 
@@ -296,7 +304,7 @@ void PlayerScript::NotStageClear(engine::Node* normalObj) {
   else
     return;
   ShowChild(ChildAt(normalObj, count), kStageEntryPin.Name());
-  ShowChild(ChildAt(normalObj, count), kStageEntryButton.Name());
+  ShowEntryOpen(ChildAt(normalObj, count));
 }
 
 void PlayerScript::StageUpdate(engine::Node* normalObj_0, engine::Node* normalObj_1) {
@@ -305,7 +313,7 @@ void PlayerScript::StageUpdate(engine::Node* normalObj_0, engine::Node* normalOb
       const int n = At(stars, i);
       if (n < 1 || n > 3) continue;
       engine::Node* entry = ChildAt(list, i);
-      ShowChild(entry, kStageEntryButton.Name());
+      ShowEntryOpen(entry);
       engine::Node* clear = entry ? entry->FindChild(kEntryStars.Name()) : nullptr;
       for (int s = 0; s < n; ++s)
         if (engine::Node* star = ChildAt(clear, s)) star->SetActive(true);
@@ -331,7 +339,7 @@ void PlayerScript::StageUpdate(engine::Node* normalObj_0, engine::Node* normalOb
   showProgress(strip ? strip->FindChild(kThirdPage.Name()) : nullptr, kThirdPageStars);
   if (_starAllCount < kSecondCollectionStars) return;
   unlockPage(page1);
-  ShowChild(ChildAt(normalObj_1, _stageMap_1_Count), kStageEntryButton.Name());
+  ShowEntryOpen(ChildAt(normalObj_1, _stageMap_1_Count));
   ShowChild(ChildAt(normalObj_1, _stageMap_1_Count), kStageEntryPin.Name());
   if (_starAllCount < kThirdPageStars) return;
   unlockPage(strip ? strip->FindChild(kThirdPage.Name()) : nullptr);

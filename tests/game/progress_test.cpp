@@ -85,6 +85,7 @@ class ProgressTest : public ::testing::Test {
     Node& normal = Make("Normal", &page, false);
     for (int i = 0; i < entries; ++i) {
       Node& entry = Make("Stage" + std::to_string(i), &normal);
+      Make("Lock", &Make("Base", &entry));
       Make("ButtonClear", &entry, false);
       Make("Pin", &entry, false);
       Node& clear = Make("Clear", &entry);
@@ -283,6 +284,9 @@ TEST_F(ProgressTest, MapShowsClearedStagesStarsAndTheFrontierPin) {
   EXPECT_EQ(player._stageMap_0_Count, 2);
   EXPECT_TRUE(Shown(list0->Child(2), "Pin"));
   EXPECT_TRUE(Shown(list0->Child(2), "ButtonClear"));
+  // Open stages lose the padlock that reaches past their button; locked ones keep it.
+  const auto locked = [](Node* entry) { return entry->FindPath("Base/Lock")->ActiveSelf(); };
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(locked(list0->Child(static_cast<std::size_t>(i))), i == 3) << i;
   EXPECT_TRUE(list0->Child(0)->FindChild("Clear")->Child(2)->ActiveSelf());
   EXPECT_FALSE(list0->Child(1)->FindChild("Clear")->Child(1)->ActiveSelf());
   EXPECT_TRUE(player._stageMap_0_Clear_Normal == Game()._playerStageMap_0_Clear_NormalSave) << "shared, not copied";
@@ -293,6 +297,7 @@ TEST_F(ProgressTest, MapShowsClearedStagesStarsAndTheFrontierPin) {
   EXPECT_EQ(player._stageMap_0_Count, 3);
   EXPECT_FALSE(Shown(list0->Child(2), "Pin"));
   EXPECT_TRUE(Shown(list0->Child(3), "Pin"));
+  EXPECT_FALSE(locked(list0->Child(3)));
   list0->Child(3)->FindChild("Pin")->SetActive(false);
   player.StageClear(1, list0->Child(0), list0, 0, *player._stageMap_0_Clear_Normal,
                     *player._stageMap_0_Clear_Normal_StarCount, player._stageMap_0_Count);
