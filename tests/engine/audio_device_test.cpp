@@ -19,6 +19,7 @@
 #include "engine/resources/resources.h"
 
 #ifdef BUNSTACK_SYNTH_TABLE
+#include "tests/support/test_temp_dir.h"
 #include "tools/synth/recipe.h"
 #include "tools/synth/synth_core.h"
 #endif
@@ -71,8 +72,7 @@ void WriteWav(const fs::path& file, const WavShape& s) {
 class AudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("bunstack_audio_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir_ = test_support::TestTempDir("bunstack_audio_");
     fs::create_directories(dir_);
     engine::Log::SetSink([this](engine::LogLevel level, std::string_view line) {
       if (level == engine::LogLevel::Warning) warnings_.emplace_back(line);

@@ -29,6 +29,7 @@
 #include "game/progress/tutorial_script.h"
 #include "game/shell/all_time_script.h"
 #include "tests/support/scene_json.h"
+#include "tests/support/test_temp_dir.h"
 
 namespace {
 
@@ -88,8 +89,7 @@ TEST(PatienceMeter, DrainsFromGreenThroughYellowToRed) {
 class StageFeedbackTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("bunstack_feedback_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir = test_support::TestTempDir("bunstack_feedback_");
     fs::remove_all(dir);
     store = engine::SettingsStore::Open(dir / "settings.db");
     engine::RegisterEngineTypes(registry);

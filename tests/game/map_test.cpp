@@ -26,6 +26,7 @@
 #include "game/map/truck_drag_snapper.h"
 #include "game/progress/player_script.h"
 #include "tests/support/scene_json.h"
+#include "tests/support/test_temp_dir.h"
 
 namespace {
 
@@ -49,8 +50,7 @@ struct MapRig {
   explicit MapRig(bool onePage) : singlePage(onePage) {
     engine::RegisterEngineTypes(registry);
     game::RegisterGameTypes(registry);
-    dir = std::filesystem::temp_directory_path() /
-          ("bunstack_map_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir = test_support::TestTempDir("bunstack_map_");
     std::filesystem::remove_all(dir);
     store = engine::SettingsStore::Open(dir / "settings.db");
     world.GetServices().settings = store.get();

@@ -30,6 +30,7 @@
 #include "game/shell/option_manager.h"
 #include "game/shell/options_types.h"
 #include "game/shell/sound_manager.h"
+#include "tests/support/test_temp_dir.h"
 
 namespace {
 
@@ -100,8 +101,7 @@ Json GameScene() {
 class OptionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("bunstack_options_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir = test_support::TestTempDir("bunstack_options_");
     fs::remove_all(dir);
     fs::create_directories(dir);
     engine::RegisterEngineTypes(registry);

@@ -26,6 +26,7 @@
 #include "game/progress/stage_entry.h"
 #include "game/shell/answer_notice.h"
 #include "game/shell/shell_types.h"
+#include "tests/support/test_temp_dir.h"
 
 namespace {
 
@@ -45,8 +46,7 @@ class ProgressTest : public ::testing::Test {
     game::RegisterCoreTypes(registry);
     game::RegisterShellTypes(registry);
     game::RegisterProgressTypes(registry);
-    dir = std::filesystem::temp_directory_path() /
-          ("bunstack_progress_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir = test_support::TestTempDir("bunstack_progress_");
     std::filesystem::remove_all(dir);
     store = engine::SettingsStore::Open(dir / "settings.db");
     world.GetServices().settings = store.get();

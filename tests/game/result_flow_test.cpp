@@ -23,6 +23,7 @@
 #include "game/shell/kept_settings.h"
 #include "tests/support/game_world.h"
 #include "tests/support/scene_json.h"
+#include "tests/support/test_temp_dir.h"
 
 namespace {
 
@@ -56,8 +57,7 @@ constexpr double kFrame = 1.0 / 60.0;
 class ResultFlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("bunstack_result_flow_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir = test_support::TestTempDir("bunstack_result_flow_");
     audio = engine::AudioDevice::Create(true);
   }
   void TearDown() override {

@@ -23,6 +23,7 @@
 #include "game/services/local_video_ads.h"
 #include "game/services/services_types.h"
 #include "game/services/video_ad_card.h"
+#include "tests/support/test_temp_dir.h"
 
 namespace {
 
@@ -31,8 +32,7 @@ namespace fs = std::filesystem;
 class ServicesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("bunstack_services_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir = test_support::TestTempDir("bunstack_services_");
     fs::remove_all(dir);
     fs::create_directories(dir);
     engine::RegisterEngineTypes(registry);

@@ -27,6 +27,7 @@
 #include "game/shell/sound_manager.h"
 #include "game/shell/sounds.h"
 #include "tests/support/silent_wav.h"
+#include "tests/support/test_temp_dir.h"
 
 namespace {
 
@@ -45,8 +46,7 @@ using test_support::WriteSilentWav;
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("bunstack_shell_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir_ = test_support::TestTempDir("bunstack_shell_");
     fs::remove_all(dir_);
     WriteSilentWav(dir_ / (std::string(kEffect) + ".wav"), 1.0);
     WriteSilentWav(dir_ / (std::string(kMusic) + ".wav"), 1.0);

@@ -41,6 +41,7 @@
 #include "game/shell/sound_manager.h"
 #include "game/shell/touch_particle.h"
 #include "tests/support/silent_wav.h"
+#include "tests/support/test_temp_dir.h"
 
 namespace {
 
@@ -63,8 +64,7 @@ Json ShippedScene(const std::string& scene) {
 class StageflowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("bunstack_stageflow_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir = test_support::TestTempDir("bunstack_stageflow_");
     fs::remove_all(dir);
     WriteSilentWav(dir / (std::string(game::TouchParticle::kClickSound) + ".wav"));
     engine::RegisterEngineTypes(registry);

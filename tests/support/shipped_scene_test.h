@@ -19,6 +19,7 @@
 #include "engine/settings/settings_store.h"
 #include "game/game_types.h"
 #include "tests/support/scene_json.h"
+#include "tests/support/test_temp_dir.h"
 
 namespace test_support {
 
@@ -27,9 +28,7 @@ class ShippedSceneTest : public ::testing::Test {
   explicit ShippedSceneTest(bool withDrawing = false) : withDrawing_(withDrawing) {}
 
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("bunstack_scene_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
-           "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = test_support::TestTempDir("bunstack_scene_");
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     engine::RegisterEngineTypes(registry);
