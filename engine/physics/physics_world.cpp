@@ -112,7 +112,7 @@ void PhysicsWorld::BodyAppeared(RigidBody2D& body) {
     Node* n = stack.back();
     stack.pop_back();
     for (const auto& comp : n->Components()) {
-      auto* c = dynamic_cast<Collider2D*>(comp.get());
+      auto* c = ComponentCast<Collider2D>(comp.get());
       if (c && c->InSimulation() && c->FindHost() != c->AttachedBody()) {
         c->Detach();
         c->Attach();

@@ -16,8 +16,8 @@ BUNSTACK_SCENE_LOOKUP(kOrderReveal, kInGame, "OrderReveal");
 
 }  // namespace
 
-OrderReveal::AlphaPart::AlphaPart(engine::Component& c) : graphic(dynamic_cast<engine::Graphic*>(&c)) {
-  if (graphic == nullptr) sprite = dynamic_cast<engine::SpriteRenderer*>(&c);
+OrderReveal::AlphaPart::AlphaPart(engine::Component& c) : graphic(engine::ComponentCast<engine::Graphic>(&c)) {
+  if (graphic == nullptr) sprite = engine::ComponentCast<engine::SpriteRenderer>(&c);
 }
 
 std::uint8_t OrderReveal::AlphaPart::Alpha() const { return graphic ? graphic->GetColor().a : sprite->GetColor().a; }

@@ -49,7 +49,7 @@ void SetAlpha(engine::Node* node, float alpha) {
   if (node == nullptr) return;
   const auto a = static_cast<std::uint8_t>(std::lround(255.0f * std::clamp(alpha, 0.0f, 1.0f)));
   for (const auto& c : node->Components())
-    if (auto* graphic = dynamic_cast<engine::Graphic*>(c.get())) {
+    if (auto* graphic = engine::ComponentCast<engine::Graphic>(c.get())) {
       engine::Color color = graphic->GetColor();
       color.a = a;
       graphic->SetColor(color);
