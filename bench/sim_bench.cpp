@@ -317,15 +317,18 @@ bool ReportInProcess(const fs::path& benchDir, const fs::path& root, int runs) {
       std::cerr << "sim_bench: the score mode in process did not finish: " << run.error << "\n";
       return false;
     }
+    // The first frame in the game scene is the one that loaded it: a one-off cost, counted in the
+    // overall rate but left out of the quarters, which compare frames of play for growth.
     const std::vector<double>& f = run.stageFrameCpu;
-    const std::size_t n = f.size(), q = n / 4;
-    const double total = Sum(f, 0, n), first = Sum(f, 0, q), lastQ = Sum(f, n - q, n);
+    const std::size_t n = f.size(), q = (n - 1) / 4;
+    const double total = Sum(f, 0, n), first = Sum(f, 1, 1 + q), lastQ = Sum(f, n - q, n);
     const double rate = static_cast<double>(n) / total;
     rates.push_back(rate);
     growth.push_back(lastQ / first - 1.0);
     last = {{"case", "score in process, drawing off"},
             {"frames", n},
             {"frames_per_cpu_s", static_cast<long long>(rate)},
+            {"load_frame_ms", f[0] * 1e3},
             {"first_quarter_frames_per_cpu_s", static_cast<long long>(static_cast<double>(q) / first)},
             {"last_quarter_frames_per_cpu_s", static_cast<long long>(static_cast<double>(q) / lastQ)},
             {"last_quarter_cost_over_first", lastQ / first}};
