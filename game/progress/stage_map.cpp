@@ -7,6 +7,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/core/clock_text.h"
 #include "game/core/game_manager.h"
 #include "game/core/shared_lookups.h"
 #include "game/core/stage_manager.h"
@@ -59,9 +60,7 @@ int StageMap::GetSecond(float time) { return static_cast<int>(std::fmod(time, 60
 
 std::string StageMap::ReautationText(int reautationMinNumber) { return "x " + std::to_string(reautationMinNumber); }
 
-std::string StageMap::TimeText(float gameAllTime) {
-  return std::to_string(GetMinute(gameAllTime)) + " : " + std::to_string(GetSecond(gameAllTime));
-}
+std::string StageMap::TimeText(float gameAllTime) { return ClockText(gameAllTime); }
 
 PlayerScript* StageMap::FindPlayer() {
   if (!_player) {

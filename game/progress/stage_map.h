@@ -64,7 +64,7 @@ class StageMap : public engine::Component {
   // Whole minutes of `time` within the hour, and the seconds within the minute.
   [[nodiscard]] static int GetMinute(float time);
   [[nodiscard]] static int GetSecond(float time);
-  // Panel texts: "x 3" for a reputation minimum of 3, "2 : 0" for a 120-second clock.
+  // Panel texts: "x 3" for a reputation minimum of 3, "2:00" for a 120-second clock.
   [[nodiscard]] static std::string ReautationText(int reautationMinNumber);
   [[nodiscard]] static std::string TimeText(float gameAllTime);
 

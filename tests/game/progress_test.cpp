@@ -368,8 +368,8 @@ TEST(StageCatalogueTest, RowsFollowTheLevelDesign) {
 
 TEST(StageCatalogueTest, PanelTextFormats) {
   EXPECT_EQ(game::StageMap::ReautationText(3), "x 3");
-  EXPECT_EQ(game::StageMap::TimeText(120.0f), "2 : 0");
-  EXPECT_EQ(game::StageMap::TimeText(125.0f), "2 : 5");
+  EXPECT_EQ(game::StageMap::TimeText(120.0f), "2:00");
+  EXPECT_EQ(game::StageMap::TimeText(125.0f), "2:05");
   EXPECT_EQ(game::StageMap::GetMinute(3600.0f), 0);
 }
 
@@ -404,7 +404,7 @@ TEST_F(ProgressTest, EntriesOpenOnlyAfterTheStageBeforeThem) {
     EXPECT_EQ(panel->ActiveSelf(), c.opens) << c.type;
     EXPECT_EQ(panel->FindChild("ReautationText")->GetComponent<engine::Text>()->GetText(), c.reautation) << c.type;
     if (c.opens) {
-      EXPECT_EQ(panel->FindChild("TimeText")->GetComponent<engine::Text>()->GetText(), "2 : 0");
+      EXPECT_EQ(panel->FindChild("TimeText")->GetComponent<engine::Text>()->GetText(), "2:00");
       entry.MenuClose();
       EXPECT_FALSE(panel->ActiveSelf());
     }
