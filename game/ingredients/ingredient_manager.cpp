@@ -17,6 +17,7 @@
 #include "game/core/stage_manager.h"
 #include "game/guests/guest_manager.h"
 #include "game/ingredients/assembly_create.h"
+#include "game/ingredients/count_label.h"
 #include "game/ingredients/counter_keys.h"
 #include "game/ingredients/ingredient_recipe.h"
 #include "game/ingredients/scene_lookup.h"
@@ -180,7 +181,7 @@ void IngredientManager::ToppingButton(DataCollection::EIngredientNumber topping)
   const auto kind = static_cast<std::size_t>(static_cast<int>(topping) - kFirstTopping);
   if (engine::Node* label = _textObj[kind].Get()) {
     _textNumber[kind] -= 1;
-    if (auto* text = label->GetComponent<engine::Text>()) text->SetText(std::to_string(_textNumber[kind]));
+    ShowCountLeft(label, _textNumber[kind]);
   }
 }
 

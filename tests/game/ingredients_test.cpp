@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -26,6 +27,7 @@
 #include "game/guests/hamburger_create.h"
 #include "game/guests/hamburger_manager.h"
 #include "game/ingredients/assembly_create.h"
+#include "game/ingredients/count_label.h"
 #include "game/ingredients/ingredient_manager.h"
 #include "game/progress/player_script.h"
 #include "tests/support/game_world.h"
@@ -207,12 +209,43 @@ TEST(OrderDisplay, RepeatedToppingShowsOnePictureWithItsCount) {
   EXPECT_EQ(k.Picking()._textNumber[1], 1);
 }
 
-TEST(IngredientPicking, LabelCountsDownBelowZero) {
+// The count never reads negative: a piece too many shows "+1" in red, the next order's count
+// is back in the bubble's brown, and the order reveal's alpha is left alone throughout.
+TEST(IngredientPicking, APieceTooManyTurnsTheCountRedWithAPlus) {
   Counter k;
   k.Order({L});
-  k.Press({L, L});
-  EXPECT_EQ(k.Picking()._textNumber[0], -1);
-  EXPECT_EQ(k.Label(1), "-1");
+  const auto color = [&] {
+    return k.world->Find("RecipeUICanvas")->Child(1)->GetComponent<engine::Text>()->GetColor();
+  };
+  const engine::Color brown = color();
+  k.Press({L});
+  EXPECT_EQ(k.Label(1), "0");
+  EXPECT_EQ(color(), brown);
+  k.Press({L});
+  EXPECT_EQ(k.Picking()._textNumber[0], -1) << "the count the recipe check reads still goes on down";
+  EXPECT_EQ(k.Label(1), "+1");
+  EXPECT_NE(color(), brown);
+  EXPECT_EQ(color().a, brown.a);
+  k.Press({L});
+  EXPECT_EQ(k.Label(1), "+2");
+  k.Order({L});
+  EXPECT_EQ(k.Label(1), "1");
+  EXPECT_EQ(color(), brown);
+}
+
+TEST(IngredientPicking, CountLookTable) {
+  struct Case {
+    int left;
+    const char* text;
+    bool over;
+  };
+  for (const Case& c : {Case{3, "3", false}, Case{0, "0", false}, Case{-1, "+1", true}, Case{-12, "+12", true},
+                        Case{std::numeric_limits<int>::min(), "+2147483648", true}}) {
+    const game::CountLook look = game::CountLabelLook(c.left);
+    EXPECT_EQ(look.text, c.text) << c.left;
+    EXPECT_EQ(look.over, c.over) << c.left;
+    EXPECT_EQ(look.color == game::CountLabelLook(1).color, !c.over) << c.left;
+  }
 }
 
 TEST(IngredientPicking, FirstToppingOfTheStageStartsHigher) {
