@@ -1,9 +1,9 @@
 #include "game/ingredients/count_label.h"
 
+#include <utility>
+
 #include "engine/scene/node.h"
 #include "engine/ui/text.h"
-
-#include <utility>
 
 namespace game {
 
