@@ -94,6 +94,7 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& progr
     bot.seed = o.seed;
     bot.paced = !o.headless;
     bot.stayOnLastResult = o.screenshot.has_value();
+    bot.maxFrames = o.frames;
     Autoplay player(*engine, std::move(bot));
     if (!player.Run(out)) {
       if (!engine->FatalError().empty()) return Stop(err, !o.headless, GameCannotGoOn(engine->FatalError()));

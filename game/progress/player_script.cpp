@@ -175,7 +175,7 @@ engine::Text* PlayerScript::ResultMoneyText() {
 void PlayerScript::StageMoneyCalculation(bool guestFeel) {
   const int sale = money::Subtract(_saleAddMoney, _saleSubtractMoney);
   _stageMoney = money::Add(_stageMoney, guestFeel ? money::Multiply(2, sale) : sale);
-  SetText(StageMoneyText(), MoneyText(_stageMoney));
+  SetText(StageMoneyText(), MoneyText(StageEarnings()));
 }
 
 void PlayerScript::BonusMoneyCalculation() {
@@ -186,6 +186,7 @@ void PlayerScript::BonusMoneyCalculation() {
     return first ? first->GetComponent<engine::Text>() : nullptr;
   });
   SetText(label, "+" + MoneyText(_bonusMoney));
+  SetText(StageMoneyText(), MoneyText(StageEarnings()));
 }
 
 void PlayerScript::StageClearMoneyCalculation(int stageStarNumber) {
@@ -247,7 +248,7 @@ void PlayerScript::UICanvasFind() {
   engine::Text* label = TextAt(GetWorld(), kStageMoneyLabel.path);
   _uiCanvasText = label ? engine::ComponentRef<engine::Text>(label, label->GetNode().LifeToken())
                         : engine::ComponentRef<engine::Text>();
-  SetText(label, MoneyText(_stageMoney));
+  SetText(label, MoneyText(StageEarnings()));
 }
 
 // --- stage map ----------------------------------------------------------------------------

@@ -117,7 +117,7 @@ void StageFeedback::FeverBonus(int bonus, const engine::Node* guest) {
   if (engine::Node* label = _bonus.Get())
     if (auto* text = label->GetComponent<engine::Text>()) text->SetText(SaleText(bonus));
   StopSequence(_bonusRun);
-  _bonusRun = StartSequence("StageFeedback.Bonus", FloatTo(_bonus, Over(guest, kFloatUp), kBonusMoneyHolder.path));
+  _bonusRun = StartSequence("StageFeedback.Bonus", FloatTo(_bonus, Over(guest, kFloatUp), kSaleTarget.path));
   SoundManager::GetInstance(GetWorld())->PlayEffectSound(kPassSound, kSoundVolume);
 }
 
