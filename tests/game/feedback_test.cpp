@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/draw/sprite_renderer.h"
 #include "engine/input/input.h"
 #include "engine/resources/resources.h"
 #include "engine/runtime/engine_types.h"
@@ -185,6 +186,55 @@ TEST_F(StageFeedbackTest, TheNextOrderShowsOnlyOnceTheGuestBeforeItHasGone) {
   Run(40);
   ASSERT_FALSE(first->ActiveSelf());
   EXPECT_EQ(count->GetColor().a, 255);
+}
+
+// A drawn rectangle in world units.
+struct Box {
+  float left, bottom, right, top;
+  [[nodiscard]] bool Meets(const Box& o) const {
+    return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
+  }
+};
+Box BoxOf(const engine::Node& node) {
+  if (const auto* sprite = node.GetComponent<engine::SpriteRenderer>()) {
+    const engine::Vec2 at = node.WorldPosition(), size = sprite->Size();
+    return {at.x - size.x / 2, at.y - size.y / 2, at.x + size.x / 2, at.y + size.y / 2};
+  }
+  const auto c = node.GetComponent<engine::RectTransform>()->WorldCorners();
+  const auto [left, right] = std::minmax({c[0].x, c[1].x, c[2].x, c[3].x});
+  const auto [bottom, top] = std::minmax({c[0].y, c[1].y, c[2].y, c[3].y});
+  return {left, bottom, right, top};
+}
+
+TEST_F(StageFeedbackTest, TheWordAndTheSaleKeepClearOfTheNextOrder) {
+  Open(true);
+  Run(3);
+  const auto* queue = world->Find("GuestManager")->GetComponent<game::GuestManager>();
+  const engine::Node* first = queue->_guestObj.Get();
+  auto* count = world->FindPath("RecipeUICanvas/Count_1")->GetComponent<engine::Text>();
+  const engine::Node* bubble = world->Find("Bubble");
+  const engine::Node* patience = world->FindPath("UI Canvas/GuestTime");
+  const engine::Node* word = world->FindPath("FeedbackCanvas/Pop/Word");
+  const engine::Node* sale = world->FindPath("FeedbackCanvas/Sale");
+  // A sale too: a one-patty order served with its patty, so both the word and the money fly.
+  auto& picking = *world->Find("IngredientManager")->GetComponent<game::IngredientManager>();
+  constexpr int kPatty = static_cast<int>(game::DataCollection::EIngredientNumber::PATTY);
+  for (int n = picking._textNumber[kPatty - 1]; n > 0; --n)
+    (picking.*game::IngredientManager::PlainOperation(kPatty))();
+  picking.BreadButton();
+  int framesWithNextOrder = 0;
+  for (int frame = 0; frame < 70; ++frame) {
+    Run(1);
+    if (queue->_guestObj.Get() == first || count->GetColor().a == 0) continue;
+    ++framesWithNextOrder;
+    SCOPED_TRACE(frame);
+    for (const engine::Node* flyer : {word, sale}) {
+      if (!flyer->ActiveInHierarchy()) continue;
+      EXPECT_FALSE(BoxOf(*flyer).Meets(BoxOf(*bubble))) << flyer->name << " covers the bubble";
+      EXPECT_FALSE(BoxOf(*flyer).Meets(BoxOf(*patience))) << flyer->name << " covers the patience";
+    }
+  }
+  EXPECT_GT(framesWithNextOrder, 10) << "the next order came while the feedback was still up";
 }
 
 // Where a UI object is drawn: the middle of its rectangle, and its lowest and highest points.
