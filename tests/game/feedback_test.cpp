@@ -255,8 +255,12 @@ TEST_F(StageFeedbackTest, TheTutorialHandPointsAtWhatEachPageTalksAbout) {
   const engine::Node* hand = world->FindPath("StageTutorialCanvas/StageOne/Hand");
   const std::string firstTopping =
       world->Find("HamburgerManager")->GetComponent<game::HamburgerManager>()->_hamburgerObj.Get()->Child(1)->name;
-  const std::string targets[] = {"", "IngredientUICanvas/IngredientUiButton/" + firstTopping, "RecipeUICanvas/Count_1",
-                                 "IngredientUICanvas/BreadButton", "UI Canvas/AllTime"};
+  const std::string targets[] = {"",
+                                 "IngredientUICanvas/IngredientUiButton/" + firstTopping,
+                                 "RecipeUICanvas/Count_1",
+                                 "IngredientUICanvas/BreadButton",
+                                 "UI Canvas/TimeUpButton",
+                                 "UI Canvas/AllTime"};
   for (int page = 0; page < game::TutorialScript::kPages; ++page) {
     tutorial->OneStageTutorial(page, game::DataCollection::ETutorialStage::ONESTAGE);
     Run(1);
@@ -283,6 +287,10 @@ TEST_F(StageFeedbackTest, TheTutorialHandPointsAtWhatEachPageTalksAbout) {
     const Spot frame = SpotOf(*world->FindPath(text + "/Frame"));
     EXPECT_GT(frame.top - words.top, 0.2f);
     EXPECT_GT(words.bottom - frame.bottom, 0.2f);
+    // And the page leaves what it talks about in view.
+    EXPECT_FALSE(BoxOf(*world->FindPath(text + "/Frame")).Meets(BoxOf(*target))) << "the page covers its subject";
+    // The guest's patience is not running yet, but the pill shows what it will start from.
+    EXPECT_EQ(world->FindPath("UI Canvas/GuestTime/Text")->GetComponent<engine::Text>()->GetText(), "30");
   }
 }
 

@@ -247,20 +247,20 @@ TEST_F(StageflowTest, TutorialHoldsTheClockUntilPagedThroughAndIsStored) {
   Touch();
   ASSERT_TRUE(Overlay()->ActiveSelf());
   EXPECT_EQ(ShownPage(), 1);
-  for (int page = 2; page <= 4; ++page) {
+  for (int page = 2; page < game::TutorialScript::kPages; ++page) {
     Step(8);
     EXPECT_FLOAT_EQ(clock._allTime, 60.0f) << "the tutorial flag holds the clock";
     EXPECT_TRUE(Stage().GSTutorialStage());
     Touch();
     EXPECT_EQ(ShownPage(), page);
   }
-  Touch();  // the fifth touch closes it
+  Touch();  // the touch after the last page closes it
   EXPECT_FALSE(Overlay()->ActiveSelf());
   EXPECT_FALSE(Stage().GSTutorialStage());
   EXPECT_EQ(store->GetString("TUTORIALSAVE"), "1");
-  EXPECT_EQ(ShownPage(), 4) << "the last page stays as it was under the closed overlay";
+  EXPECT_EQ(ShownPage(), game::TutorialScript::kPages - 1) << "the last page stays as it was under the closed overlay";
 
-  Touch();  // a sixth touch does nothing
+  Touch();  // one more touch does nothing
   EXPECT_FALSE(Overlay()->ActiveSelf());
   Step();
   EXPECT_LT(clock._allTime, 60.0f) << "the stage runs once the tutorial is done";
