@@ -29,7 +29,7 @@ struct Verdict {
 };
 // Judgment and evaluation points of an accepted burger, by its number of extra pieces.
 constexpr Verdict kByExtras[] = {
-    {EGuestJudgment::PERPECT, 5}, {EGuestJudgment::AWESOME, 3}, {EGuestJudgment::NICE, 2}, {EGuestJudgment::GOOD, 1}};
+    {EGuestJudgment::Perfect, 5}, {EGuestJudgment::Great, 3}, {EGuestJudgment::Nice, 2}, {EGuestJudgment::Ok, 1}};
 
 int MoneyOf(const engine::Node& piece) {
   const auto* recipe = piece.GetComponent<HamburgerRecipeScript>();
@@ -109,7 +109,7 @@ void IngredientRecipe::SpeedTouchGameCheck() {
     GuestScript* guest = guestNode != nullptr ? guestNode->GetComponent<GuestScript>() : nullptr;
     if (_selectCount < ordered || _overToppingCount >= max) {
       hub->_guestFeel = false;
-      if (guest != nullptr) guest->GSGuestJudgment(EGuestJudgment::FUCK);
+      if (guest != nullptr) guest->GSGuestJudgment(EGuestJudgment::Wrong);
     } else {
       hub->_guestFeel = true;
       // Below the maximum of four extras, so within the table.

@@ -50,11 +50,11 @@ TEST(JudgmentLook, EveryJudgmentShowsItsOwnWordInItsOwnColour) {
     bool passed;
   };
   const Row rows[] = {
-      {EGuestJudgment::PERPECT, "PERFECT!", {0xFF, 0xD2, 0x3F, 255}, false, true},
-      {EGuestJudgment::AWESOME, "GREAT!", {0x5D, 0xBB, 0x63, 255}, false, true},
-      {EGuestJudgment::NICE, "NICE", {0x4F, 0xA3, 0xE0, 255}, false, true},
-      {EGuestJudgment::GOOD, "OK", {0xFF, 0xF4, 0xE0, 255}, true, true},
-      {EGuestJudgment::FUCK, "WRONG!", {0xE9, 0x4F, 0x37, 255}, false, false},
+      {EGuestJudgment::Perfect, "PERFECT!", {0xFF, 0xD2, 0x3F, 255}, false, true},
+      {EGuestJudgment::Great, "GREAT!", {0x5D, 0xBB, 0x63, 255}, false, true},
+      {EGuestJudgment::Nice, "NICE", {0x4F, 0xA3, 0xE0, 255}, false, true},
+      {EGuestJudgment::Ok, "OK", {0xFF, 0xF4, 0xE0, 255}, true, true},
+      {EGuestJudgment::Wrong, "WRONG!", {0xE9, 0x4F, 0x37, 255}, false, false},
       {EGuestJudgment::NORMAL, "", {}, false, false},
   };
   for (const Row& row : rows) {
@@ -145,7 +145,7 @@ class StageFeedbackTest : public ::testing::Test {
 TEST_F(StageFeedbackTest, AJudgedBurgerPopsItsWordAndFloatsItsSaleForAboutASecond) {
   game::StageFeedback* feedback = game::StageFeedback::Find(*world);
   ASSERT_NE(feedback, nullptr);
-  feedback->Judged(EGuestJudgment::FUCK, nullptr, -300);
+  feedback->Judged(EGuestJudgment::Wrong, nullptr, -300);
   Run(1);
   engine::Node* pop = world->FindPath("FeedbackCanvas/Pop");
   engine::Node* sale = world->FindPath("FeedbackCanvas/Sale");
@@ -157,7 +157,7 @@ TEST_F(StageFeedbackTest, AJudgedBurgerPopsItsWordAndFloatsItsSaleForAboutASecon
             "\u2212"
             "300");
   // A judgment right after it takes the word over.
-  feedback->Judged(EGuestJudgment::GOOD, nullptr, 0);
+  feedback->Judged(EGuestJudgment::Ok, nullptr, 0);
   Run(1);
   EXPECT_EQ(world->FindPath("FeedbackCanvas/Pop/Word")->GetComponent<engine::Text>()->GetText(), "OK");
   EXPECT_TRUE(world->FindPath("FeedbackCanvas/Pop/Pill")->ActiveSelf());

@@ -134,15 +134,15 @@ TEST(RecipeCheck, JudgmentByMissingAndExtraPieces) {
     int points;
   };
   const Row rows[] = {
-      {"exact", {L, P}, {L, P}, EGuestJudgment::PERPECT, 5},
-      {"press order does not matter", {L, P, C}, {C, P, L}, EGuestJudgment::PERPECT, 5},
-      {"one extra", {L, P}, {L, P, C}, EGuestJudgment::AWESOME, 3},
-      {"two extras", {L, P}, {L, E, P, C}, EGuestJudgment::NICE, 2},
-      {"three extras", {L, P}, {L, P, C, E, C}, EGuestJudgment::GOOD, 1},
-      {"four extras", {L, P}, {L, P, C, E, C, E}, EGuestJudgment::FUCK, 0},
-      {"one missing", {L, P}, {L}, EGuestJudgment::FUCK, 0},
-      {"missing with extras", {L, P}, {L, C}, EGuestJudgment::FUCK, 0},
-      {"nothing between the buns", {L}, {}, EGuestJudgment::FUCK, 0},
+      {"exact", {L, P}, {L, P}, EGuestJudgment::Perfect, 5},
+      {"press order does not matter", {L, P, C}, {C, P, L}, EGuestJudgment::Perfect, 5},
+      {"one extra", {L, P}, {L, P, C}, EGuestJudgment::Great, 3},
+      {"two extras", {L, P}, {L, E, P, C}, EGuestJudgment::Nice, 2},
+      {"three extras", {L, P}, {L, P, C, E, C}, EGuestJudgment::Ok, 1},
+      {"four extras", {L, P}, {L, P, C, E, C, E}, EGuestJudgment::Wrong, 0},
+      {"one missing", {L, P}, {L}, EGuestJudgment::Wrong, 0},
+      {"missing with extras", {L, P}, {L, C}, EGuestJudgment::Wrong, 0},
+      {"nothing between the buns", {L}, {}, EGuestJudgment::Wrong, 0},
   };
   for (const Row& row : rows) {
     Counter k;
@@ -151,7 +151,7 @@ TEST(RecipeCheck, JudgmentByMissingAndExtraPieces) {
     k.Picking().BreadButton();
     EXPECT_EQ(k.Judgment(), row.judgment) << row.what;
     EXPECT_EQ(game::StageManager::GetInstance(*k.world)->GSNowEvaluationScore(), row.points) << row.what;
-    EXPECT_EQ(k.Hub()._guestFeel, row.judgment != EGuestJudgment::FUCK) << row.what;
+    EXPECT_EQ(k.Hub()._guestFeel, row.judgment != EGuestJudgment::Wrong) << row.what;
     EXPECT_EQ(k.Stack().ChildCount(), row.pressed.size() + 2) << row.what;
   }
 }
@@ -183,7 +183,7 @@ TEST(RecipeCheck, RepeatedToppingNeedsAsManyPieces) {
   k.Press({P, P, P});
   k.Picking().BreadButton();
   EXPECT_EQ(k.Hub()._check, (std::vector<bool>{true, true}));
-  EXPECT_EQ(k.Judgment(), EGuestJudgment::AWESOME);  // the third Patty is the extra
+  EXPECT_EQ(k.Judgment(), EGuestJudgment::Great);  // the third Patty is the extra
 }
 
 TEST(OrderDisplay, RepeatedToppingShowsOnePictureWithItsCount) {
