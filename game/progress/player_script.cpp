@@ -14,7 +14,6 @@
 #include "game/core/stage_manager.h"
 #include "game/progress/money.h"
 #include "game/progress/stage_catalogue.h"
-#include "game/progress/stage_map.h"
 #include "game/shell/progress_notice.h"
 #include "game/shell/sound_manager.h"
 

@@ -124,7 +124,7 @@ class PlayerScript : public engine::Component {
   void UICanvasFind();
 
   // --- stage map ------------------------------------------------------------------------
-  // Advances the pin and buttons after a clear of `nowStage` (an entry of `normalObj`, `stageObj`).
+  // Redraws the pin and buttons after a clear of `nowStage` (`stageObj`, an entry of `normalObj`).
   void StageClear(int currentClearStage, engine::Node* stageObj, engine::Node* normalObj, int nowStage,
                   std::vector<int>& stageMapClear, std::vector<int>& stageMapClearStarCount, int& stageMapCount);
   // Re-shows the pin and buttons of the collection whose list `normalObj` is.
