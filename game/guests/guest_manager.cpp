@@ -1,5 +1,6 @@
 #include "game/guests/guest_manager.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/draw/sprite_renderer.h"
@@ -184,7 +185,10 @@ engine::Node* GuestManager::GuestFeverCreate() {
   engine::Node* holder = GetWorld().Find(kFeverGuestObject.Name());
   if (!holder) return nullptr;
   const int d = GetWorld().GetRandom().Range(0, kTemplateCount);
-  engine::Node* guest = MakeGuest(d, *holder, 100);
+  // Over every queue guest: the front one is drawn at the line's length and its inner sprites
+  // one above.
+  const int order = std::max(kFeverOrder, StageManager::GetInstance(GetWorld())->_maxGuest + 2);
+  engine::Node* guest = MakeGuest(d, *holder, order);
   if (!guest) return nullptr;
   guest->SetLocalPosition({kFrontX, kLineY});
   guest->SetActive(true);

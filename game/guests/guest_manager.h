@@ -37,6 +37,8 @@ class GuestManager : public engine::Component {
   // Patience a served guest must have left, strictly more, to count towards a fever.
   static constexpr float kFeverPatience = 10.0f;
   static constexpr int kFeverGuests = 3;
+  // The lowest drawing order of a fever guest's looks; a longer line raises it.
+  static constexpr int kFeverOrder = 100;
 
   engine::NodeRef _preferTopping;
   bool _nowGuest = false;

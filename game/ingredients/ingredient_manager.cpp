@@ -187,14 +187,24 @@ void IngredientManager::ToppingButton(DataCollection::EIngredientNumber topping)
 void IngredientManager::GimmickButton(DataCollection::EIngredientNumber topping) {
   if (!Playing() || !GuestAtCounter()) return;
   ToppingButton(topping);
+  // Bound by name, the press cannot say which decoy it was: one of this topping goes. The row's
+  // own barrels live under another parent.
   engine::Node* gimmick = _gimmickObj.Get();
-  engine::Node* empty = _gimmickEmpty.Get();
-  if (gimmick == nullptr) return;
-  // One decoy of this topping goes per press; the row's own barrels live under another parent.
-  engine::Node* decoy = gimmick->FindChild(Ingredient(topping).name);
-  if (decoy == nullptr || !decoy->ActiveSelf()) return;
-  decoy->SetActive(false);
-  decoy->SetParent(empty);
+  if (engine::Node* decoy = gimmick != nullptr ? gimmick->FindChild(Ingredient(topping).name) : nullptr)
+    SpendDecoy(*decoy);
+}
+
+void IngredientManager::DecoyPressed(engine::Node& decoy) {
+  const int kind = ToppingKindOf(decoy.name);
+  if (!Playing() || !GuestAtCounter() || kind < 0) return;
+  ToppingButton(static_cast<DataCollection::EIngredientNumber>(kind + kFirstTopping));
+  SpendDecoy(decoy);
+}
+
+void IngredientManager::SpendDecoy(engine::Node& decoy) {
+  if (!decoy.ActiveSelf() || decoy.Parent() != _gimmickObj.Get()) return;
+  decoy.SetActive(false);
+  decoy.SetParent(_gimmickEmpty.Get());
 }
 
 void IngredientManager::BreadButton() {
