@@ -25,8 +25,6 @@
 
 #include "engine/settings/settings_store.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
