@@ -83,7 +83,8 @@ class World {
     random_.Seed(seed, RandomStream::kGame);
   }
   // A generator of its own for draws that must not move the game's (a particle burst's
-  // scatter, made only when pictures are drawn): the run's seed on the next unused stream.
+  // scatter: adding an effect must not change the guests): the run's seed on the next unused
+  // stream. Cost: 16 bytes, no draw.
   [[nodiscard]] Random SideRandom() { return Random(seed_, nextSideStream_++); }
   Services& GetServices() { return services_; }
   const Services& GetServices() const { return services_; }
