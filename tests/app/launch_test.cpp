@@ -310,7 +310,8 @@ TEST_F(LaunchTest, AStopSignalEndsAnyRunAtOnce) {
       {"a long headless run", "--headless --frames 2000000", SIGTERM, "stderr.txt", "[info]"},
       {"Ctrl-C", "--headless --no-draw --frames 2000000", SIGINT, "stderr.txt", "[info]"},
       {"a console waiting for its next line", "--headless --console --seed 1", SIGTERM, "stdout.txt", "\"frame\""},
-      {"the bot between two stages", "--headless --no-draw --seed 1 --data-dir " + data.string() +
+      {"the bot between two stages",
+       "--headless --no-draw --seed 1 --data-dir " + data.string() +
            " --autoplay --stage 1-1 --stage 1-1 --stage 1-1 --stage 1-1 --stage 1-1 --stage 1-1",
        SIGTERM, "stdout.txt", "\"frames\""},
   };
