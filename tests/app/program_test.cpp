@@ -59,8 +59,10 @@ class ProgramTest : public ::testing::Test {
   }
   std::string Headless() const { return "--headless --data-dir " + (dir / "data").string(); }
 
+  // A console run on a fixed seed unless `flags` give one, so what it deals is the same every time.
   std::vector<Json> Console(const std::string& commands, const std::string& flags = "") {
-    Result r = Run(Headless() + " --console " + flags, commands);
+    const std::string seed = flags.find("--seed") == std::string::npos ? " --seed 1" : "";
+    Result r = Run(Headless() + " --console" + seed + " " + flags, commands);
     EXPECT_EQ(r.status, 0) << Stderr();
     std::vector<Json> answers;
     std::istringstream lines(r.out);
