@@ -70,6 +70,7 @@ class IngredientManager : public engine::Component {
 
   [[nodiscard]] bool Playing() const;  // the speed-touch mode
   [[nodiscard]] bool GuestAtCounter() const;
+  [[nodiscard]] bool TakesPresses() const;  // a press on the counter may act now
   void ToppingButton(DataCollection::EIngredientNumber topping);
   void GimmickButton(DataCollection::EIngredientNumber topping);
   // The topping button operations, one instance per topping and kind of press.
