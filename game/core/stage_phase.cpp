@@ -25,6 +25,12 @@ constexpr std::string_view kGameScene = "GameScene";
 // The pause menu is the only thing that stops game time.
 bool Paused(engine::World& world) { return world.GetClock().TimeScale() == 0.0f; }
 
+// A stage on screen that has neither ended nor been left.
+constexpr bool InPlay(StagePhase phase) {
+  return phase == StagePhase::Ready || phase == StagePhase::Tutorial || phase == StagePhase::Hint ||
+         phase == StagePhase::Running;
+}
+
 }  // namespace
 
 StagePhase CurrentStagePhase(engine::World& world) {
@@ -41,17 +47,7 @@ StagePhase CurrentStagePhase(engine::World& world) {
 
 StageLayer StageLayerOnTop(engine::World& world) {
   const StagePhase phase = CurrentStagePhase(world);
-  switch (phase) {
-    case StagePhase::Off:
-    case StagePhase::Ended:
-    case StagePhase::Leaving:
-      return StageLayer::None;
-    case StagePhase::Ready:
-    case StagePhase::Tutorial:
-    case StagePhase::Hint:
-    case StagePhase::Running:
-      break;
-  }
+  if (!InPlay(phase)) return StageLayer::None;
   if (Paused(world)) return StageLayer::PauseMenu;
   switch (phase) {
     case StagePhase::Tutorial:
@@ -61,7 +57,7 @@ StageLayer StageLayerOnTop(engine::World& world) {
     case StagePhase::Running:
       return StageLayer::Counter;
     default:
-      return StageLayer::None;
+      return StageLayer::None;  // the ready cue: nothing to press yet
   }
 }
 
@@ -71,15 +67,12 @@ bool CounterTakesInput(engine::World& world) { return StageLayerOnTop(world) == 
 
 bool GuestsMayCome(engine::World& world) {
   const StagePhase phase = CurrentStagePhase(world);
-  return phase == StagePhase::Tutorial || phase == StagePhase::Hint || phase == StagePhase::Running;
+  return InPlay(phase) && phase != StagePhase::Ready;
 }
 
 bool StageMaySettle(engine::World& world) { return CurrentStagePhase(world) == StagePhase::Ended; }
 
-bool StageInPlay(engine::World& world) {
-  const StagePhase phase = CurrentStagePhase(world);
-  return phase != StagePhase::Off && phase != StagePhase::Ended && phase != StagePhase::Leaving;
-}
+bool StageInPlay(engine::World& world) { return InPlay(CurrentStagePhase(world)); }
 
 void BeginStage(engine::World& world) {
   Switches(world) = {};
@@ -92,11 +85,8 @@ void EndTutorial(engine::World& world) { StageManager::GetInstance(world)->GSTut
 
 void ShowHint(engine::World& world, bool up) { Switches(world).hintUp = up; }
 
-bool EndStage(engine::World& world) {
-  GameManager& gm = *GameManager::GetInstance(world);
-  if (Switches(world).left || gm._gameOver) return false;
-  gm._gameOver = true;
-  return true;
+void EndStage(engine::World& world) {
+  if (!Switches(world).left) GameManager::GetInstance(world)->_gameOver = true;
 }
 
 void LeaveStage(engine::World& world) { Switches(world).left = true; }

@@ -67,9 +67,8 @@ void EndReadyCue(engine::World& world);
 void EndTutorial(engine::World& world);
 // A first-time hint came up (Hint) or went (back to the phase under it).
 void ShowHint(engine::World& world, bool up);
-// The clock ran out or the last guest left. A stage that was left never ends; true when this
-// call ended it.
-bool EndStage(engine::World& world);
+// The clock ran out or the last guest left: Ended, unless the stage was left, which never ends.
+void EndStage(engine::World& world);
 // The player left the stage: Leaving, at once and for good, whatever phase it was in.
 void LeaveStage(engine::World& world);
 

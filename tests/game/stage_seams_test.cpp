@@ -171,7 +171,8 @@ class StageSeamsTest : public ::testing::Test {
     out["evaluation"] = std::to_string(Stage().GSNowEvaluationScore());
     for (std::string_view key : {game::keys::kPlayerMoney, game::keys::kTutorialSave, game::keys::kStarAllCount,
                                  game::keys::kStage1N, game::keys::kStage1SC, game::keys::kBestScore})
-      out[std::string(key)] = store->HasKey(key) ? store->GetString(key) : "(none)";
+      out[std::string(key)] =
+          store->HasKey(key) ? store->GetString(key) + "|" + std::to_string(store->GetInt(key)) : "(none)";
     return out;
   }
   // Besides the progress, what a stage may change while it is on: its counts and tallies and
@@ -231,8 +232,8 @@ TEST_F(StageSeamsTest, NothingOfTheStageChangesOnceItIsLeftOrItsClockHasEnded) {
        }},
       {"the pad's barrels and bun under the result", Stop::ClockOut, kNearlyOut,
        [](StageSeamsTest& t) {
-         for (engine::PadButton b : {engine::PadButton::LeftShoulder, engine::PadButton::Y, engine::PadButton::X,
-                                     engine::PadButton::B})
+         for (engine::PadButton b :
+              {engine::PadButton::LeftShoulder, engine::PadButton::Y, engine::PadButton::X, engine::PadButton::B})
            t.Pad(b);
        }},
       {"the waiting guest's patience under the result", Stop::ClockOut, kNearlyOut,
@@ -351,7 +352,8 @@ TEST_F(StageSeamsTest, InputReachesOnlyWhatIsDrawnOnTop) {
       {"a tap on mute", tap("Option Canvas/OptionMenu/Option/MuteButton")},
       {"a tap on Relaxed", tap("Option Canvas/OptionMenu/Option/RelaxedButton")},
       {"a tap on the effects' mute", tap("Option Canvas/OptionMenu/Option/EffectMuteButton")},
-      {"a key", [](StageSeamsTest& t) {
+      {"a key",
+       [](StageSeamsTest& t) {
          for (int i = 0; i < 5; ++i) t.Key(engine::keys::kSpace);
        }},
       // The pad's first press only shows the focus on the menu; it turns no page either.
