@@ -142,6 +142,10 @@ class StageSeamsTest : public ::testing::Test {
     Step(2);
     Tap("TitleCanvas/StartButton");
     ASSERT_TRUE(StepUntil([&] { return OnMap(); }));
+    OpenFirstStage(tutorialSeen);
+  }
+  // From the map to stage 1-1 in play.
+  void OpenFirstStage(bool tutorialSeen = true) {
     Step(30);
     Tap("StageCanvas/Scroll View/List/StageMap_0/Normal/StageN1/ButtonClear");
     Step(30);
@@ -150,6 +154,17 @@ class StageSeamsTest : public ::testing::Test {
     if (tutorialSeen) {
       ASSERT_TRUE(StepUntil([&] { return GuestAtCounter() != nullptr; }));
     }
+  }
+  // Ends the stage in play with `reputation` happy guests and `evaluation` points, and goes
+  // back to the map through the result.
+  void EndThroughTheResult(int reputation, int evaluation) {
+    Stage()._nowReautation = reputation;
+    Stage().GSNowEvaluationScore(evaluation);
+    Gm()._gameOver = true;
+    ASSERT_TRUE(StepUntil([&] { return resultShown; }));
+    Step(60 * 4);
+    Tap("Option Canvas/Background/ContinueButton");
+    ASSERT_TRUE(StepUntil([&] { return OnMap(); }));
   }
 
   // Taps the barrels of the order at the counter, then the bun: a served, well-made burger.
@@ -271,7 +286,8 @@ TEST_F(StageSeamsTest, NothingOfTheStageChangesOnceItIsLeftOrItsClockHasEnded) {
   }
 }
 
-// Every way a stage ends leaves none of its earnings behind for a later settlement to pay.
+// Every way a stage ends leaves none of its earnings behind for a later settlement to pay, and
+// the next stage plays from nothing.
 TEST_F(StageSeamsTest, EveryEndClearsTheStageEarnings) {
   struct Case {
     const char* what;
@@ -294,21 +310,28 @@ TEST_F(StageSeamsTest, EveryEndClearsTheStageEarnings) {
     const int wallet = Player()._myMoney;
     Player()._stageMoney = 1000;
     Player()._bonusMoney = 10;
-    Stage()._nowReautation = c.reputation;
-    Stage().GSNowEvaluationScore(c.evaluation);
     if (c.leave) {
       Tap(kPauseButton);
       Tap(kLeave);
+      ASSERT_TRUE(StepUntil([&] { return OnMap(); }));
     } else {
-      Gm()._gameOver = true;
-      ASSERT_TRUE(StepUntil([&] { return resultShown; }));
-      Step(60 * 4);
-      Tap("Option Canvas/Background/ContinueButton");
+      EndThroughTheResult(c.reputation, c.evaluation);
     }
-    ASSERT_TRUE(StepUntil([&] { return OnMap(); }));
     EXPECT_EQ(Player()._stageMoney, 0);
     EXPECT_EQ(Player()._bonusMoney, 0);
     EXPECT_EQ(Player()._myMoney, wallet + c.paid);
+
+    // The next stage runs (its guest came, its clock counts down) and pays its own three stars
+    // of what it earned, nothing more.
+    OpenFirstStage();
+    const float clock = Clock()._allTime;
+    Step(30);
+    EXPECT_LT(Clock()._allTime, clock);
+    EXPECT_EQ(Player()._stageMoney, 0);
+    Player()._stageMoney = 100;
+    resultShown = false;
+    EndThroughTheResult(3, 100);
+    EXPECT_EQ(Player()._myMoney, wallet + c.paid + 3 * 100);
   }
 }
 
