@@ -10,6 +10,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/shared_lookups.h"
 #include "game/core/stage_manager.h"
+#include "game/core/stage_phase.h"
 #include "game/guests/guest_script.h"
 #include "game/guests/hamburger_manager.h"
 
@@ -130,15 +131,15 @@ void GuestManager::OnFrame() {
   GameManager& gm = *GameManager::GetInstance(GetWorld());
   if (gm._gameMode != DataCollection::EGameMode::SPEEDTOUCHGAME) return;
   StageManager& sm = *StageManager::GetInstance(GetWorld());
-  if (_nowGuest || _guestObj.Get() || gm._gameOver) return;
+  if (_nowGuest || _guestObj.Get() || !GuestsMayCome(GetWorld())) return;
   if (sm._feverStageM && _fever) {
-    if (sm._nowGuest >= sm._maxGuest || gm.GSReady()) return;
+    if (sm._nowGuest >= sm._maxGuest) return;
     if (engine::Node* guest = GuestFeverCreate()) CallQueueGuest(*guest, true);
     return;
   }
   // Departed guests are counted only once they have fully left, so the count lags the line by one.
   const int allowance = sm._feverStageM ? 1 : -1;
-  if (sm._nowGuest >= sm._maxGuest + allowance || gm.GSReady()) return;
+  if (sm._nowGuest >= sm._maxGuest + allowance) return;
   if (_nextGuest >= sm._maxGuest) return;
   if (engine::Node* guest = GetNode().Child(static_cast<std::size_t>(_nextGuest))) CallQueueGuest(*guest, false);
 }
