@@ -131,6 +131,12 @@ void GuestManager::OnFrame() {
   GameManager& gm = *GameManager::GetInstance(GetWorld());
   if (gm._gameMode != DataCollection::EGameMode::SPEEDTOUCHGAME) return;
   StageManager& sm = *StageManager::GetInstance(GetWorld());
+  // The fever's time stops with the stage, so a stage that ends or is left mid-fever takes the
+  // fever's banner, fire and music down itself; the fever guest stays where it stood.
+  if (_fever) {
+    const StagePhase phase = CurrentStagePhase(GetWorld());
+    if (phase == StagePhase::Ended || phase == StagePhase::Leaving) FeverStopWithTheStage();
+  }
   if (_nowGuest || _guestObj.Get() || !GuestsMayCome(GetWorld())) return;
   if (sm._feverStageM && _fever) {
     if (sm._nowGuest >= sm._maxGuest) return;

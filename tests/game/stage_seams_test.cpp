@@ -288,6 +288,33 @@ TEST_F(StageSeamsTest, NothingOfTheStageChangesOnceItIsLeftOrItsClockHasEnded) {
 
 // Every way a stage ends leaves none of its earnings behind for a later settlement to pay, and
 // the next stage plays from nothing.
+// The fever's time stops with the stage, so the stage's end takes the fever down itself: no
+// banner or fire stays up under the result, whether the clock ran out or the player left.
+TEST_F(StageSeamsTest, AFeverEndsWithItsStage) {
+  for (const bool leave : {false, true}) {
+    SCOPED_TRACE(leave ? "left" : "clock ran out");
+    SetUp();
+    StartFirstStage(true);
+    Stage()._feverStageM = true;
+    Stage()._maxGuest = 10;
+    for (int i = 0; i < 3; ++i) Guests().FeverStartCheck(30.0f);
+    ASSERT_TRUE(Guests().Fever());
+    Step(2);
+    ASSERT_TRUE(Shown("UI Canvas/FeverMode"));
+    if (leave) {
+      Tap(kPauseButton);
+      Tap(kLeave);
+    } else {
+      Gm()._gameOver = true;
+    }
+    Step(2);
+    EXPECT_FALSE(Guests().Fever());
+    EXPECT_FALSE(Shown("UI Canvas/FeverMode"));
+    EXPECT_FALSE(Shown("BackGround/FeverFire"));
+    TearDown();
+  }
+}
+
 TEST_F(StageSeamsTest, EveryEndClearsTheStageEarnings) {
   struct Case {
     const char* what;
