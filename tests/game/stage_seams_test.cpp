@@ -293,7 +293,10 @@ TEST_F(StageSeamsTest, NothingOfTheStageChangesOnceItIsLeftOrItsClockHasEnded) {
 TEST_F(StageSeamsTest, AFeverEndsWithItsStage) {
   for (const bool leave : {false, true}) {
     SCOPED_TRACE(leave ? "left" : "clock ran out");
-    SetUp();
+    if (leave) {  // a fresh run for the second case
+      TearDown();
+      SetUp();
+    }
     StartFirstStage(true);
     Stage()._feverStageM = true;
     Stage()._maxGuest = 10;
@@ -311,7 +314,6 @@ TEST_F(StageSeamsTest, AFeverEndsWithItsStage) {
     EXPECT_FALSE(Guests().Fever());
     EXPECT_FALSE(Shown("UI Canvas/FeverMode"));
     EXPECT_FALSE(Shown("BackGround/FeverFire"));
-    TearDown();
   }
 }
 
