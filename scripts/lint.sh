@@ -16,9 +16,10 @@ esac
 
 # Configuring needs the build's own packages too, and installs nothing already there.
 scripts/install-deps.sh clang-tidy clang libclang-rt-14-dev
-# The flags are the sanitizer build's, clang's own (./dev.sh test builds it after this, so CI
-# configures once). Configuring is enough: nothing of ours is generated, so no build is needed for
-# the file list and flags. Configuring each time picks up added or removed sources.
+# clang-tidy reads the sanitizer build's flags, which are clang's own; ./dev.sh test builds that
+# tree after this, so CI configures it once. Configuring is enough: nothing of ours is generated,
+# so no build is needed for the file list and flags. Configuring each time picks up added or
+# removed sources.
 build=build/asan
 cmake --preset asan >/dev/null
 db=$build/compile_commands.json
