@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One command from a fresh clone: install what is missing, build, then play or test.
 #   ./dev.sh play [game flags...]   build the release game and start it
-#   ./dev.sh test                   build release and sanitizer builds and run every test in both
+#   ./dev.sh test                   build release (GCC) and sanitizer (clang: ASan, UBSan, the fuzzers)
+#                                   builds and run every test in both
 #   ./dev.sh format                 format every C++ file with the project's .clang-format
 #   ./dev.sh lint [-j N] [files...] run clang-tidy (.clang-tidy) over our sources; fails on a finding
 set -euo pipefail
@@ -21,7 +22,8 @@ case "${1:-}" in
     exec build/release/bunstack "$@"
     ;;
   test)
-    scripts/install-deps.sh
+    # clang and its sanitizer and libFuzzer runtimes for the sanitizer build.
+    scripts/install-deps.sh clang libclang-rt-14-dev
     build release
     ctest --preset release -j "$jobs"
     build asan

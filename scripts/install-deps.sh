@@ -9,11 +9,11 @@ PACKAGES=(
   libbox2d-dev nlohmann-json3-dev libsqlite3-dev libgtest-dev
   libcli11-dev libfontconfig-dev fonts-dejavu-core
   # scripts/check-install.sh and check-deb.sh: validators, the .deb tools, PNG colour counts
-  desktop-file-utils appstream dpkg-dev file man-db imagemagick
+  desktop-file-utils appstream dpkg-dev file man-db imagemagick lintian
   # scripts/durability-test: reads the saved progress after each kill
   sqlite3
-  "$@"  # more on request: CI adds clang and its fuzzer/sanitizer runtimes (clang libclang-rt-14-dev),
-        # ./dev.sh format adds clang-format, ./dev.sh lint clang-tidy
+  "$@"  # more on request: ./dev.sh test and lint add clang and its sanitizer/fuzzer runtimes
+        # (clang libclang-rt-14-dev), ./dev.sh format clang-format, ./dev.sh lint clang-tidy
 )
 
 missing=()

@@ -1,8 +1,5 @@
 #include "engine/settings/data_dir.h"
 
-#include <SDL2/SDL_error.h>
-#include <SDL2/SDL_filesystem.h>
-#include <SDL2/SDL_stdinc.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -19,26 +16,27 @@ namespace fs = std::filesystem;
 namespace {
 fs::path FromUtf8(const char* text) { return fs::path(std::u8string(reinterpret_cast<const char8_t*>(text))); }
 
-fs::path FallbackDataDir() {
+// The folder for the user's data files by the XDG rule: $XDG_DATA_HOME, where an empty or
+// relative value counts as unset, else $HOME/.local/share. Empty when neither is known.
+fs::path DataHome() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg != nullptr && FromUtf8(xdg).is_absolute()) return FromUtf8(xdg);
   const char* home = std::getenv("HOME");
-  if (home != nullptr && *home != '\0') return FromUtf8(home) / ".local" / "share" / "bunstack";
-  std::error_code ec;
-  const fs::path temp = fs::temp_directory_path(ec);
-  return (ec ? fs::path(".") : temp) / "bunstack";
+  if (home != nullptr && *home != '\0') return FromUtf8(home) / ".local" / "share";
+  return {};
 }
 }  // namespace
 
 fs::path DefaultDataDir() {
-  fs::path dir;
-  if (char* pref = SDL_GetPrefPath("Bunstack", "bunstack")) {
-    dir = FromUtf8(pref);
-    SDL_free(pref);
+  fs::path dir = DataHome();
+  if (!dir.empty()) {
+    dir = dir / "Bunstack" / "bunstack";
   } else {
-    dir = FallbackDataDir();
-    Log::Info("No data folder from SDL (" + std::string(SDL_GetError()) + "); using " + dir.string());
+    std::error_code ec;
+    const fs::path temp = fs::temp_directory_path(ec);
+    dir = (ec ? fs::path(".") : temp) / "bunstack";
+    Log::Info("Neither XDG_DATA_HOME nor HOME is set; using " + dir.string());
   }
-  // SDL answers with a trailing slash; drop it so the path compares and prints cleanly.
-  if (!dir.has_filename() && dir.has_parent_path()) dir = dir.parent_path();
 
   std::error_code ec;
   fs::create_directories(dir, ec);

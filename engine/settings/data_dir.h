@@ -1,14 +1,15 @@
 #pragma once
-// Where the player's own files live. Cost: one SDL call and a create_directories.
+// Where the player's own files live. Cost: two getenv calls and a create_directories.
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace engine {
 
-// The player's data folder: SDL_GetPrefPath("Bunstack", "bunstack"), or $HOME/.local/share/bunstack
-// when SDL cannot tell. The folder is created; a failure is logged and the path returned anyway,
-// so opening a file there reports the real problem.
+// The player's data folder: Bunstack/bunstack in $XDG_DATA_HOME (an empty or relative value
+// counts as unset, as the XDG rule says), else in $HOME/.local/share, else <temp>/bunstack. The
+// folder is created; a failure is logged and the path returned anyway, so opening a file there
+// reports the real problem.
 [[nodiscard]] std::filesystem::path DefaultDataDir();
 
 // The settings file inside a data folder: "<dir>/settings.db".

@@ -2,10 +2,12 @@
 // the fever time runs out, and the clean-up of the fever guests and their stacks.
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "game/core/game_manager.h"
 #include "game/core/shared_lookups.h"
 #include "game/core/stage_manager.h"
 #include "game/guests/guest_manager.h"
 #include "game/guests/guest_script.h"
+#include "game/shell/kept_settings.h"
 #include "game/shell/sound_manager.h"
 
 namespace game {
@@ -34,10 +36,14 @@ void PlayMusic(engine::World& world, const char* path) {
 void GuestManager::FeverStartCheck(float limitTime) {
   engine::World& world = GetWorld();
   StageManager& sm = *StageManager::GetInstance(world);
-  if (!sm._feverStageM || !(limitTime > kFeverPatience)) return;
+  // Relaxed mode only lengthens the wait: a guest counts by how long it waited, so the extra
+  // patience moves the threshold up with it.
+  const float extra = KeptSettings::Patience(sm._maxTime, GameManager::GetInstance(world)->_relaxedMode) - sm._maxTime;
+  if (!sm._feverStageM || !(limitTime > kFeverPatience + extra)) return;
   ++_feverCount;
-  // A fever that would start on the last guest could never be played.
-  if (_feverCount != kFeverGuests || sm._nowGuest == sm._maxGuest - 1) return;
+  // A fever that would start on the last guest could never be played. The guest being served is
+  // the one `_nextGuest` names; the count of guests fully gone lags while the one before leaves.
+  if (_feverCount != kFeverGuests || _nextGuest >= sm._maxGuest - 1) return;
   _fever = true;
   FeverTimes(kFeverSeconds);
   SetActivePath(world, kGameUiCanvas.Name(), kBonusMoneyHolder.Name(), true);
@@ -59,6 +65,16 @@ void GuestManager::FeverEnd(engine::Node& feverGuest) {
   if (auto* guest = feverGuest.GetComponent<GuestScript>())
     guest->StartSequence("GuestScript.StartFeverModTimeOutGuest", guest->StartFeverModTimeOutGuest());
   _feverEnd = true;
+  _fever = false;
+  _feverCount = 0;
+}
+
+void GuestManager::FeverStopWithTheStage() {
+  engine::World& world = GetWorld();
+  SetActivePath(world, kBackground.Name(), kFeverFire.Name(), false);
+  SetActivePath(world, kGameUiCanvas.Name(), kBonusMoneyHolder.Name(), false);
+  SetActivePath(world, kGameUiCanvas.Name(), kFeverBanner.Name(), false);
+  PlayMusic(world, kStageMusic);
   _fever = false;
   _feverCount = 0;
 }

@@ -17,10 +17,10 @@
 #include "engine/ui/text.h"
 #include "game/core/game_manager.h"
 #include "game/core/stage_manager.h"
+#include "game/core/stage_phase.h"
 #include "game/guests/guest_manager.h"
 #include "game/ingredients/assembly_create.h"
 #include "game/ingredients/count_label.h"
-#include "game/ingredients/counter_keys.h"
 #include "game/ingredients/ingredient_recipe.h"
 #include "game/ingredients/scene_lookup.h"
 #include "game/pad/pad_layout.h"
@@ -106,11 +106,16 @@ bool IngredientManager::GuestAtCounter() const {
   return guest != nullptr && guest->_nowGuest;
 }
 
+bool IngredientManager::TakesPresses() const {
+  // However a press arrives (a tap, a key, a pad button, a scene's call), the counter acts only
+  // while the stage runs with nothing drawn over it, and with a guest to serve.
+  return Playing() && CounterTakesInput(GetWorld()) && GuestAtCounter();
+}
+
 void IngredientManager::OnFixedStep() {
   if (!Playing()) return;
-  StageManager* stage = StageManager::GetInstance(GetWorld());
-  GameManager* game = GameManager::GetInstance(GetWorld());
-  if (stage->_nowGuest == stage->_maxGuest && !game->_gameOver) game->_gameOver = true;
+  const StageManager* stage = StageManager::GetInstance(GetWorld());
+  if (stage->_nowGuest == stage->_maxGuest) EndStage(GetWorld());
 }
 
 void IngredientManager::OnFrame() {
@@ -124,11 +129,11 @@ void IngredientManager::OnFrame() {
         sprite->SetImage("Images/Background/IngameMap/bg1");
 
   // Desktop: Space or Enter (or the pad's bun button) presses the bread button (through it, so a
-  // hidden one stays dead); under a first-time hint it only closes the hint, and under the pause
-  // menu it does nothing.
+  // hidden one stays dead); under a first-time hint it only closes the hint, and under the
+  // tutorial, the pause menu or the result it does nothing.
   if ((input->KeyWentDown(engine::keys::kSpace) || input->KeyWentDown(engine::keys::kReturn) ||
        PadAsks(*input, PadAction::Bun)) &&
-      CounterKeysAct(GetWorld())) {
+      CounterTakesInput(GetWorld())) {
     engine::Node* bread = GetWorld().FindPath(kBreadButton.path);
     auto* button = bread != nullptr ? bread->GetComponent<engine::Button>() : nullptr;
     if (button != nullptr) {
@@ -141,7 +146,8 @@ void IngredientManager::OnFrame() {
   const GuestManager* guest = _guest.Get();
   if (guest == nullptr || !guest->GSGimmickLid()) return;
   if (input->PointerHeld()) {
-    SpeedCastRay();
+    // A drag on the pause menu or the result never moves a lid under it.
+    if (CounterTakesInput(GetWorld())) SpeedCastRay();
     return;
   }
   if (input->PointerWentUp() && _touchTopping) {
@@ -215,7 +221,7 @@ void IngredientManager::ResetAssemblyPos() {
 }
 
 void IngredientManager::ToppingButton(DataCollection::EIngredientNumber topping) {
-  if (!Playing() || !GuestAtCounter()) return;
+  if (!TakesPresses()) return;
   if (AssemblyCreate* create = _assemblyCreate.Get())
     create->AssemblyChildCreate(topping, _assemblyGravity, _assemblyUpPos, _assemblyOrderLayer);
   _assemblyUpPos += _assemlbyUp;
@@ -228,20 +234,30 @@ void IngredientManager::ToppingButton(DataCollection::EIngredientNumber topping)
 }
 
 void IngredientManager::GimmickButton(DataCollection::EIngredientNumber topping) {
-  if (!Playing() || !GuestAtCounter()) return;
+  if (!TakesPresses()) return;
   ToppingButton(topping);
+  // Bound by name, the press cannot say which decoy it was: one of this topping goes. The row's
+  // own barrels live under another parent.
   engine::Node* gimmick = _gimmickObj.Get();
-  engine::Node* empty = _gimmickEmpty.Get();
-  if (gimmick == nullptr) return;
-  // One decoy of this topping goes per press; the row's own barrels live under another parent.
-  engine::Node* decoy = gimmick->FindChild(Ingredient(topping).name);
-  if (decoy == nullptr || !decoy->ActiveSelf()) return;
-  decoy->SetActive(false);
-  decoy->SetParent(empty);
+  if (engine::Node* decoy = gimmick != nullptr ? gimmick->FindChild(Ingredient(topping).name) : nullptr)
+    SpendDecoy(*decoy);
+}
+
+void IngredientManager::DecoyPressed(engine::Node& decoy) {
+  const int kind = ToppingKindOf(decoy.name);
+  if (!Playing() || !GuestAtCounter() || kind < 0) return;
+  ToppingButton(static_cast<DataCollection::EIngredientNumber>(kind + kFirstTopping));
+  SpendDecoy(decoy);
+}
+
+void IngredientManager::SpendDecoy(engine::Node& decoy) {
+  if (!decoy.ActiveSelf() || decoy.Parent() != _gimmickObj.Get()) return;
+  decoy.SetActive(false);
+  decoy.SetParent(_gimmickEmpty.Get());
 }
 
 void IngredientManager::BreadButton() {
-  if (!Playing() || !GuestAtCounter()) return;
+  if (!TakesPresses()) return;
   SoundManager::GetInstance(GetWorld())->PlayEffectSound("Sound/EffectSound/bell");
   if (AssemblyCreate* create = _assemblyCreate.Get())
     create->AssemblyChildCreate(DataCollection::EIngredientNumber::BREAD, _assemblyGravity, _assemblyUpPos,

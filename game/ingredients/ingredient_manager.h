@@ -65,14 +65,20 @@ class IngredientManager : public engine::Component {
   using ButtonOperation = void (IngredientManager::*)();
   [[nodiscard]] static ButtonOperation PlainOperation(int ingredientNumber);
   [[nodiscard]] static ButtonOperation GimmickOperation(int ingredientNumber);
+  // A press on the decoy `decoy` (a child of the decoy canvas named after its topping): adds
+  // that topping and takes this decoy, not another of the same topping, out of the row.
+  void DecoyPressed(engine::Node& decoy);
 
  private:
   friend void RegisterIngredientsTypes(engine::TypeRegistry& registry);
 
   [[nodiscard]] bool Playing() const;  // the speed-touch mode
   [[nodiscard]] bool GuestAtCounter() const;
+  [[nodiscard]] bool TakesPresses() const;  // a press on the counter may act now
   void ToppingButton(DataCollection::EIngredientNumber topping);
   void GimmickButton(DataCollection::EIngredientNumber topping);
+  // Moves a pressed decoy out of the row.
+  void SpendDecoy(engine::Node& decoy);
   // The topping button operations, one instance per topping and kind of press.
   enum class Press { Plain, Gimmick };
   template <Press kPress, int kNumber>

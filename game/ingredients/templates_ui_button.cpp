@@ -14,11 +14,12 @@ void TemplatesUIButton::OnFirstFrame() {
   engine::ComponentRef<IngredientManager> picking = FindComponentOn<IngredientManager>(world, kIngredientManagerObject);
   engine::Node* open = GetNode().FindChild(kBarrelOpen.Name());
   const int kind = ToppingKindOf(GetNode().name);
+  // The press names this decoy, so the one tapped is the one that goes.
   if (kind >= 0 && open != nullptr)
     if (auto* button = open->GetComponent<engine::Button>()) {
-      const IngredientManager::ButtonOperation op = IngredientManager::GimmickOperation(kind + kFirstTopping);
-      button->AddListener([picking, op] {
-        if (IngredientManager* manager = picking.Get()) (manager->*op)();
+      button->AddListener([picking, decoy = GetNode().Ref()] {
+        IngredientManager* manager = picking.Get();
+        if (engine::Node* node = decoy.Get(); manager != nullptr && node != nullptr) manager->DecoyPressed(*node);
       });
     }
   if (engine::Node* image = open != nullptr ? open->FindChild(kBarrelPicture.Name()) : nullptr) {

@@ -14,7 +14,6 @@
 #include "game/core/stage_manager.h"
 #include "game/progress/money.h"
 #include "game/progress/stage_catalogue.h"
-#include "game/progress/stage_map.h"
 #include "game/shell/progress_notice.h"
 #include "game/shell/sound_manager.h"
 
@@ -43,6 +42,7 @@ BUNSTACK_STAGE_ENTRY(kSecondEntryPin, "StageMap_1/Normal/StageN2_1/Pin");
 BUNSTACK_STAGE_ENTRY(kSecondEntryStar2, "StageMap_1/Normal/StageN2_1/Clear/Star_2", 2);
 BUNSTACK_STAGE_ENTRY(kSecondLastEntry, "StageMap_1/Normal/StageN2_12", 11);
 // The second and third pages: locked until enough stars, then their picture and entries show.
+BUNSTACK_STAGE_ENTRY(kSecondPage, "StageMap_1");
 BUNSTACK_STAGE_ENTRY(kSecondPageImage, "StageMap_1/Image");
 BUNSTACK_STAGE_ENTRY(kSecondPageLock, "StageMap_1/Unlock");
 BUNSTACK_STAGE_ENTRY(kSecondPageProgress, "StageMap_1/Unlock/Progress/Text");
@@ -205,10 +205,15 @@ void PlayerScript::StageClearMoneyCalculation(int stageStarNumber) {
     }
   }
   _myMoney = money::Add(_myMoney, total);
-  StartSequence("Count", Count(static_cast<float>(_stageMoney), 0.0f));
+  // Paid: the earnings go now, not when the count-up ends, so a stage started while it still
+  // runs (Retry at once) keeps its own.
+  const CountUp shown{_stageMoney, _bonusMoney, stageStarNumber};
+  _stageMoney = 0;
+  _bonusMoney = 0;
+  StartSequence("Count", Count(static_cast<float>(shown.stageMoney), 0.0f, shown));
 }
 
-engine::Sequence PlayerScript::Count(float target, float current) {
+engine::Sequence PlayerScript::Count(float target, float current, CountUp rest) {
   co_await engine::Wait(0.5f);
   const float rate = 2.0f * (target - current);
   while (current < target) {
@@ -219,15 +224,15 @@ engine::Sequence PlayerScript::Count(float target, float current) {
   current = target;
   SetText(ResultMoneyText(), MoneyText(money::FromFloat(target)));
   co_await engine::Wait(0.2f);
-  _stageMoney = 0;
-  if (_bonusMoney > 0) {
-    const float next = current + static_cast<float>(_bonusMoney);
-    _bonusMoney = 0;
-    co_await Count(next, current);
-  } else if (_stageStarBonusMoney >= 2) {
-    const float next = current * static_cast<float>(_stageStarBonusMoney);
+  if (rest.bonusMoney > 0) {
+    const float next = current + static_cast<float>(rest.bonusMoney);
+    rest.bonusMoney = 0;
+    co_await Count(next, current, rest);
+  } else if (rest.stars >= 2) {
+    const float next = current * static_cast<float>(rest.stars);
+    rest.stars = 0;
     _stageStarBonusMoney = 0;
-    co_await Count(next, current);
+    co_await Count(next, current, rest);
   }
 }
 
@@ -253,75 +258,77 @@ void PlayerScript::UICanvasFind() {
 
 // --- stage map ----------------------------------------------------------------------------
 
-void PlayerScript::InitStageUpdate() {
-  engine::World& world = GetWorld();
-  engine::Node* list0 = world.FindPath(kStageList0.path);
-  engine::Node* list1 = world.FindPath(kStageList1.path);
-  // Cleared stages form a prefix (each opens after the one before), so counting them walks it.
-  if (_stageMap_0_Clear_Normal)
-    for (int cleared : *_stageMap_0_Clear_Normal)
-      if (cleared == 1) ShowEntryOpen(ChildAt(list0, _stageMap_0_Count++));
-  if (_stageMap_1_Clear_Normal)
-    for (int cleared : *_stageMap_1_Clear_Normal)
-      if (cleared == 1) ShowEntryOpen(ChildAt(list1, _stageMap_1_Count++));
-  if (_stageMap_0_Count == 0) {
-    ShowEntryOpen(ChildAt(list0, 0));
-    ShowChild(ChildAt(list0, 0), kStageEntryPin.Name());
-  } else {
-    ShowChild(ChildAt(list1, _stageMap_1_Count), kStageEntryPin.Name());
-  }
+const std::shared_ptr<std::vector<int>>& PlayerScript::ClearList(DataCollection::EStageCollection collection) const {
+  return collection == DataCollection::EStageCollection::STAGE_2 ? _stageMap_1_Clear_Normal : _stageMap_0_Clear_Normal;
 }
 
-void PlayerScript::StageClear(int currentClearStage, engine::Node* stageObj, engine::Node* normalObj, int nowStage,
+int PlayerScript::ShowCollection(engine::Node* list, DataCollection::EStageCollection collection,
+                                 const std::vector<int>* clear) {
+  using DataCollection::EStageCollection;
+  const int next = NextStageToPlay(collection, clear);
+  // A locked page marks no stage to play.
+  const bool pinShown = collection != EStageCollection::STAGE_2 || _starAllCount >= kSecondCollectionStars;
+  for (int i = 0; i < StageCountOf(collection); ++i) {
+    engine::Node* entry = ChildAt(list, i);
+    if (const StageRow* row = FindStageRow(collection, i); row && StageOpens(*row, clear)) ShowEntryOpen(entry);
+    ShowChild(entry, kStageEntryPin.Name(), pinShown && i == next);
+  }
+  return next;
+}
+
+void PlayerScript::InitStageUpdate() {
+  using DataCollection::EStageCollection;
+  engine::World& world = GetWorld();
+  _stageMap_0_Count =
+      ShowCollection(world.FindPath(kStageList0.path), EStageCollection::STAGE_1, _stageMap_0_Clear_Normal.get());
+  _stageMap_1_Count =
+      ShowCollection(world.FindPath(kStageList1.path), EStageCollection::STAGE_2, _stageMap_1_Clear_Normal.get());
+}
+
+void PlayerScript::StageClear(int currentClearStage, engine::Node* /*stageObj*/, engine::Node* normalObj, int nowStage,
                               std::vector<int>& stageMapClear, std::vector<int>& /*stageMapClearStarCount*/,
                               int& stageMapCount) {
-  const StageMap* entry = stageObj ? stageObj->GetComponent<StageMap>() : nullptr;
-  if (entry && entry->Clear() && nowStage >= 0 && nowStage < static_cast<int>(stageMapClear.size()))
+  // The stage just cleared counts as cleared whatever its entry says; the stage manager has
+  // recorded it already.
+  if (nowStage >= 0 && nowStage < static_cast<int>(stageMapClear.size()))
     stageMapClear[static_cast<std::size_t>(nowStage)] = 1;
-  const int next = nowStage + 1;
-  if (next > stageMapCount) {
-    stageMapCount = next;
-    ShowChild(stageObj, kStageEntryPin.Name(), false);
-    // The bound is the size of the collection just cleared, so its last stage marks nothing.
-    const int stages = StageCountOf(currentClearStage == 2 ? DataCollection::EStageCollection::STAGE_2
-                                                           : DataCollection::EStageCollection::STAGE_1);
-    if (next >= stages) return;
-    ShowChild(ChildAt(normalObj, next), kStageEntryPin.Name());
-    ShowEntryOpen(ChildAt(normalObj, next));
-  } else {
-    ShowChild(ChildAt(normalObj, stageMapCount), kStageEntryPin.Name());
-    ShowEntryOpen(ChildAt(normalObj, stageMapCount));
-  }
+  stageMapCount = ShowCollection(
+      normalObj,
+      currentClearStage == 2 ? DataCollection::EStageCollection::STAGE_2 : DataCollection::EStageCollection::STAGE_1,
+      &stageMapClear);
 }
 
 void PlayerScript::NotStageClear(engine::Node* normalObj) {
   using DataCollection::EStageCollection;
-  const EStageCollection collection = StageManager::GetInstance(GetWorld())->GSEStageCollection();
-  int count = 0;
-  if (collection == EStageCollection::STAGE_1)
-    count = _stageMap_0_Count;
-  else if (collection == EStageCollection::STAGE_2)
-    count = _stageMap_1_Count;
-  else
-    return;
-  ShowChild(ChildAt(normalObj, count), kStageEntryPin.Name());
-  ShowEntryOpen(ChildAt(normalObj, count));
+  // The list tells its collection by its page, so a caller may name either list.
+  const engine::Node* page = normalObj ? normalObj->Parent() : nullptr;
+  const bool second = page && page->name == kSecondPage.Name();
+  const EStageCollection collection = second ? EStageCollection::STAGE_2 : EStageCollection::STAGE_1;
+  const int next = ShowCollection(normalObj, collection, ClearList(collection).get());
+  (second ? _stageMap_1_Count : _stageMap_0_Count) = next;
 }
 
 void PlayerScript::StageUpdate(engine::Node* normalObj_0, engine::Node* normalObj_1) {
-  const auto showStars = [](engine::Node* list, int count, const std::shared_ptr<std::vector<int>>& stars) {
-    for (int i = 0; i < count; ++i) {
+  using DataCollection::EStageCollection;
+  // Every arrival on the map draws both collections from the stored lists: what is open, the
+  // pin on the next stage to play, and the best stars of every cleared stage.
+  _stageMap_0_Count = ShowCollection(normalObj_0, EStageCollection::STAGE_1, _stageMap_0_Clear_Normal.get());
+  _stageMap_1_Count = ShowCollection(normalObj_1, EStageCollection::STAGE_2, _stageMap_1_Clear_Normal.get());
+  const auto showStars = [](engine::Node* list, EStageCollection collection,
+                            const std::shared_ptr<std::vector<int>>& clear,
+                            const std::shared_ptr<std::vector<int>>& stars) {
+    for (int i = 0; i < StageCountOf(collection); ++i) {
       const int n = At(stars, i);
-      if (n < 1 || n > 3) continue;
+      const StageRow* row = FindStageRow(collection, i);
+      if (At(clear, i) != 1 || n < 1 || n > 3 || !row || !StageOpens(*row, clear.get())) continue;
       engine::Node* entry = ChildAt(list, i);
-      ShowEntryOpen(entry);
-      engine::Node* clear = entry ? entry->FindChild(kEntryStars.Name()) : nullptr;
+      engine::Node* shown = entry ? entry->FindChild(kEntryStars.Name()) : nullptr;
       for (int s = 0; s < n; ++s)
-        if (engine::Node* star = ChildAt(clear, s)) star->SetActive(true);
+        if (engine::Node* star = ChildAt(shown, s)) star->SetActive(true);
     }
   };
-  showStars(normalObj_0, _stageMap_0_Count, _stageMap_0_Clear_Normal_StarCount);
-  showStars(normalObj_1, _stageMap_1_Count, _stageMap_1_Clear_Normal_StarCount);
+  showStars(normalObj_0, EStageCollection::STAGE_1, _stageMap_0_Clear_Normal, _stageMap_0_Clear_Normal_StarCount);
+  showStars(normalObj_1, EStageCollection::STAGE_2, _stageMap_1_Clear_Normal, _stageMap_1_Clear_Normal_StarCount);
 
   const auto unlockPage = [](engine::Node* page) {
     ShowChild(page, kThirdPageLock.Name(), false);
@@ -340,8 +347,6 @@ void PlayerScript::StageUpdate(engine::Node* normalObj_0, engine::Node* normalOb
   showProgress(strip ? strip->FindChild(kThirdPage.Name()) : nullptr, kThirdPageStars);
   if (_starAllCount < kSecondCollectionStars) return;
   unlockPage(page1);
-  ShowEntryOpen(ChildAt(normalObj_1, _stageMap_1_Count));
-  ShowChild(ChildAt(normalObj_1, _stageMap_1_Count), kStageEntryPin.Name());
   if (_starAllCount < kThirdPageStars) return;
   unlockPage(strip ? strip->FindChild(kThirdPage.Name()) : nullptr);
 }

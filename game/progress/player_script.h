@@ -61,6 +61,8 @@ class PlayerScript : public engine::Component {
   engine::ComponentRef<engine::Text> _uiCanvasText;
   engine::ComponentRef<engine::Text> _uiCanvasBonusText;
   engine::ComponentRef<engine::Text> _optionCanvasMoneyText;
+  // Stage number of each collection's next stage to play (where the pin stands): its first open
+  // stage not cleared yet, or its stage count once all are cleared.
   int _stageMap_0_Count = 0;
   int _stageMap_1_Count = 0;
   engine::NodeRef _truckObj;
@@ -126,10 +128,10 @@ class PlayerScript : public engine::Component {
   void UICanvasFind();
 
   // --- stage map ------------------------------------------------------------------------
-  // Advances the pin and buttons after a clear of `nowStage` (an entry of `normalObj`).
+  // Redraws the pin and buttons after a clear of `nowStage` (`stageObj`, an entry of `normalObj`).
   void StageClear(int currentClearStage, engine::Node* stageObj, engine::Node* normalObj, int nowStage,
                   std::vector<int>& stageMapClear, std::vector<int>& stageMapClearStarCount, int& stageMapCount);
-  // Re-shows the pin and button of the current collection's next stage.
+  // Re-shows the pin and buttons of the collection whose list `normalObj` is.
   void NotStageClear(engine::Node* normalObj);
   // Buttons, stars and the star-total unlocks of both stage lists.
   void StageUpdate(engine::Node* normalObj_0, engine::Node* normalObj_1);
@@ -141,8 +143,15 @@ class PlayerScript : public engine::Component {
   // Stores the tutorial's done flag under "TUTORIALSAVE".
   void TutorialUpdateSave();
 
-  // The count-up of the result money label; a settlement chains up to three of these.
-  engine::Sequence Count(float target, float current);
+  // What a settlement's count-up still has to show after the stage money: the fever bonus, then
+  // the stars' multiple. The count-up works on its own copy, never on the earnings fields.
+  struct CountUp {
+    int stageMoney = 0;
+    int bonusMoney = 0;
+    int stars = 0;
+  };
+  // The count-up of the result money label to `target`; a settlement chains up to three of these.
+  engine::Sequence Count(float target, float current, CountUp rest);
 
   // The living player of this run (not a doomed duplicate); nullptr when there is none.
   [[nodiscard]] static PlayerScript* Find(engine::World& world);
@@ -152,6 +161,10 @@ class PlayerScript : public engine::Component {
 
  private:
   void InitStageUpdate();
+  [[nodiscard]] const std::shared_ptr<std::vector<int>>& ClearList(DataCollection::EStageCollection collection) const;
+  // Draws a collection's list from its clear list: open stages without their padlock, the pin on
+  // the next stage to play and on no other. Returns that stage's number.
+  int ShowCollection(engine::Node* list, DataCollection::EStageCollection collection, const std::vector<int>* clear);
   engine::Text* StageMoneyText();
   engine::Text* ResultMoneyText();
   engine::Node* TruckObj();

@@ -107,4 +107,22 @@ int StageCountOf(DataCollection::EStageCollection collection) {
   }
 }
 
+namespace {
+bool ClearedIn(const std::vector<int>* clear, int i) {
+  return clear && i >= 0 && i < static_cast<int>(clear->size()) && (*clear)[static_cast<std::size_t>(i)] == 1;
+}
+}  // namespace
+
+bool StageOpens(const StageRow& row, const std::vector<int>* clear) {
+  return !row.opensWhenCleared || ClearedIn(clear, *row.opensWhenCleared);
+}
+
+int NextStageToPlay(DataCollection::EStageCollection collection, const std::vector<int>* clear) {
+  const int stages = StageCountOf(collection);
+  for (int i = 0; i < stages; ++i)
+    if (const StageRow* row = FindStageRow(collection, i); row && StageOpens(*row, clear) && !ClearedIn(clear, i))
+      return i;
+  return stages;
+}
+
 }  // namespace game

@@ -42,4 +42,12 @@ inline constexpr std::size_t kStage2Count = 12;
 // The number of stages of a collection (0 for the score mode).
 [[nodiscard]] int StageCountOf(DataCollection::EStageCollection collection);
 
+// The unlock rule, the one every part of the game asks: whether `row` can be started with its
+// collection's clear list `clear` (1 = cleared; a missing list or entry counts as not cleared).
+[[nodiscard]] bool StageOpens(const StageRow& row, const std::vector<int>* clear);
+// The stage the map's pin marks in a collection: its lowest-numbered stage that is open and not
+// cleared yet, or the collection's stage count once every open stage is cleared. Clears need
+// not form a prefix (the thirteenth stage opens together with the twelfth).
+[[nodiscard]] int NextStageToPlay(DataCollection::EStageCollection collection, const std::vector<int>* clear);
+
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "game/core/ingredient_table.h"
 #include "game/core/shared_lookups.h"
 #include "game/core/stage_manager.h"
+#include "game/core/stage_phase.h"
 #include "game/progress/player_script.h"
 #include "game/shell/fade_in_out_manager.h"
 #include "game/shell/sound_manager.h"
@@ -208,7 +209,7 @@ void StageMap::StartStage(int guestNumber) {
   stage.GSAdvertismentStage(_advertismentStage);
   stage.GSInfinityMode(_infinityMode);
 
-  gameManager->GSReady(true);
+  BeginStage(world);
 }
 
 }  // namespace game

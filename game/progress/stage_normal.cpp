@@ -110,8 +110,7 @@ bool StageNormal::Unlocked(const StageRow& row) {
   if (!player) return false;
   const auto& list = row.collection == DataCollection::EStageCollection::STAGE_2 ? player->_stageMap_1_Clear_Normal
                                                                                  : player->_stageMap_0_Clear_Normal;
-  const int at = *row.opensWhenCleared;
-  return list && at < static_cast<int>(list->size()) && (*list)[static_cast<std::size_t>(at)] == 1;
+  return StageOpens(row, list.get());
 }
 
 }  // namespace game

@@ -36,18 +36,33 @@ void FadeInOut::SetAlpha(float alpha) {
   image->SetColor(engine::Color{0, 0, 0, static_cast<std::uint8_t>(std::lround(clamped * 255.0f))});
 }
 
-void FadeInOut::FadeIn() { StartSequence("FadeInOut.FadeIn", FadeSequence(false)); }
+void FadeInOut::FadeIn() { TakeOver(false); }
 
-void FadeInOut::FadeOut() { StartSequence("FadeInOut.FadeOut", FadeSequence(true)); }
+void FadeInOut::FadeOut() { TakeOver(true); }
+
+void FadeInOut::TakeOver(bool toBlack) {
+  // One fade at a time: the new one stops the running one and goes on from the opacity on
+  // screen, so the screen never jumps. A skip request made of the stopped fade, or left over
+  // from an earlier one, is dropped with it.
+  StopSequence(_running);
+  _skipFadeIn = false;
+  _skipFadeOut = false;
+  const engine::Image* image = _uiImage.Get();
+  const int from =
+      image ? static_cast<int>(std::lround(image->GetColor().a * kSteps / 255.0f)) : (toBlack ? 0 : kSteps);
+  // 0 when it ended in its first run: then there is nothing to stop later.
+  if (const engine::SequenceId id =
+          StartSequence(toBlack ? "FadeInOut.FadeOut" : "FadeInOut.FadeIn", FadeSequence(toBlack, from)))
+    _running = id;
+}
 
 void FadeInOut::FastSkipFadeIn() { SetAlpha(0.0f); }
 
 void FadeInOut::FastSkipFadeOut() { SetAlpha(1.0f); }
 
-engine::Sequence FadeInOut::FadeSequence(bool toBlack) {
+engine::Sequence FadeInOut::FadeSequence(bool toBlack, int from) {
   bool& skip = toBlack ? _skipFadeOut : _skipFadeIn;
-  for (int done = 0; done <= kSteps; ++done) {
-    const int step = toBlack ? done : kSteps - done;
+  for (int step = from; toBlack ? step <= kSteps : step >= 0; step += toBlack ? 1 : -1) {
     SetAlpha(static_cast<float>(step) / kSteps);
     if (skip) {
       skip = false;
@@ -56,6 +71,7 @@ engine::Sequence FadeInOut::FadeSequence(bool toBlack) {
     co_await engine::Wait{kStepSeconds};
   }
   SetAlpha(toBlack ? 1.0f : 0.0f);
+  _running = 0;
   (toBlack ? _fadeOutSuccess : _fadeInSuccess) = true;
   if (toBlack) RequestNextScene();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The black fade image's two timed fades. Each step lowers or raises the opacity by 0.01 and
-// waits 0.01 s (at least a frame), so a full fade takes about a hundred frames. The end of a
-// fade-out asks the scene changer for the scene the game manager's current scene calls for.
+// waits 0.01 s (at least a frame), so a full fade takes about a hundred frames. Only one fade
+// runs: a new one takes over from the opacity on screen. The end of a fade-out asks the scene
+// changer for the scene the game manager's current scene calls for.
 #include <string_view>
 
 #include "engine/scene/component.h"
@@ -29,9 +30,14 @@ class FadeInOut : public engine::Component {
   void SetAlpha(float alpha);
 
  private:
-  // The fade-out (to black, then the next scene) or the fade-in.
-  engine::Sequence FadeSequence(bool toBlack);
+  // Stops the running fade and starts the fade-out (`toBlack`) or the fade-in from the
+  // opacity shown.
+  void TakeOver(bool toBlack);
+  // The fade-out (to black, then the next scene) or the fade-in, from opacity `from` hundredths.
+  engine::Sequence FadeSequence(bool toBlack, int from);
   void RequestNextScene();
+
+  engine::SequenceId _running = 0;  // the fade under way; 0 when none
 };
 
 }  // namespace game

@@ -186,10 +186,39 @@ TEST(GimmickTricks, TwoDecoysOnOneSpotNeedTwoPresses) {
   const int layer = picking._assemblyOrderLayer;
   engine::Node* gimmickEmpty = k.world->Find("GimmickEmpty");
   for (std::size_t press = 1; press <= 2; ++press) {
-    ASSERT_TRUE(decoys.back()->FindChild("Open")->GetComponent<engine::Button>()->Click());
+    ASSERT_TRUE(k.Decoys().back()->FindChild("Open")->GetComponent<engine::Button>()->Click());
     EXPECT_EQ(k.Decoys().size(), 2 - press);
     EXPECT_EQ(gimmickEmpty->ChildCount(), press);
     EXPECT_EQ(picking._assemblyOrderLayer, layer + static_cast<int>(press)) << "each press adds a piece";
+  }
+}
+
+// Decoys of one topping laid on different barrels: a tap, or the key of the barrel under it,
+// takes away the decoy pressed and leaves the others where they lie.
+TEST(GimmickTricks, APressedDecoyIsTheOneThatGoes) {
+  struct Case {
+    const char* how;
+    int pressed;  // which of the two decoys
+    bool byKey;   // the barrel's key (1..6) instead of a tap
+  } cases[] = {{"tap on the second", 1, false}, {"tap on the first", 0, false}, {"key under the second", 1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    Kitchen k({L, P, C});
+    k.world->Find("GuestManager")->GetComponent<game::GuestManager>()->_nowGuest = true;
+    IngredientGimmickScript& t = k.Tricks();
+    engine::Node* laid[] = {
+        t.CreateIngredientGimmickButton("Cheese", t._ingredientButtonObj[0].Get()->WorldPosition()),
+        t.CreateIngredientGimmickButton("Cheese", t._ingredientButtonObj[1].Get()->WorldPosition())};
+    k.Run(1);  // the decoys bind their buttons on their first frame
+    if (c.byKey) {
+      k.input.KeyDown('1' + c.pressed);  // the row's first barrels stand in slots 1 and 2
+      k.Run(1);
+      k.input.ClearFrameEvents();
+    } else {
+      ASSERT_TRUE(laid[c.pressed]->FindChild("Open")->GetComponent<engine::Button>()->Click());
+    }
+    EXPECT_EQ(k.Decoys(), std::vector<engine::Node*>{laid[1 - c.pressed]});
+    EXPECT_EQ(laid[c.pressed]->Parent(), k.world->Find("GimmickEmpty"));
   }
 }
 

@@ -1,13 +1,16 @@
 // The guest line: orders, patience, fever, departures and the line moving up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <numbers>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/draw/sprite_renderer.h"
 #include "engine/resources/resources.h"
 #include "engine/runtime/engine_types.h"
 #include "engine/scene/node.h"
@@ -64,6 +67,14 @@ class GuestsTest : public ::testing::Test {
   void Run(int frames) {
     for (int i = 0; i < frames; ++i) world.RunFrame(kFrame);
   }
+  // Every sprite drawn for a guest, its looks and what they hold.
+  static std::vector<const engine::SpriteRenderer*> Sprites(const Node& node) {
+    std::vector<const engine::SpriteRenderer*> out;
+    if (const auto* sprite = node.GetComponent<engine::SpriteRenderer>()) out.push_back(sprite);
+    for (const auto& child : node.Children())
+      for (const engine::SpriteRenderer* s : Sprites(*child)) out.push_back(s);
+    return out;
+  }
   GuestScript& Guest(int i) {
     return *queue->GetNode().Child(static_cast<std::size_t>(i))->GetComponent<GuestScript>();
   }
@@ -100,30 +111,59 @@ TEST_F(GuestsTest, AnOrderMayRepeatAnIngredient) {
   for (std::size_t i = 1; i < 4; ++i) EXPECT_EQ(burger->Child(i)->name, "Patty");
 }
 
-TEST_F(GuestsTest, FeverNeedsThreeGuestsWithMoreThanTenSecondsLeft) {
+// Guests have 30 s of patience (60 s in Relaxed mode, which changes nothing else: a guest counts
+// by the time it waited, so the threshold moves up by the extra 30 s).
+TEST_F(GuestsTest, FeverNeedsThreeGuestsWithMoreThanTenSecondsLeftBeforeTheLastGuest) {
   struct Case {
+    const char* name;
+    bool relaxed;
     float patience[3];
-    int lastGuestAt;  // SM _nowGuest when the third guest is served
+    int thirdAt;   // queue index of the third guest, at the counter
+    int departed;  // SM _nowGuest then: guests fully gone, which lags while one still leaves
     bool fever;
   };
   const Case cases[] = {
-      {{12.0f, 11.0f, 10.5f}, 1, true},
-      {{12.0f, 10.0f, 11.0f}, 1, false},  // exactly ten seconds does not count
-      {{12.0f, 11.0f, 10.5f}, 4, false},  // the third is the stage's last guest
+      {"three quick guests", false, {12.0f, 11.0f, 10.5f}, 2, 2, true},
+      {"exactly ten seconds does not count", false, {12.0f, 10.0f, 11.0f}, 2, 2, false},
+      {"the third is the stage's last guest", false, {12.0f, 11.0f, 10.5f}, 4, 4, false},
+      {"the last guest, the one before it still leaving", false, {12.0f, 11.0f, 10.5f}, 4, 3, false},
+      {"the fourth guest, the one before it still leaving", false, {12.0f, 11.0f, 10.5f}, 3, 2, true},
+      {"relaxed, as quick", true, {42.0f, 41.0f, 40.5f}, 2, 2, true},
+      {"relaxed, waited twenty seconds", true, {42.0f, 40.0f, 41.0f}, 2, 2, false},
+      {"relaxed, waited longer than twenty seconds", true, {25.0f, 22.0f, 21.0f}, 2, 2, false},
   };
   sm->_feverStageM = true;
   GuestManager& line = StartLine(5);
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gm->_relaxedMode = c.relaxed;
     line.FeverCount(0);
     line.Fever(false);
     for (int i = 0; i < 3; ++i) {
-      sm->_nowGuest = i < 2 ? 0 : c.lastGuestAt;
+      line._nextGuest = c.thirdAt - 2 + i;
+      sm->_nowGuest = i < 2 ? line._nextGuest : c.departed;
       line.FeverStartCheck(c.patience[i]);
     }
-    EXPECT_EQ(line.Fever(), c.fever) << c.patience[1] << " / " << c.lastGuestAt;
+    EXPECT_EQ(line.Fever(), c.fever);
     if (c.fever) {
       EXPECT_FLOAT_EQ(line.FeverTimes(), GuestManager::kFeverSeconds);
     }
+  }
+}
+
+// However long the line, a fever guest at the counter is drawn over every waiting guest.
+TEST_F(GuestsTest, FeverGuestsAreDrawnOverTheWholeLine) {
+  for (const int guests : {5, 200}) {
+    SCOPED_TRACE(guests);
+    GuestManager& line = StartLine(guests);
+    int lineTop = std::numeric_limits<int>::min();
+    for (const auto& guest : line.GetNode().Children())
+      for (const engine::SpriteRenderer* sprite : Sprites(*guest)) lineTop = std::max(lineTop, sprite->OrderInLayer());
+    Node* fever = line.GuestFeverCreate();
+    ASSERT_NE(fever, nullptr);
+    for (const engine::SpriteRenderer* sprite : Sprites(*fever)) EXPECT_GT(sprite->OrderInLayer(), lineTop);
+    world.Find("GuestManager")->Destroy();
+    Run(1);
   }
 }
 

@@ -15,6 +15,7 @@
 #include "engine/scene/type_registry.h"
 #include "engine/scene/world.h"
 #include "engine/settings/settings_store.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -214,6 +215,54 @@ TEST_F(MapTest, TwoQuickRightPressesGlideToTheSecondPageAndItOpensThereAgain) {
   EXPECT_FALSE(Map()._isScroll);
   EXPECT_FLOAT_EQ(StripX(), start - 2.0f * game::DragSnapper::kPageSpacing);
   EXPECT_FALSE(Shown("StageCanvas/Right"));
+}
+
+// The first collection's entries as the player finds them: every padlock, pin and star on the
+// map says what a tap on that stage does. The thirteenth stage opens together with the twelfth,
+// and the fourteenth opens after the thirteenth, whether or not the twelfth is cleared.
+TEST_F(MapTest, TheMapShowsWhatEachStageTapDoesAsTheUnlockRulesStandNotAsAPrefix) {
+  constexpr int kStages = 15;
+  struct Case {
+    const char* name;
+    std::set<int> cleared;  // stage numbers, each cleared with two stars
+    int pin;
+    std::set<int> open;  // from stage 11 on (every earlier one is cleared and open)
+  } cases[] = {
+      {"eleven cleared", {}, 11, {11, 12}},
+      {"the thirteenth cleared before the twelfth", {12}, 11, {11, 12, 13}},
+      {"every stage cleared", {11, 12, 13, 14}, -1, {11, 12, 13, 14}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    game::GameManager& gm = *game::GameManager::GetInstance(rig->world);
+    gm._scene = game::DataCollection::EChangeScene::STAGEMAP;  // the first arrival draws the stars
+    for (int i = 0; i < kStages; ++i) {
+      const bool cleared = i < 11 || c.cleared.count(i) > 0;
+      (*gm._playerStageMap_0_Clear_NormalSave)[static_cast<std::size_t>(i)] = cleared ? 1 : 0;
+      (*gm._playerStageMap_0_Clear_Normal_StarCountSave)[static_cast<std::size_t>(i)] = cleared ? 2 : 0;
+    }
+    Load();
+    Frame();
+    const std::string list = std::string(kList) + "/StageMap_0/Normal/";
+    for (int i = 0; i < kStages; ++i) {
+      SCOPED_TRACE(i + 1);
+      const std::string entry = list + "StageN" + std::to_string(i + 1);
+      const bool open = i < 11 || c.open.count(i) > 0;
+      const bool cleared = i < 11 || c.cleared.count(i) > 0;
+      EXPECT_EQ(Shown(entry + "/Base/Lock"), !open);
+      EXPECT_EQ(Shown(entry + "/ButtonClear"), open);
+      EXPECT_EQ(Shown(entry + "/Pin"), i == c.pin);
+      EXPECT_EQ(Shown(entry + "/Clear/Star_1"), cleared);
+      EXPECT_FALSE(Shown(entry + "/Clear/Star_2"));
+      // A tap lands on the clear button where it shows, else on the locked base.
+      const std::string panel = "Option Canvas/StageOption/Normal/Panel_" + std::to_string(i + 1);
+      Node& tapped = At(entry + (open ? "/ButtonClear" : "/Base"));
+      EXPECT_TRUE(tapped.GetComponent<engine::Button>()->Click());
+      EXPECT_EQ(Shown(panel), open) << "a padlocked stage opens nothing, an open one its panel";
+      At(panel).SetActive(false);
+    }
+  }
 }
 
 TEST_F(MapTest, SkyAndTileTurnATenthOfADegreeAFrameAndWrapAtAFullTurn) {

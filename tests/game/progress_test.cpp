@@ -309,6 +309,7 @@ TEST_F(ProgressTest, MapShowsClearedStagesStarsAndTheFrontierPin) {
   EXPECT_TRUE(Shown(list0->Child(3), "Pin"));
 
   // The last stage of the second collection has no next entry to mark.
+  for (int i = 0; i < 11; ++i) (*player._stageMap_1_Clear_Normal)[static_cast<std::size_t>(i)] = 1;
   player._stageMap_1_Count = 11;
   player.StageClear(2, list1->Child(11), list1, 11, *player._stageMap_1_Clear_Normal,
                     *player._stageMap_1_Clear_Normal_StarCount, player._stageMap_1_Count);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -165,6 +166,7 @@ TEST_F(ShellTest, FadeInTakesAboutAHundredFramesUnlessSkipped) {
 
   // A skip request ends the running fade-in at its next step.
   Fade()._fadeInSuccess = false;
+  Fade().FastSkipFadeOut();  // black, as a fade-out leaves the screen
   fades.FadeInStart();
   Step(10);
   EXPECT_GT(FadeAlpha(), 200);
@@ -180,17 +182,54 @@ TEST_F(ShellTest, FadeInTakesAboutAHundredFramesUnlessSkipped) {
   EXPECT_FALSE(Gm()._fadeAction);
 }
 
+// A fade started while another runs takes over from the opacity on screen: the screen never
+// jumps back to black or to bright, and only one fade is left running. START on the map during
+// its fade-in, or RETRY on the result panel (whose map fade-in meets the next stage's fade-out).
+TEST_F(ShellTest, ANewFadeTakesOverFromTheOpacityShown) {
+  struct Case {
+    const char* name;
+    bool firstToBlack;
+    int framesBefore;
+  } cases[] = {{"fade-out during a fade-in", false, 30}, {"fade-in during a fade-out", true, 30}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open("StageMapScene");
+    game::FadeInOutManager& fades = *game::FadeInOutManager::GetInstance(*world_);
+    Step();
+    Gm()._scene = EChangeScene::GAME;  // a finished fade-out leaves for the map, out of the way
+    Gm()._fadeAction = true;
+    c.firstToBlack ? fades.FadeOutStart() : fades.FadeInStart();
+    Step(c.framesBefore);
+    int shown = FadeAlpha();
+    ASSERT_GT(shown, 20);
+    ASSERT_LT(shown, 235);
+    c.firstToBlack ? fades.FadeInStart() : fades.FadeOutStart();
+    EXPECT_EQ(Running("FadeInOut.FadeIn") + Running("FadeInOut.FadeOut"), 1);
+    const int end = c.firstToBlack ? 0 : 255;
+    for (int frame = 0; frame < 110 && shown != end; ++frame) {
+      Step();
+      const int now = FadeAlpha();
+      if (c.firstToBlack)
+        EXPECT_LE(now, shown) << "frame " << frame;
+      else
+        EXPECT_GE(now, shown) << "frame " << frame;
+      EXPECT_LE(std::abs(now - shown), 4) << "frame " << frame << ": one step a frame";
+      shown = now;
+    }
+    EXPECT_EQ(shown, end);
+  }
+}
+
 TEST_F(ShellTest, TitleStartButtonFadesOutOnceAndLoadsTheMapAfterPreloading) {
   Open("Title");
-  Step();
+  (void)Fade();
+  Step();  // the title's first frame starts its fade-in
   Gm().TitleSceneStartButton();
   Gm().TitleSceneStartButton();
   EXPECT_EQ(Running("FadeInOut.FadeOut"), 1);
-  EXPECT_TRUE(Fade()._skipFadeIn) << "the unfinished fade-in is asked to end";
+  EXPECT_EQ(Running("FadeInOut.FadeIn"), 0) << "the fade-out takes over from the unfinished fade-in";
+  // From nearly black it is short: the map is there well before a whole fade's hundred frames.
   Step(50);
-  EXPECT_FALSE(Fade()._fadeOutSuccess);
-  EXPECT_EQ(world_->ActiveSceneName(), "Title");
-  Step(60);
   EXPECT_EQ(world_->ActiveSceneName(), "StageMapScene");
   EXPECT_EQ(Gm()._scene, EChangeScene::STAGEMAP);
   EXPECT_EQ(game::ResourceManager::GetInstance(*world_)->_audioCliplist.count("Sound/BackgroundSound/Quenrodel"), 1u);
