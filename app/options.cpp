@@ -86,6 +86,7 @@ struct CommandLine {
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
         ->check(Check([](const std::string& t) { return ParseStageTarget(t).has_value(); },
                       "1-1..1-15, 2-1..2-12 or score"));
+    app.add_flag("--verbose", o.verbose, "also write the info lines to standard error");
     app.add_option("--bot-mistakes", o.botMistakes, "the bot presses a wrong or extra ingredient with chance P (0..1)")
         ->type_name("P")
         ->check(Check(IsChance, "a chance from 0 to 1"));

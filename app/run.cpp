@@ -1,6 +1,7 @@
 #include "app/run.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <optional>
 #include <ostream>
 #include <utility>
@@ -50,6 +51,18 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& progr
     return 2;
   }
   const Options& o = parsed.options;
+  // Standard error shows warnings and errors; the info lines only when asked, by --verbose or
+  // BUNSTACK_LOG_LEVEL (info, warning or error). The log viewer keeps them all.
+  engine::LogLevel least = engine::LogLevel::Warning;
+  if (const char* named = std::getenv(kLogLevelVariable); named != nullptr && *named != '\0') {
+    if (const auto level = engine::Log::LevelNamed(named))
+      least = *level;
+    else
+      err << "bunstack: " << kLogLevelVariable << "=" << named
+          << " is not a log level (info, warning or error); showing warnings and errors\n";
+  }
+  if (o.verbose) least = engine::LogLevel::Info;
+  engine::Log::SetEchoLevel(least);
   // Before SDL starts, which would otherwise keep the signals for itself.
   engine::CatchStopSignals();
   if (o.help) {

@@ -445,3 +445,33 @@ TEST_F(ProgramTest, AVirtualGamepadPlaysTheFirstStage) {
   EXPECT_EQ(a[41]["active"], false);
   EXPECT_TRUE(a[42].contains("error"));
 }
+
+namespace {
+
+// A plain start writes no info lines to standard error; --verbose or BUNSTACK_LOG_LEVEL asks
+// for them, and a level the game does not know is named back.
+TEST_F(ProgramTest, StartUpWritesInfoLinesOnlyWhenAsked) {
+  const std::string run = Headless() + " --frames 2 --seed 5";
+  const std::string program = BUNSTACK_BINARY;
+  const struct {
+    std::string env, flags;
+    bool info;
+    const char* also;
+  } cases[] = {
+      {"", "", false, ""},
+      {"", " --verbose", true, ""},
+      {"BUNSTACK_LOG_LEVEL=info ", "", true, ""},
+      {"BUNSTACK_LOG_LEVEL=Error ", "", false, ""},
+      {"BUNSTACK_LOG_LEVEL=loud ", "", false, "BUNSTACK_LOG_LEVEL=loud is not a log level"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.env + c.flags);
+    ASSERT_EQ(RunAs(c.env + program, run + c.flags).status, 0) << Stderr();
+    const std::string err = Stderr();
+    EXPECT_EQ(err.find("[info]") != std::string::npos, c.info) << err;
+    EXPECT_EQ(err.find("[info] Seed 5 ") != std::string::npos, c.info) << err;
+    EXPECT_NE(err.find(c.also), std::string::npos) << err;
+  }
+}
+
+}  // namespace
