@@ -12,6 +12,8 @@ PACKAGES=(
   desktop-file-utils appstream dpkg-dev file man-db imagemagick lintian
   # scripts/durability-test: reads the saved progress after each kill
   sqlite3
+  # the fullscreen test: a virtual X display without a window manager
+  xvfb xauth xfonts-base
   "$@"  # more on request: ./dev.sh test and lint add clang and its sanitizer/fuzzer runtimes
         # (clang libclang-rt-14-dev), ./dev.sh format clang-format, ./dev.sh lint clang-tidy
 )
