@@ -2,8 +2,9 @@
 // The game's persistent settings: small int and string values by key, in an SQLite file in the
 // player's data folder. Every write is durable when it returns (WAL, synchronous=FULL, one
 // transaction per write unless a batch is open), so a crash or power cut never loses a saved
-// setting. A second copy of the game on the same file waits its turn instead of corrupting it.
-// A damaged file is moved aside (kept) and the store starts with whatever could still be read
+// setting. While another program holds the file's write lock, a write waits a few milliseconds
+// at most and then fails as busy, so a save never freezes the game; nothing is corrupted. A
+// damaged file is kept aside as found and the store starts with whatever could still be read
 // from it.
 // Cost: a read is one cached indexed SELECT (microseconds); a write is a transaction with an
 // fsync (around a millisecond on an SSD); a batch pays one fsync for all its writes.
@@ -51,6 +52,7 @@ class SettingsStore {
   struct WriteOutcome {
     bool ok = true;
     bool diskFull = false;  // the disk (or the file-size limit) refused the write
+    bool busy = false;      // another program held the file's write lock: worth trying again soon
     std::string error;      // SQLite's words, for log lines; empty when ok
   };
 
