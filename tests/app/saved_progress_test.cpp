@@ -133,12 +133,21 @@ TEST_F(SavedProgressProgramTest, AnUnusableDataFolderIsExplainedInAPlainSentence
   if (!CanMount())
     GTEST_SKIP() << "cannot mount a tmpfs here (needs root): the read-only and full-disk cases are skipped";
   fs::create_directories(data);
+  // A healthy save file, as a first run leaves it.
+  const fs::path seed = dir / "seed";
+  ASSERT_EQ(Shell(Game("--headless --frames 5 --data-dir " + seed.string())), 0) << Stderr();
+  const std::string readOnlyFile = "cp " + (seed / "settings.db").string() +
+                                   " $D/settings.db && mount --bind $D/settings.db $D/settings.db && "
+                                   "mount -o remount,bind,ro $D/settings.db";
   const struct {
     const char* name;
     const char* mount;    // options of the tmpfs mounted on the data folder
-    const char* prepare;  // run inside it before the game starts
+    std::string prepare;  // run inside it before the game starts
     std::string sentence;
   } cases[] = {
+      {"read-only save file in a writable folder", "size=256k", readOnlyFile,
+       "The save file " + (data / "settings.db").string() +
+           " is read-only, so Bunstack cannot keep your progress in it. Make it writable"},
       {"read-only", "ro,size=64k", "true",
        "The data folder " + data.string() +
            " is read-only, so Bunstack cannot keep your progress there. Make it writable"},
