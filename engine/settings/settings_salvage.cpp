@@ -87,16 +87,19 @@ struct Rows {
   }
 };
 
+enum class ScanEnd { NotRun, Stopped, Done };
+
 // Appends what `sql` yields until its first error or its end. Columns from `first`: key, kind,
 // int_value, text_value; a rowid before them when `first` is 1.
-void Scan(sqlite3* db, const char* sql, int first, std::optional<sqlite3_int64> above, Rows& out) {
+ScanEnd Scan(sqlite3* db, const char* sql, int first, std::optional<sqlite3_int64> above, Rows& out) {
   sqlite3_stmt* raw = nullptr;
-  if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) return;
+  if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) return ScanEnd::NotRun;
   SqliteStatement statement(raw);
   if (above) sqlite3_bind_int64(raw, 1, *above);
   int remaining = kChecksPerPass;
   sqlite3_progress_handler(db, kStepsPerCheck, &StopWhenSpent, &remaining);
-  while (sqlite3_step(raw) == SQLITE_ROW) {
+  int rc = SQLITE_ROW;
+  while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
     if (sqlite3_column_type(raw, first) == SQLITE_NULL || sqlite3_column_type(raw, first + 1) == SQLITE_NULL) continue;
     Row row;
     row.rowid = first == 1 ? sqlite3_column_int64(raw, 0) : 0;
@@ -109,17 +112,21 @@ void Scan(sqlite3* db, const char* sql, int first, std::optional<sqlite3_int64> 
     if (!copied) break;  // out of memory: what is read so far stands
   }
   sqlite3_progress_handler(db, 0, nullptr, nullptr);
+  return rc == SQLITE_DONE ? ScanEnd::Done : ScanEnd::Stopped;
 }
 
 // Whatever the reader's plan, then the table itself in rowid order until the first unreadable
 // page, then backwards from the end, so rows behind a damaged page are kept too. The key index
 // may be the damaged part, hence NOT INDEXED; a table without rowids (or a view) gets the first
-// pass only.
-void ReadRows(sqlite3* db, Rows& out) {
-  Scan(db, "SELECT key, kind, int_value, text_value FROM settings", 0, std::nullopt, out);
+// pass only. True when the table (or view) was read to its end without an error: then no other
+// reading of the file can find more.
+bool ReadRows(sqlite3* db, Rows& out) {
+  const ScanEnd planned = Scan(db, "SELECT key, kind, int_value, text_value FROM settings", 0, std::nullopt, out);
   const std::size_t forwardStart = out.list.size();
-  Scan(db, "SELECT rowid, key, kind, int_value, text_value FROM settings NOT INDEXED ORDER BY rowid", 1, std::nullopt,
-       out);
+  const ScanEnd walked = Scan(
+      db, "SELECT rowid, key, kind, int_value, text_value FROM settings NOT INDEXED ORDER BY rowid", 1, std::nullopt, out);
+  if (walked == ScanEnd::Done) return true;
+  if (walked == ScanEnd::NotRun) return planned == ScanEnd::Done;
   const sqlite3_int64 last = out.list.size() > forwardStart ? out.list.back().rowid : 0;
   const std::size_t tailStart = out.list.size();
   Scan(db,
@@ -127,6 +134,7 @@ void ReadRows(sqlite3* db, Rows& out) {
        "ORDER BY rowid DESC",
        1, last, out);
   std::reverse(out.list.begin() + static_cast<std::ptrdiff_t>(tailStart), out.list.end());
+  return false;
 }
 
 SqliteDb EmptyStore() {
@@ -169,9 +177,11 @@ SalvagedSettings Store(const Rows& rows) {
   return out;
 }
 
-// One reading of the bytes `main` (with the damaged file's companions as found).
+// One reading of the bytes `main` (with the damaged file's companions as found); `complete` is
+// set when it read the whole table.
 SalvagedSettings ReadVariant(const fs::path& scratch, const std::string& main,
-                             const std::vector<std::pair<const char*, std::string>>& companions) {
+                             const std::vector<std::pair<const char*, std::string>>& companions, bool& complete) {
+  complete = false;
   RemoveCompanions(scratch);
   bool written = WriteWhole(scratch, main);
   for (const auto& [suffix, bytes] : companions) written = written && WriteWhole(WithSuffix(scratch, suffix), bytes);
@@ -187,7 +197,7 @@ SalvagedSettings ReadVariant(const fs::path& scratch, const std::string& main,
         // Lets SQLite read a file whose header claims more pages than it has, and a schema with
         // a damaged entry.
         sqlite3_exec(raw, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
-        ReadRows(raw, rows);
+        complete = ReadRows(raw, rows);
       }
     }
     out = Store(rows);
@@ -208,15 +218,16 @@ SalvagedSettings SalvageSettings(const fs::path& damaged, const fs::path& scratc
     if (auto bytes = ReadWhole(WithSuffix(damaged, suffix))) companions.emplace_back(suffix, std::move(*bytes));
   }
 
-  SalvagedSettings best = ReadVariant(scratch, main, companions);
-  if (main.size() < kHeaderSize) return best.rows ? std::move(best) : Store(Rows());
+  bool complete = false;
+  SalvagedSettings best = ReadVariant(scratch, main, companions, complete);
+  if (complete || main.size() < kHeaderSize) return best.rows ? std::move(best) : Store(Rows());
   std::vector<std::uint32_t> sizes(kPageSizes.begin(), kPageSizes.end());
   std::uint32_t stated = GetBigEndian(main, 16, 2);
   if (stated == 1) stated = 65536;
   if (const auto at = std::find(sizes.begin(), sizes.end(), stated); at != sizes.end()) std::rotate(sizes.begin(), at, at + 1);
   const bool hasWal = !companions.empty() && companions.front().first == std::string_view("-wal");
   for (const std::uint32_t pageSize : sizes) {
-    SalvagedSettings candidate = ReadVariant(scratch, Mended(main, pageSize, hasWal), companions);
+    SalvagedSettings candidate = ReadVariant(scratch, Mended(main, pageSize, hasWal), companions, complete);
     if (candidate.rows && (!best.rows || candidate.keys > best.keys)) best = std::move(candidate);
   }
   return best.rows ? std::move(best) : Store(Rows());

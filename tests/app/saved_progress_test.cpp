@@ -239,22 +239,24 @@ std::map<std::string, int> SavedInts(const fs::path& file) {
   return out;
 }
 
-// A start that recovers a damaged save, killed at each step that makes something durable or
-// renames something in the data folder (a preloaded shim counts the calls): whatever the kill leaves, the next
-// start holds every row, and a run that is not killed ends normally.
+// A start that recovers a damaged save, stopped at each step that makes something durable or
+// renames something in the data folder (a preloaded shim counts the calls), by a kill or by a
+// power cut that loses every write not yet synced: whatever the stop leaves, the next start holds
+// every row, and a run that is not stopped ends normally.
 TEST_F(SavedProgressProgramTest, ARecoveryKilledAtAnyStepLosesNoRow) {
   const std::map<std::string, int> kRows = {{"K0", 0},    {"K1", 1000}, {"K2", 2000}, {"K3", 3000}, {"K4", 4000},
                                             {"K5", 5000}, {"K6", 6000}, {"K7", 7000}, {"K8", 8000}, {"K9", 9000}};
-  for (const bool inLog : {false, true}) {
-    SCOPED_TRACE(inLog ? "rows in the log" : "header cut short");
+  for (const auto& [inLog, how] : {std::pair{false, "kill"}, std::pair{true, "kill"}, std::pair{false, "power"},
+                                    std::pair{true, "power"}}) {
+    SCOPED_TRACE(std::string(inLog ? "rows in the log, " : "header cut short, ") + how);
     int kills = 0;
     for (int step = 1; step < 200; ++step) {
       SCOPED_TRACE("killed at step " + std::to_string(step));
       fs::remove_all(data);
       fs::create_directories(data);
       MakeDamagedSave(data / "settings.db", inLog);
-      const int raw = std::system(("BUNSTACK_KILL_AT_STEP=" + std::to_string(step) + " BUNSTACK_KILL_UNDER=" +
-                                   data.string() + " LD_PRELOAD=" +
+      const int raw = std::system(("BUNSTACK_KILL_AT_STEP=" + std::to_string(step) + " BUNSTACK_KILL_AS=" + how +
+                                   " BUNSTACK_KILL_UNDER=" + data.string() + " LD_PRELOAD=" +
                                    BUNSTACK_KILL_AT_STEP + " ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\" " +
                                    Game("--headless --frames 5 --data-dir " + data.string()) + " 2>" +
                                    (dir / "stderr.txt").string())
@@ -269,7 +271,7 @@ TEST_F(SavedProgressProgramTest, ARecoveryKilledAtAnyStepLosesNoRow) {
       ASSERT_EQ(Shell(Game("--headless --frames 1 --data-dir " + data.string())), 0) << Stderr();
       ASSERT_EQ(SavedInts(data / "settings.db"), kRows);
     }
-    std::printf("%s: killed at %d steps\n", inLog ? "rows in the log" : "header cut short", kills);
+    std::printf("%s, %s: stopped at %d steps\n", inLog ? "rows in the log" : "header cut short", how, kills);
     EXPECT_GE(kills, 6) << "the recovery's own steps were reached";
   }
 }
