@@ -25,8 +25,9 @@ constexpr int kChecks = 20000;  // the same bound the salvage puts on each of it
 
 int StopWhenSpent(void* remaining) { return --*static_cast<int*>(remaining) <= 0 ? 1 : 0; }
 
-// The distinct keys a plain read of `file` yields before its first error (rows with no key or
-// kind do not count: no settings table holds them). Nothing when the read ran out of steps.
+// The distinct keys a plain read of `file` (every column of each row) yields before its first
+// error; rows with no key or kind do not count (no settings table holds them). Nothing when the
+// read ran out of steps.
 std::optional<std::size_t> PlainReadKeys(const fs::path& file) {
   sqlite3* db = nullptr;
   std::set<std::string> keys;
@@ -34,7 +35,7 @@ std::optional<std::size_t> PlainReadKeys(const fs::path& file) {
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     sqlite3_progress_handler(db, kStepsPerCheck, &StopWhenSpent, &remaining);
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT key, kind FROM settings", -1, &statement, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "SELECT key, kind, int_value, text_value FROM settings", -1, &statement, nullptr) == SQLITE_OK) {
       while (sqlite3_step(statement) == SQLITE_ROW) {
         if (sqlite3_column_type(statement, 0) == SQLITE_NULL || sqlite3_column_type(statement, 1) == SQLITE_NULL)
           continue;
