@@ -35,7 +35,8 @@ std::optional<std::size_t> PlainReadKeys(const fs::path& file) {
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     sqlite3_progress_handler(db, kStepsPerCheck, &StopWhenSpent, &remaining);
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT key, kind, int_value, text_value FROM settings", -1, &statement, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "SELECT key, kind, int_value, text_value FROM settings", -1, &statement, nullptr) ==
+        SQLITE_OK) {
       while (sqlite3_step(statement) == SQLITE_ROW) {
         if (sqlite3_column_type(statement, 0) == SQLITE_NULL || sqlite3_column_type(statement, 1) == SQLITE_NULL)
           continue;

@@ -27,7 +27,8 @@ bool NameIsFree(const fs::path& candidate) {
 }
 
 bool SameFile(const fs::path& a, const fs::path& b) {
-  struct stat sa {}, sb{};
+  struct stat sa {
+  }, sb{};
   return ::lstat(a.c_str(), &sa) == 0 && ::lstat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
          sa.st_ino == sb.st_ino;
 }
@@ -131,7 +132,8 @@ std::optional<fs::path> KeepDamagedCopy(const fs::path& file, std::string& error
 
 CompanionsPresent PresentCompanions(const fs::path& file) {
   CompanionsPresent present{};
-  for (std::size_t i = 0; i < kCompanionSuffixes.size(); ++i) present[i] = Exists(WithSuffix(file, kCompanionSuffixes[i]));
+  for (std::size_t i = 0; i < kCompanionSuffixes.size(); ++i)
+    present[i] = Exists(WithSuffix(file, kCompanionSuffixes[i]));
   return present;
 }
 

@@ -46,7 +46,8 @@ bool WriteNewFile(const fs::path& target, sqlite3* rows, std::string& error) {
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(target.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   SqliteDb db(raw);
-  if (rc == SQLITE_OK) rc = sqlite3_exec(raw, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_exec(raw, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) {
     sqlite3_backup* backup = sqlite3_backup_init(raw, "main", rows, "main");
     if (backup == nullptr) {

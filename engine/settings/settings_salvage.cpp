@@ -48,7 +48,8 @@ void PutBigEndian(std::string& bytes, std::size_t at, std::uint32_t value, int w
 
 std::uint32_t GetBigEndian(const std::string& bytes, std::size_t at, int width) {
   std::uint32_t value = 0;
-  for (int i = 0; i < width; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+  for (int i = 0; i < width; ++i)
+    value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
   return value;
 }
 
@@ -123,8 +124,9 @@ ScanEnd Scan(sqlite3* db, const char* sql, int first, std::optional<sqlite3_int6
 bool ReadRows(sqlite3* db, Rows& out) {
   const ScanEnd planned = Scan(db, "SELECT key, kind, int_value, text_value FROM settings", 0, std::nullopt, out);
   const std::size_t forwardStart = out.list.size();
-  const ScanEnd walked = Scan(
-      db, "SELECT rowid, key, kind, int_value, text_value FROM settings NOT INDEXED ORDER BY rowid", 1, std::nullopt, out);
+  const ScanEnd walked =
+      Scan(db, "SELECT rowid, key, kind, int_value, text_value FROM settings NOT INDEXED ORDER BY rowid", 1,
+           std::nullopt, out);
   if (walked == ScanEnd::Done) return true;
   if (walked == ScanEnd::NotRun) return planned == ScanEnd::Done;
   const sqlite3_int64 last = out.list.size() > forwardStart ? out.list.back().rowid : 0;
@@ -142,8 +144,8 @@ SqliteDb EmptyStore() {
   const int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   SqliteDb db(raw);
   if (rc != SQLITE_OK) return nullptr;
-  const std::string schema = std::string(kSettingsTableSql) +
-                             "; PRAGMA user_version = " + std::to_string(SettingsConnection::kSchemaVersion);
+  const std::string schema =
+      std::string(kSettingsTableSql) + "; PRAGMA user_version = " + std::to_string(SettingsConnection::kSchemaVersion);
   if (sqlite3_exec(raw, schema.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return nullptr;
   return db;
 }
@@ -224,7 +226,8 @@ SalvagedSettings SalvageSettings(const fs::path& damaged, const fs::path& scratc
   std::vector<std::uint32_t> sizes(kPageSizes.begin(), kPageSizes.end());
   std::uint32_t stated = GetBigEndian(main, 16, 2);
   if (stated == 1) stated = 65536;
-  if (const auto at = std::find(sizes.begin(), sizes.end(), stated); at != sizes.end()) std::rotate(sizes.begin(), at, at + 1);
+  if (const auto at = std::find(sizes.begin(), sizes.end(), stated); at != sizes.end())
+    std::rotate(sizes.begin(), at, at + 1);
   const bool hasWal = !companions.empty() && companions.front().first == std::string_view("-wal");
   for (const std::uint32_t pageSize : sizes) {
     SalvagedSettings candidate = ReadVariant(scratch, Mended(main, pageSize, hasWal), companions, complete);

@@ -59,10 +59,9 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& file) {
       throw std::runtime_error("The settings file " + file.string() + " is damaged (" + why + ") and " + e.what());
     }
     std::unique_ptr<SettingsConnection> connection = OpenRecovered(file, recovery);
-    Log::Warning("Settings file " + file.string() + " was damaged (" + why + "); kept it as " +
-                 recovery.kept.string() + " and recovered " + KeysText(recovery.keys) + " from it");
-    return std::unique_ptr<SettingsStore>(
-        new SettingsStore(file, std::move(connection), recovery.kept, recovery.keys));
+    Log::Warning("Settings file " + file.string() + " was damaged (" + why + "); kept it as " + recovery.kept.string() +
+                 " and recovered " + KeysText(recovery.keys) + " from it");
+    return std::unique_ptr<SettingsStore>(new SettingsStore(file, std::move(connection), recovery.kept, recovery.keys));
   };
 
   // A start killed while it recovered left the damaged file under its kept name as well: the

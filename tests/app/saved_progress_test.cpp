@@ -21,7 +21,6 @@
 #include <thread>
 #include <vector>
 
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -205,8 +204,9 @@ void MakeDamagedSave(const fs::path& file, bool inLog) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
   std::string sql = inLog ? "PRAGMA journal_mode=WAL;" : "";
-  sql += "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, int_value INTEGER, "
-         "text_value TEXT); PRAGMA user_version=1;";
+  sql +=
+      "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, int_value INTEGER, "
+      "text_value TEXT); PRAGMA user_version=1;";
   for (int i = 0; i < 10; ++i)
     sql += "INSERT INTO settings VALUES('K" + std::to_string(i) + "', 1, " + std::to_string(i * 1000) + ", NULL);";
   if (inLog) sql += "CREATE TRIGGER keep AFTER UPDATE ON settings BEGIN SELECT 1; END;";
@@ -246,8 +246,8 @@ std::map<std::string, int> SavedInts(const fs::path& file) {
 TEST_F(SavedProgressProgramTest, ARecoveryKilledAtAnyStepLosesNoRow) {
   const std::map<std::string, int> kRows = {{"K0", 0},    {"K1", 1000}, {"K2", 2000}, {"K3", 3000}, {"K4", 4000},
                                             {"K5", 5000}, {"K6", 6000}, {"K7", 7000}, {"K8", 8000}, {"K9", 9000}};
-  for (const auto& [inLog, how] : {std::pair{false, "kill"}, std::pair{true, "kill"}, std::pair{false, "power"},
-                                    std::pair{true, "power"}}) {
+  for (const auto& [inLog, how] :
+       {std::pair{false, "kill"}, std::pair{true, "kill"}, std::pair{false, "power"}, std::pair{true, "power"}}) {
     SCOPED_TRACE(std::string(inLog ? "rows in the log, " : "header cut short, ") + how);
     int kills = 0;
     for (int step = 1; step < 200; ++step) {
@@ -256,8 +256,8 @@ TEST_F(SavedProgressProgramTest, ARecoveryKilledAtAnyStepLosesNoRow) {
       fs::create_directories(data);
       MakeDamagedSave(data / "settings.db", inLog);
       const int raw = std::system(("BUNSTACK_KILL_AT_STEP=" + std::to_string(step) + " BUNSTACK_KILL_AS=" + how +
-                                   " BUNSTACK_KILL_UNDER=" + data.string() + " LD_PRELOAD=" +
-                                   BUNSTACK_KILL_AT_STEP + " ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\" " +
+                                   " BUNSTACK_KILL_UNDER=" + data.string() + " LD_PRELOAD=" + BUNSTACK_KILL_AT_STEP +
+                                   " ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\" " +
                                    Game("--headless --frames 5 --data-dir " + data.string()) + " 2>" +
                                    (dir / "stderr.txt").string())
                                       .c_str());

@@ -9,11 +9,11 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
-#include <cstdint>
-#include <ctime>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -574,7 +574,8 @@ TEST_F(SettingsStoreTest, TwoStoresOnOneFile) {
   std::vector<std::string> notBusy;
   Log::SetSink([&](LogLevel level, std::string_view line) {
     const std::lock_guard<std::mutex> hold(logged);
-    if (level == LogLevel::Error && line.find("database is locked") == std::string_view::npos) notBusy.emplace_back(line);
+    if (level == LogLevel::Error && line.find("database is locked") == std::string_view::npos)
+      notBusy.emplace_back(line);
   });
   constexpr int kWrites = 40;
   const auto writer = [&](SettingsStore* store, const std::string& prefix) {
