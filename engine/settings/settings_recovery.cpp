@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <stdexcept>
 #include <system_error>
 
@@ -29,10 +31,21 @@ std::int64_t Nanoseconds(const timespec& time) {
 }
 
 // When the copy was made: a link or a rename changes a file's status time, not its contents'.
+// A folder copied back from a backup has every status time new, so the time in the copy's name
+// (to the second) bounds it too.
 std::optional<std::int64_t> MadeAt(const fs::path& copy) {
   struct stat info {};
   if (::stat(copy.c_str(), &info) != 0) return std::nullopt;
-  return Nanoseconds(info.st_ctim);
+  std::int64_t made = Nanoseconds(info.st_ctim);
+  const std::string name = copy.filename().string();
+  const std::size_t stamp = name.find(".damaged-");
+  std::tm local{};
+  if (stamp != std::string::npos && ::strptime(name.c_str() + stamp, ".damaged-%Y%m%d-%H%M%S", &local) != nullptr) {
+    local.tm_isdst = -1;
+    const std::time_t named = std::mktime(&local);
+    if (named != -1) made = std::min(made, (static_cast<std::int64_t>(named) + 1) * 1000 * 1000 * 1000);
+  }
+  return made;
 }
 
 bool SyncFile(const fs::path& file) {

@@ -506,6 +506,18 @@ TEST_F(SettingsStoreTest, AKeptCopyNewerThanAPoorerFileIsRecoveredAgain) {
   auto afterReset = OpenStore();
   EXPECT_FALSE(afterReset->MovedAsideFrom());
   EXPECT_FALSE(afterReset->HasKey("K0"));
+  afterReset.reset();
+
+  // A folder copied back from a backup has new status times everywhere; the copy's name still
+  // says it is an hour older than the file.
+  fs::remove(kept);
+  fs::remove(File());
+  const fs::path old = DamagedCopyName(File(), std::time(nullptr) - 3600);
+  MakeDatabase(old, std::string(kSettingsTable) + FixtureRows());
+  MakeDatabase(File(), std::string(kSettingsTable) + "PRAGMA user_version=1;");
+  auto restored = OpenStore();
+  EXPECT_FALSE(restored->MovedAsideFrom());
+  EXPECT_FALSE(restored->HasKey("K0"));
 }
 
 // A start killed while it recovered finds the damaged file hard-linked to its kept copy, its
