@@ -99,7 +99,7 @@ static void Remember(int fd, size_t length, off_t offset) {
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return;
   struct Undo* undo = calloc(1, sizeof *undo);
   if (undo == NULL) return;
-  strncpy(undo->path, path, sizeof undo->path - 1);
+  snprintf(undo->path, sizeof undo->path, "%s", path);
   undo->offset = offset;
   undo->oldSize = info.st_size;
   if (offset < info.st_size) {
@@ -159,8 +159,8 @@ static void AfterRename(int result, const char* to) {
   Forget(target);
   for (struct Undo* undo = newest; undo != NULL; undo = undo->previous) {
     if (strcmp(undo->path, renamedFrom) == 0) {
-      strncpy(undo->path, target, sizeof undo->path - 1);
-      undo->path[sizeof undo->path - 1] = '\0';
+      const size_t length = strlen(target);
+      if (length < sizeof undo->path) memcpy(undo->path, target, length + 1);
     }
   }
 }
