@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "engine/core/log.h"
-#include "engine/settings/settings_salvage.h"
 #include "engine/settings/settings_schema.h"
 
 namespace engine {
@@ -94,7 +93,8 @@ ConnectionResult Migrate(sqlite3* db) {
   if (result.outcome != ConnectionOutcome::Ready) return result;
   result = ReadUserVersion(db, version);
   if (result.outcome == ConnectionOutcome::Ready && version < 1) {
-    const std::string create = "CREATE TABLE IF NOT EXISTS" + std::string(kSettingsTableSql.substr(12));
+    const std::string create =
+        "CREATE TABLE IF NOT EXISTS" + std::string(kSettingsTableSql.substr(std::string_view("CREATE TABLE").size()));
     result = Exec(db, create.c_str(), "creating the settings table");
   }
   if (result.outcome == ConnectionOutcome::Ready && version < SettingsConnection::kSchemaVersion) {

@@ -196,9 +196,11 @@ SalvagedSettings ReadVariant(const fs::path& scratch, const std::string& main,
       SqliteDb db(raw);
       if (rc == SQLITE_OK) {
         sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, static_cast<int*>(nullptr));
+        // The scratch copy is thrown away: nothing of it needs to reach the disk.
+        sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
         // Lets SQLite read a file whose header claims more pages than it has, and a schema with
         // a damaged entry.
-        sqlite3_exec(raw, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
+        sqlite3_exec(raw, "PRAGMA writable_schema = ON; PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
         complete = ReadRows(raw, rows);
       }
     }

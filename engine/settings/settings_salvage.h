@@ -22,10 +22,4 @@ struct SalvagedSettings {
 [[nodiscard]] SalvagedSettings SalvageSettings(const std::filesystem::path& damaged,
                                                const std::filesystem::path& scratchFolder);
 
-// The upsert the store itself runs, on a database with the settings table.
-inline constexpr const char* kSettingsUpsertSql =
-    "INSERT INTO settings(key, kind, int_value, text_value) VALUES(?1, ?2, ?3, ?4) "
-    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, int_value = excluded.int_value, "
-    "text_value = excluded.text_value";
-
 }  // namespace engine
