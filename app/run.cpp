@@ -64,6 +64,7 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& progr
 
   engine::EngineConfig config;
   config.headless = o.headless;
+  config.draws = !o.noDraw;
   config.data = *data;
   config.windowIcon = "Images/Icon/Bunstack";
   config.dataDir = o.dataDir;

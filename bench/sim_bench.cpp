@@ -265,6 +265,7 @@ InProcessRun PlayScoreInProcess(const fs::path& benchDir, const fs::path& dataDi
   InProcessRun run;
   engine::EngineConfig config;
   config.headless = true;
+  config.draws = false;
   config.data = bench::GameData(benchDir);
   config.dataDir = dataDir;
   engine::Engine engine(config, app::RegisterProgramTypes);

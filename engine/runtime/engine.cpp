@@ -87,7 +87,7 @@ Engine::Engine(const EngineConfig& config, const std::function<void(TypeRegistry
   p.assets = config.data.root;
   if (!HoldsGameData(p.assets))
     throw EngineError("the game's data folder " + p.assets.string() + " does not hold Scenes/ and Resources/");
-  if (TextCache::DefaultFont().empty() || TextCache::BoldFont().empty())
+  if (config.draws && (TextCache::DefaultFont().empty() || TextCache::BoldFont().empty()))
     throw EngineError("cannot find the font " + std::string(TextCache::kFontFamily) +
                       " through fontconfig; install it (on Debian: apt-get install fonts-dejavu-core)");
 

@@ -26,6 +26,9 @@ class RenderTarget;
 
 struct EngineConfig {
   bool headless = false;  // no window, no sound device; frames run back to back, not in real time
+  // False for a run that never draws (headless, drawing off): it needs no font, so none is
+  // looked up.
+  bool draws = true;
   int width = 540;
   int height = 960;
   std::string title = "Bunstack";
