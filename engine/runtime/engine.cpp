@@ -146,9 +146,10 @@ Engine::Engine(const EngineConfig& config, const std::function<void(TypeRegistry
   p.world->AddSystem(p.physics.get());
   p.world->AddSystem(p.drawing.get());
   const fs::path assets = p.assets;
-  p.world->SetSceneSource({[assets](std::string_view name, nlohmann::json& doc, std::string& file, std::string& error) {
-    return ReadSceneFile(assets, name, doc, file, error);
-  }});
+  p.world->SetSceneSource(
+      {.read = [assets](std::string_view name, nlohmann::json& doc, std::string& file,
+                        std::string& error) { return ReadSceneFile(assets, name, doc, file, error); },
+       .lasting = true});
   if (!config.headless) {
     (void)StartGamepads();
     if (!p.events) p.events = std::make_unique<EventPump>(p.input, *p.target);

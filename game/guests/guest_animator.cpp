@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "engine/scene/node.h"
+#include "engine/scene/world.h"
 
 namespace game {
 
@@ -44,8 +45,12 @@ void GuestAnimator::OnFrame() {
   if (!_beating || !_restKnown) return;
   _phase += DeltaTime() * kBeatsPerSecond;
   if (_phase >= 1.0f) _phase -= std::floor(_phase);
-  const float hop = HopAt(_phase);
-  GetNode().SetLocalPosition({_rest.x, _rest.y + _bobHeight * hop});
+  // The bob only shows in a drawn picture: a frame that is not drawn keeps the beat going and
+  // leaves the node where it is; the next drawn frame puts it where the beat has got to.
+  if (!GetWorld().DrawsThisFrame()) return;
+  const engine::Vec2 place{_rest.x, _rest.y + _bobHeight * HopAt(_phase)};
+  engine::Node& node = GetNode();
+  if (node.LocalPosition() != place) node.SetLocalPosition(place);
 }
 
 }  // namespace game

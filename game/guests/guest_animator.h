@@ -1,7 +1,8 @@
 #pragma once
 // The waiting look's little animation controller: idle until it gets the trigger "BPM80", then
 // bobs its node up and down to an 80-beats-a-minute pulse. Cost: a few operations per frame, and
-// a sine whenever its phase differs from the last one worked out.
+// on a drawn frame a sine whenever its phase differs from the last one worked out and a move of
+// the node when it changed place.
 #include <string>
 #include <string_view>
 

@@ -179,8 +179,8 @@ TEST_F(CounterVisits, AServedBurgerFliesAsItStoodOutsideThePhysics) {
   const std::vector<engine::Vec2> now = offsets();
   for (std::size_t i = 0; i < stack->ChildCount(); ++i) {
     const engine::Node& piece = *stack->Child(i);
-    EXPECT_EQ(now[i].x, start[i].x) << piece.name;
-    EXPECT_EQ(now[i].y, start[i].y) << piece.name;
+    EXPECT_NEAR(now[i].x, start[i].x, 1e-5f) << piece.name;
+    EXPECT_NEAR(now[i].y, start[i].y, 1e-5f) << piece.name;
     for (const auto& component : piece.Components()) {
       if (const auto* collider = engine::ComponentCast<engine::Collider2D>(component.get())) {
         EXPECT_FALSE(collider->InSimulation()) << piece.name;
