@@ -1,6 +1,7 @@
 #include "game/guests/guest_animator.h"
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "engine/scene/node.h"
@@ -31,6 +32,7 @@ float HopAt(float phase) {
 void GuestAnimator::OnCreate() {
   _rest = GetNode().LocalPosition();
   _restKnown = true;
+  JoinFrameWalk(false);  // idle until the beat starts
 }
 
 void GuestAnimator::SetTrigger(std::string_view trigger) {
@@ -39,6 +41,15 @@ void GuestAnimator::SetTrigger(std::string_view trigger) {
   _phase = 0.0f;
   _rest = GetNode().LocalPosition();
   _restKnown = true;
+  // A world that never draws has no picture to bob in: the beat is not kept there at all.
+  JoinFrameWalk(GetWorld().DrawingEnabled());
+}
+
+void GuestAnimator::JoinFrameWalk(bool join) {
+  const std::uint8_t calls = join ? Callbacks() | kCallsFrame : Callbacks() & ~kCallsFrame;
+  if (calls == Callbacks()) return;
+  SetCallbacks(calls);
+  GetWorld().MarkTreeDirty(GetNode());
 }
 
 void GuestAnimator::OnFrame() {
