@@ -60,7 +60,9 @@ std::unique_ptr<AudioDevice> AudioDevice::Create(bool silent) {
   if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kBufferFrames) != 0) {
     Log::Warning(std::string("Cannot open the audio mixer (") + Mix_GetError() + "); playing silently");
     Mix_Quit();
-    ReleaseSdlAudio();
+    // SDL's audio layer stays up: quitting it waits for its device watch thread (ALSA's wakes
+    // every 100 ms), a tenth of a second at each start on a machine without sound. It holds
+    // nothing worth giving back, and the end of the process takes the thread.
     return silentDevice();
   }
   if (Mix_AllocateChannels(kChannels) < kChannels) {
