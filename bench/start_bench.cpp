@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -73,6 +74,7 @@ Timed RunOnce(std::vector<std::string> args) {
     std::freopen("/dev/null", "w", stdout);
     std::freopen("/dev/null", "w", stderr);
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     ::execv(argv[0], argv.data());
@@ -82,7 +84,9 @@ Timed RunOnce(std::vector<std::string> args) {
   rusage usage{};
   ::wait4(child, &status, 0, &usage);
   t.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  const auto ms = [](const timeval& v) { return static_cast<double>(v.tv_sec) * 1e3 + static_cast<double>(v.tv_usec) / 1e3; };
+  const auto ms = [](const timeval& v) {
+    return static_cast<double>(v.tv_sec) * 1e3 + static_cast<double>(v.tv_usec) / 1e3;
+  };
   t.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
   t.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return t;
@@ -93,9 +97,7 @@ double Median(std::vector<double> v) {
   return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: start_bench PATH/TO/bunstack\n";
     return 2;
@@ -141,4 +143,15 @@ int main(int argc, char** argv) {
   }
   std::cout << line.dump() << "\n";
   return failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "start_bench: " << e.what() << "\n";
+    return 1;
+  }
 }
