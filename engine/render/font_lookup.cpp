@@ -21,11 +21,14 @@ bool HasFamily(const FcPattern* pattern, std::string_view family) {
 }
 
 // Loading fontconfig's configuration reads its cache and every config file: tens of millions
-// of instructions, so it is done once per process and kept (never freed: it is wanted until
-// the end, and the faces found through it stay valid paths).
+// of instructions, so it is done once per process and kept until the process ends.
+struct ConfigFree {
+  void operator()(FcConfig* config) const { FcConfigDestroy(config); }
+};
+
 FcConfig* LoadedConfig() {
-  static FcConfig* const config = FcInitLoadConfigAndFonts();
-  return config;
+  static const std::unique_ptr<FcConfig, ConfigFree> config(FcInitLoadConfigAndFonts());
+  return config.get();
 }
 }  // namespace
 
