@@ -85,7 +85,8 @@ AudioDevice::AudioDevice(Backend backend)
 AudioDevice::~AudioDevice() {
   if (silent_) return;
   Mix_HaltChannel(-1);
-  clips_.clear();  // chunks go before the mixer that made them
+  clips_.clear();  // chunks go before the mixer that made them (freeing one waits for the mixer)
+  if (keptUntilExit_) return;
   Mix_CloseAudio();
   Mix_Quit();
   g_mixerOpen = false;
@@ -204,6 +205,11 @@ void AudioDevice::SetMasterVolume(float volume) {
   if (silent_) return;
   for (int channel = 0; channel < kChannels; ++channel)
     if (voices_[static_cast<std::size_t>(channel)].handle != kNoVoice) ApplyVolume(channel);
+}
+
+void AudioDevice::KeepOpenUntilExit() {
+  StopAll();
+  keptUntilExit_ = true;
 }
 
 void AudioDevice::StopAll() {

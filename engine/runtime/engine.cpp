@@ -188,6 +188,8 @@ bool Engine::Frame() {
 
 const std::string& Engine::FatalError() const { return parts_->world->FailedSceneLoad(); }
 
+void Engine::EndingTheProcess() { parts_->audio->KeepOpenUntilExit(); }
+
 bool Engine::StartGamepads() {
   Parts& p = *parts_;
   if (p.pads) return true;

@@ -79,6 +79,9 @@ class Engine {
   // the file cannot be written.
   [[nodiscard]] bool SaveScreenshot(const std::filesystem::path& file, std::string* why = nullptr);
   void ToggleFullscreen();
+  // The program ends once this engine goes: its sound stops now and the audio device is left
+  // to the end of the process rather than closed (which waits for SDL to drain it).
+  void EndingTheProcess();
 
  private:
   struct Parts;
