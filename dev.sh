@@ -18,12 +18,14 @@ case "${1:-}" in
   play)
     shift
     scripts/install-deps.sh
-    build release
+    # The game alone, with the sounds it synthesises; no tests, benches or tools it does not run.
+    cmake --preset release >/dev/null
+    cmake --build --preset release -j "$jobs" --target bunstack bunstack_sounds
     exec build/release/bunstack "$@"
     ;;
   test)
     # clang and its sanitizer and libFuzzer runtimes for the sanitizer build.
-    scripts/install-deps.sh clang libclang-rt-14-dev
+    scripts/install-deps.sh --dev clang libclang-rt-14-dev
     build release
     ctest --preset release -j "$jobs"
     build asan

@@ -105,6 +105,7 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& progr
 
   engine::EngineConfig config;
   config.headless = o.headless;
+  config.draws = !o.noDraw;
   config.data = *data;
   config.windowIcon = "Images/Icon/Bunstack";
   config.dataDir = dataDir;
@@ -115,6 +116,18 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& progr
   } catch (const engine::EngineError& e) {
     return Stop(err, !o.headless, e.what());
   }
+  // The process ends once Run returns: whatever way it leaves, the sound stops then and the
+  // audio device is left to the process's end (a close would make quitting wait for a drain).
+  class EndOfProcess {
+   public:
+    explicit EndOfProcess(engine::Engine& ending) : engine_(ending) {}
+    EndOfProcess(const EndOfProcess&) = delete;
+    EndOfProcess& operator=(const EndOfProcess&) = delete;
+    ~EndOfProcess() { engine_.EndingTheProcess(); }
+
+   private:
+    engine::Engine& engine_;
+  } const ending(*engine);
 
   RestoreWindow(*engine);
   engine::World& world = engine->GetWorld();

@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-30}
 shift || true
 names=("$@")
-[ ${#names[@]} -gt 0 ] || names=(settings_list settings_file scene_file catalogue console)
+[ ${#names[@]} -gt 0 ] || names=(settings_list settings_file scene_file catalogue console settings_recovery)
 
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "${FUZZ_JOBS:-8}" >/dev/null

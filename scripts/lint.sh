@@ -15,7 +15,7 @@ case "${1:-}" in
 esac
 
 # Configuring needs the build's own packages too, and installs nothing already there.
-scripts/install-deps.sh clang-tidy clang libclang-rt-14-dev
+scripts/install-deps.sh --dev clang-tidy clang libclang-rt-14-dev
 # clang-tidy reads the sanitizer build's flags, which are clang's own; ./dev.sh test builds that
 # tree after this, so CI configures it once. Configuring is enough: nothing of ours is generated,
 # so no build is needed for the file list and flags. Configuring each time picks up added or

@@ -86,6 +86,18 @@ std::string DescribeDataDirProblem(const fs::path& dataDir, int error, std::stri
     return "The data folder " + dir + " is read-only, so Bunstack cannot keep your progress there. Make it writable" +
            another + ", then start the game again.";
   }
+  // The folder is writable but the save file (or a companion SQLite keeps beside it) is not.
+  const fs::path save = SettingsFileIn(dataDir);
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    fs::path file = save;
+    file += suffix;
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(file, ec)) && ::access(file.c_str(), W_OK) != 0) {
+      return "The save file " + file.string() +
+             " is read-only, so Bunstack cannot keep your progress in it. Make it writable" + another +
+             ", then start the game again.";
+    }
+  }
   return "Bunstack cannot keep your progress in the data folder " + dir + " (" + std::string(technical) +
          "). Check that folder" + another + ", then start the game again.";
 }

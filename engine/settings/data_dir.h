@@ -16,10 +16,10 @@ namespace engine {
 [[nodiscard]] std::filesystem::path SettingsFileIn(const std::filesystem::path& dataDir);
 
 // A plain sentence for a data folder the game cannot keep its progress in: it names the folder,
-// says what is wrong with it (a file, not a folder; a full disk; read-only) as far as the folder
-// itself shows, and what to do. `error` is the errno of the failure when known (0 otherwise);
-// `technical` (the library's words) is added only when the folder shows nothing wrong.
-// Cost: a few stat calls.
+// says what is wrong with it (a file, not a folder; a full disk; read-only; a read-only save
+// file in it) as far as the folder itself shows, and what to do. `error` is the errno of the failure when known (0
+// otherwise); `technical` (the library's words) is added only when the folder shows nothing wrong. Cost: a few stat
+// calls.
 [[nodiscard]] std::string DescribeDataDirProblem(const std::filesystem::path& dataDir, int error,
                                                  std::string_view technical);
 
