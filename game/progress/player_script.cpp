@@ -13,6 +13,7 @@
 #include "game/core/shared_lookups.h"
 #include "game/core/stage_manager.h"
 #include "game/progress/money.h"
+#include "game/progress/result_breakdown.h"
 #include "game/progress/stage_catalogue.h"
 #include "game/shell/progress_notice.h"
 #include "game/shell/sound_manager.h"
@@ -54,6 +55,7 @@ BUNSTACK_STAGE_ENTRY(kThirdPageProgress, "StageMap_2/Unlock/Progress/Text");
 #undef BUNSTACK_STAGE_ENTRY
 BUNSTACK_SCENE_LOOKUP(kMapTruck, kInStageMap, "PlayerTruck");
 BUNSTACK_SCENE_LOOKUP(kStageMoneyLabel, kInGame, "UI Canvas/PlayerMoney/Text");
+BUNSTACK_SCENE_LOOKUP(kResultBreakdown, kInGame, "Option Canvas/Background/Result/Breakdown");
 // The fever bonus label is the holder's first child.
 BUNSTACK_SCENE_LOOKUP(kBonusLabel, kInGame, "UI Canvas/PlayerBonusMoney/Text", 0);
 
@@ -192,7 +194,9 @@ void PlayerScript::BonusMoneyCalculation() {
 void PlayerScript::StageClearMoneyCalculation(int stageStarNumber) {
   SetText(ResultMoneyText(), "0");
   _stageStarBonusMoney = stageStarNumber;
-  const int total = money::Multiply(stageStarNumber, money::Add(_stageMoney, _bonusMoney));
+  const Earnings earnings{_stageMoney, _bonusMoney, stageStarNumber};
+  const int total = Earned(earnings);
+  SetText(TextAt(GetWorld(), kResultBreakdown.path), BreakdownText(earnings));
   engine::World& world = GetWorld();
   if (StageManager::GetInstance(world)->GSInfinityMode()) {
     if (engine::SettingsStore* store = world.GetServices().settings) {
@@ -207,7 +211,7 @@ void PlayerScript::StageClearMoneyCalculation(int stageStarNumber) {
   _myMoney = money::Add(_myMoney, total);
   // Paid: the earnings go now, not when the count-up ends, so a stage started while it still
   // runs (Retry at once) keeps its own.
-  const CountUp shown{_stageMoney, _bonusMoney, stageStarNumber};
+  const CountUp shown{_stageMoney, _bonusMoney, stageStarNumber, total};
   _stageMoney = 0;
   _bonusMoney = 0;
   StartSequence("Count", Count(static_cast<float>(shown.stageMoney), 0.0f, shown));
@@ -233,6 +237,10 @@ engine::Sequence PlayerScript::Count(float target, float current, CountUp rest) 
     rest.stars = 0;
     _stageStarBonusMoney = 0;
     co_await Count(next, current, rest);
+  } else {
+    // The last step: the label and the header's money both end on what the clear paid.
+    SetText(ResultMoneyText(), MoneyText(rest.total));
+    SetText(StageMoneyText(), MoneyText(rest.total));
   }
 }
 

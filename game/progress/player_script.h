@@ -149,6 +149,7 @@ class PlayerScript : public engine::Component {
     int stageMoney = 0;
     int bonusMoney = 0;
     int stars = 0;
+    int total = 0;  // what the clear paid: the label ends on it exactly, and so does the header
   };
   // The count-up of the result money label to `target`; a settlement chains up to three of these.
   engine::Sequence Count(float target, float current, CountUp rest);
