@@ -559,6 +559,10 @@ bool Autoplay::Run(std::ostream& out) {
     if (!report.unreachable.empty()) unreachable += (unreachable.empty() ? "" : ", ") + target.name;
   }
   if (!unreachable.empty()) return Fail("could not reach the open stage(s) " + unreachable);
+  // With a frame count the game runs on to it (the last result's count-up, for a screenshot).
+  if (config_.maxFrames)
+    while (Step()) {
+    }
   return true;
 }
 

@@ -56,7 +56,8 @@ struct AutoplayConfig {
   // Leave the last stage's result panel on screen (its stars out) instead of pressing OK, so a
   // screenshot taken at the end shows it.
   bool stayOnLastResult = false;
-  // Stop after this many frames, wherever the bot is (a screenshot of a stage in play).
+  // Stop after this many frames, wherever the bot is (a screenshot of a stage in play); when the
+  // stages are played before, the game runs on to it.
   std::optional<long long> maxFrames;
   // Called after every frame the bot runs (benchmarks time the frames through it).
   std::function<void()> afterFrame;

@@ -6,7 +6,7 @@ std::string BreakdownText(const Earnings& e) {
   std::string text = "Sales " + std::to_string(e.sales);
   if (e.feverBonus != 0) text += " + fever bonus " + std::to_string(e.feverBonus);
   // U+00D7 MULTIPLICATION SIGN.
-  text += "\n\u00D7 " + std::to_string(e.stars) + (e.stars == 1 ? " star" : " stars");
+  text += " \u00D7 " + std::to_string(e.stars) + (e.stars == 1 ? " star" : " stars");
   return text;
 }
 

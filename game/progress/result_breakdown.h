@@ -15,10 +15,12 @@ struct Earnings {
 };
 
 // What the clear pays into the wallet.
-[[nodiscard]] constexpr int Earned(const Earnings& e) { return money::Multiply(e.stars, money::Add(e.sales, e.feverBonus)); }
+[[nodiscard]] constexpr int Earned(const Earnings& e) {
+  return money::Multiply(e.stars, money::Add(e.sales, e.feverBonus));
+}
 
-// The panel's lines above the earned money: "Sales 7900 + fever bonus 1500" and "x 3 stars"
-// (no bonus part without a bonus; "star" for one).
+// The panel's line above the earned money: "Sales 7900 + fever bonus 1500 x 3 stars" (no bonus
+// part without a bonus; "star" for one).
 [[nodiscard]] std::string BreakdownText(const Earnings& e);
 
 // Why a stage failed: "Happy guests 1 / 3".

@@ -222,10 +222,10 @@ TEST(ResultBreakdownTest, TheStarsMultiplyTheSalesAndTheFeverBonus) {
     int earned;
     const char* text;
   } cases[] = {
-      {{4100, 0, 3}, 12300, "Sales 4100\n\u00D7 3 stars"},
-      {{7900, 1500, 3}, 28200, "Sales 7900 + fever bonus 1500\n\u00D7 3 stars"},
-      {{5700, 0, 1}, 5700, "Sales 5700\n\u00D7 1 star"},
-      {{2147483647, 10, 2}, 2147483647, "Sales 2147483647 + fever bonus 10\n\u00D7 2 stars"},
+      {{4100, 0, 3}, 12300, "Sales 4100 \u00D7 3 stars"},
+      {{7900, 1500, 3}, 28200, "Sales 7900 + fever bonus 1500 \u00D7 3 stars"},
+      {{5700, 0, 1}, 5700, "Sales 5700 \u00D7 1 star"},
+      {{2147483647, 10, 2}, 2147483647, "Sales 2147483647 + fever bonus 10 \u00D7 2 stars"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(game::Earned(c.earnings), c.earned) << c.text;
