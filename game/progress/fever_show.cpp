@@ -64,10 +64,10 @@ void FeverShow::OnLateFrame() {
   _shown = true;
   // Every fever guest comes with the pill switched on: it stays off until the fever ends.
   if (patience != nullptr && patience->ActiveSelf()) patience->SetActive(false);
-  const float left = std::fmax(guests->FeverTimes(), 0.0f);
-  if (PatienceMeter* meter = _meter.Get()) meter->Show(left, GuestManager::kFeverSeconds, true);
+  const float seconds = std::fmax(guests->FeverTimes(), 0.0f);
+  if (PatienceMeter* meter = _meter.Get()) meter->Show(seconds, GuestManager::kFeverSeconds, true);
   if (engine::Text* time = _timeLeft.Get()) {
-    std::string text = ClockText(left);
+    std::string text = ClockText(seconds);
     if (time->GetText() != text) time->SetText(std::move(text));
   }
 }

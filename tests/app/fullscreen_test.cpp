@@ -24,8 +24,6 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
