@@ -51,7 +51,13 @@ std::string Console::AnswerText(const Json& answer) {
 long long Console::Run(std::istream& in, std::ostream& out) {
   std::string line;
   bool quit = false;
-  while (!quit && std::getline(in, line)) {
+  bool cut = false;
+  while (!quit && ReadConsoleLine(in, line, cut)) {
+    if (cut) {
+      out << AnswerText(Error("a line longer than " + std::to_string(kMaxConsoleLine) + " bytes; skipped")) << "\n"
+          << std::flush;
+      continue;
+    }
     if (TrimConsoleLine(line).empty()) continue;
     out << AnswerText(Execute(line, quit)) << "\n" << std::flush;
   }

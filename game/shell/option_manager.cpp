@@ -1,5 +1,6 @@
 #include "game/shell/option_manager.h"
 
+#include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/scene/node.h"
 #include "engine/scene/type_registry.h"
@@ -14,6 +15,7 @@
 #include "game/shell/fade_in_out_manager.h"
 #include "game/shell/kept_settings.h"
 #include "game/shell/panel_covers.h"
+#include "game/shell/progress_notice.h"
 #include "game/shell/sound_manager.h"
 
 namespace game {
@@ -112,13 +114,27 @@ bool OptionManager::ToggleTick(const engine::NodeRef& tick) {
 
 void OptionManager::KeepSettings() {
   engine::World& world = GetWorld();
-  if (engine::SettingsStore* store = world.GetServices().settings) KeptSettings::Current(world).Write(*store);
+  engine::SettingsStore* store = world.GetServices().settings;
+  if (!store) return;
+  const bool landed = KeptSettings::Current(world).Write(*store);
+  SaveProblems& problems = GameManager::GetInstance(world)->_saveProblems;
+  if (landed == !problems.options) return;
+  problems.options = !landed;
+  if (!landed) problems.diskFull = store->LastWrite().diskFull;
+  ProgressNotice::ShowSaveProblems(world, problems);
 }
 
 void OptionManager::OnDestroy() {
-  // At the end of the run the managers may already be gone; never make new ones then.
+  // At the end of the run the managers may already be gone; never make new ones then. The world
+  // is going away too: no banner now, only the write and a log line.
   engine::World& world = GetWorld();
-  if (SoundManager::Create(world) && GameManager::Create(world)) KeepSettings();
+  GameManager* gm = GameManager::Create(world);
+  engine::SettingsStore* store = world.GetServices().settings;
+  if (!SoundManager::Create(world) || !gm || !store) return;
+  if (!KeptSettings::Current(world).Write(*store))
+    engine::Log::Error("Options: the last changes could not be saved before quitting");
+  else if (gm->_saveProblems.options)
+    engine::Log::Info("Options: saved on quitting after an earlier failure");
 }
 
 void OptionManager::ShowMenu(bool shown) {
