@@ -16,7 +16,7 @@ inline constexpr long long kMaxConsoleFrames = 1'000'000;
 
 // The longest command line the console reads (far beyond any object path); a longer line is
 // answered with an error and skipped without being kept in memory.
-inline constexpr std::size_t kMaxConsoleLine = 64 * 1024;
+inline constexpr std::size_t kMaxConsoleLine = std::size_t{64} * 1024;
 
 struct ConsoleCommand {
   enum class Verb { Frames, Tap, Touch, Key, Pad, Get, Find, Buttons, Setting, Scene, Screenshot, Quit };

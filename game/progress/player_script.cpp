@@ -383,9 +383,12 @@ void PlayerScript::WriteProgress(engine::SettingsStore& store) const {
   record.stage2Stars = _stageMap_1_Clear_Normal_StarCount;
   record.truckInventory = _playerTruckInven;
   (void)SavedProgress::WriteAll(store, record, _bestScore);
-  // Options a save refused come along, so the save that lands keeps everything.
+  // Options a save refused come along, so the save that lands keeps everything. (Also written
+  // as the world ends: the managers are only looked up then, never made.)
   engine::World& world = GetWorld();
-  if (GameManager::GetInstance(world)->_saveProblems.options) (void)KeptSettings::Current(world).Write(store);
+  if (const GameManager* gm = GameManager::Create(world);
+      gm && gm->_saveProblems.options && SoundManager::Create(world))
+    (void)KeptSettings::Current(world).Write(store);
 }
 
 void PlayerScript::SaveFinished(const engine::SettingsStore& store, bool landed) {
