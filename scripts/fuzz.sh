@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every fuzzer of fuzz/ for SECONDS each (default 30) on a copy of its seed corpus, then
 # prints one line per fuzzer: executions, executions per second, the coverage at the start and
-# at the end, and whether it found anything.
+# at the end, the peak memory, and whether it found anything.
 #   scripts/fuzz.sh [-j N] [SECONDS] [NAME...]     e.g. scripts/fuzz.sh 3600 scene_file
 # Fuzzers run N at a time (-j N, or FUZZ_PARALLEL=N); by default as many as half the machine's
 # processors allow, so a run of every fuzzer takes about SECONDS of wall time where there are
@@ -62,13 +62,14 @@ run_one() {
     cp "$log" "$findings/last-run.log"
     echo 1 >"$work/$name.status"
   fi
-  local runs speed start end
+  local runs speed start end rss
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  rss=$(sed -n 's/^stat::peak_rss_mb: *//p' "$log" | tail -1)
   speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
   start=$(sed -n 's/.*INITED cov: \([0-9]*\).*/\1/p' "$log" | head -1)
   end=$(sed -n 's/.* cov: \([0-9]*\) .*/\1/p' "$log" | tail -1)
-  printf '%-14s %10s runs  %8s exec/s  cov %6s -> %-6s  %s\n' "$name" "${runs:-?}" "${speed:-?}" \
-    "${start:-?}" "${end:-?}" "$result" >"$work/$name.line"
+  printf '%-14s %10s runs  %8s exec/s  cov %6s -> %-6s  %5s MB  %s\n' "$name" "${runs:-?}" "${speed:-?}" \
+    "${start:-?}" "${end:-?}" "${rss:-?}" "$result" >"$work/$name.line"
 }
 
 for name in "${names[@]}"; do
