@@ -143,9 +143,8 @@ struct Builder {
     return keys;
   }
 
-  // With `plan`, what was done is written down there too (templates included), to be replayed.
   // A document as it comes (a scene's root node or a template): checked for its depth before
-  // anything walks it.
+  // anything walks it, then built.
   std::unique_ptr<Node> BuildDocument(const Json& doc, const std::string& parentPath, NodePlan* plan) {
     if (DocumentDepth(doc, kMaxDocumentDepth) > kMaxDocumentDepth)
       Fail(parentPath.empty() ? std::string("(root)") : parentPath, std::to_string(kMaxDocumentDepth),
@@ -153,6 +152,7 @@ struct Builder {
     return Build(doc, parentPath, plan);
   }
 
+  // With `plan`, what was done is written down there too (templates included), to be replayed.
   std::unique_ptr<Node> Build(const Json& doc, const std::string& parentPath, NodePlan* plan) {
     if (!doc.is_object()) Fail(parentPath, doc.dump().substr(0, 40), "a node must be an object, not");
     // Templates can stack trees the document depth does not see.

@@ -125,16 +125,20 @@ void OptionManager::KeepSettings() {
 }
 
 void OptionManager::OnDestroy() {
-  // At the end of the run the managers may already be gone; never make new ones then. The world
-  // is going away too: no banner now, only the write and a log line.
+  // At the end of the run the managers may already be gone; never make new ones then. The scene
+  // (or the world) is going away: no banner now, only the write, the mark for the next save
+  // point and a log line.
   engine::World& world = GetWorld();
   GameManager* gm = GameManager::Create(world);
   engine::SettingsStore* store = world.GetServices().settings;
   if (!SoundManager::Create(world) || !gm || !store) return;
-  if (!KeptSettings::Current(world).Write(*store))
-    engine::Log::Error("Options: the last changes could not be saved before quitting");
+  const bool landed = KeptSettings::Current(world).Write(*store);
+  if (!landed)
+    engine::Log::Error("Options: the last changes could not be saved");
   else if (gm->_saveProblems.options)
-    engine::Log::Info("Options: saved on quitting after an earlier failure");
+    engine::Log::Info("Options: saved after an earlier failure");
+  gm->_saveProblems.options = !landed;
+  if (!landed) gm->_saveProblems.diskFull = store->LastWrite().diskFull;
 }
 
 void OptionManager::ShowMenu(bool shown) {
