@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "engine/render/font_lookup.h"
 #include "engine/render/svg_size.h"
@@ -116,8 +117,13 @@ TEST(SvgRasterTest, OnlySdlImagesOwnLeakIsLeftOutOfTheLeakCheck) {
   const std::string fine =
       R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><rect width="4" height="4"/></svg>)";
   // Lost as far as the checker can see: only a scrambled copy of the address is kept, to free it.
+  // It is made on a thread of its own that has ended by the check, so no register or stack slot
+  // of this one can still hold the plain address, whatever the compiler kept where.
   constexpr std::uintptr_t kScramble = 0x5a5a5a5a5a5a5a5a;
-  std::uintptr_t hidden = reinterpret_cast<std::uintptr_t>(engine::RasteriseSvg(fine, 0, 0).release()) ^ kScramble;
+  std::uintptr_t hidden = 0;
+  std::thread([&] {
+    hidden = reinterpret_cast<std::uintptr_t>(engine::RasteriseSvg(fine, 0, 0).release()) ^ kScramble;
+  }).join();
   ASSERT_NE(hidden, kScramble);
   EXPECT_NE(__lsan_do_recoverable_leak_check(), 0) << "a surface of ours that is lost is reported";
   SDL_FreeSurface(reinterpret_cast<SDL_Surface*>(hidden ^ kScramble));
