@@ -126,7 +126,8 @@ TEST(SvgRasterTest, OnlySdlImagesOwnLeakIsLeftOutOfTheLeakCheck) {
   }).join();
   ASSERT_NE(hidden, kScramble);
   EXPECT_NE(__lsan_do_recoverable_leak_check(), 0) << "a surface of ours that is lost is reported";
-  SDL_FreeSurface(reinterpret_cast<SDL_Surface*>(hidden ^ kScramble));
+  // The address was hidden from the leak checker on purpose; turning it back is the point here.
+  SDL_FreeSurface(reinterpret_cast<SDL_Surface*>(hidden ^ kScramble));  // NOLINT(performance-no-int-to-ptr)
   hidden = 0;
   EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
 }
