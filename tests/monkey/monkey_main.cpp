@@ -227,7 +227,7 @@ int main(int argc, char** argv) {
   const std::uint64_t seeds = args.lastSeed - args.firstSeed + 1;
   std::cout << "monkey: " << seeds << " seed(s), " << total.frames << " frames, " << total.launches << " launches, "
             << total.stages << " stages (" << total.secondCollection << " of collection 2, " << total.scoreStages
-            << " in the score mode), " << total.results << " results (" << total.clears << " clears), "
+            << " in the score mode), " << total.results << " results (" << total.clears << " clears, " << total.scoreResults << " in the score mode), "
             << total.leaves << " leaves (" << total.lateLeaves << " late), " << total.purchases << " purchases, "
             << total.tutorialsDone << " tutorials finished; " << (failed ? std::to_string(failed) + (args.survey ? " rule(s) broke" : " seed(s) broke a rule") : "every rule held")
             << "\n";

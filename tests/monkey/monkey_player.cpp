@@ -26,6 +26,10 @@ constexpr const char* kQuitYes = "QuitDialog.Yes";
 constexpr const char* kRareInStage[] = {"OptionManager.GameSceneMenuOpen", "SpecialAbility.AllTimeUpButton"};
 constexpr const char* kPauseOp = "OptionManager.GameSceneMenuOpen";
 constexpr const char* kLeaveOp = "OptionManager.GetOutButton";
+// On the map now and then straight for the score mode: its button, else a page arrow towards it.
+constexpr const char* kScoreModeOp = "ScoreMode.MenuOpen";
+constexpr const char* kPageRightOp = "DragSnapper.Right";
+constexpr std::string_view kPanelOpen = "/OpenButton";  // a stage panel's start button (bound in code)
 
 struct KeyChoice {
   int code;
@@ -57,6 +61,7 @@ void MonkeyStats::Add(const MonkeyStats& o) {
   scoreStages += o.scoreStages;
   secondCollection += o.secondCollection;
   results += o.results;
+  scoreResults += o.scoreResults;
   clears += o.clears;
   leaves += o.leaves;
   lateLeaves += o.lateLeaves;
@@ -69,6 +74,8 @@ MonkeyPlayer::MonkeyPlayer(engine::Engine& engine, MonkeyRandom& random, long lo
                            BrokenSink onBroken)
     : engine_(engine), random_(random), trace_(trace), onBroken_(std::move(onBroken)), frame_(firstFrame) {
   stats_.launches = 1;
+  // Some runs head for the score mode's page whenever they are on the map.
+  towardsScoreMode_ = random_.Chance(0.5) ? 0.3 : 0.02;
 }
 
 void MonkeyPlayer::Note(const std::string& action) {
@@ -86,11 +93,15 @@ void MonkeyPlayer::Count(const GameView& was, const GameView& now) {
     // How this stage is played: hardly, half or mostly right, and whether it is left late.
     const double levels[] = {0.0, 0.5, 0.95};
     assist_ = levels[random_.Below(3)];
-    leaveAt_ = random_.Chance(0.3) ? random_.Unit() * 2.0 : -1.0;
+    // Some stages are played to their end (most score-mode runs, which are long), some are left
+    // late on purpose, the rest may be paused or left at any time.
+    calm_ = random_.Chance(now.scoreMode ? 0.8 : 0.4);
+    leaveAt_ = !calm_ && random_.Chance(0.4) ? random_.Unit() * 2.0 : -1.0;
     leaveTried_ = false;
   }
   if (was.inStage && now.inStage && now.resultShown && !was.resultShown) {
     ++stats_.results;
+    if (now.scoreMode) ++stats_.scoreResults;
     if (now.cleared) ++stats_.clears;
   }
   if (was.inStage && now.inStage && now.fading && !was.fading && !now.resultShown && !was.resultShown) {
@@ -228,8 +239,20 @@ bool MonkeyPlayer::Act() {
     if (Calls(*b, kQuitYes)) continue;
     bool rare = false;
     for (const char* op : kRareInStage) rare = rare || Calls(*b, op);
-    if (rare && playing && !random_.Chance(0.02)) continue;
+    if (rare && playing && (calm_ || !random_.Chance(0.02))) continue;
     buttons.push_back(b);
+  }
+  if (!v.inStage && v.scene == "StageMapScene" && random_.Chance(towardsScoreMode_)) {
+    for (engine::Button* b : engine_.GetDrawing().ShownButtons()) {
+      const std::string path = b->GetNode().Path();
+      if (path.size() >= kPanelOpen.size() && path.compare(path.size() - kPanelOpen.size(), kPanelOpen.size(), kPanelOpen) == 0)
+        return TapButton(*b);
+    }
+    if (engine::Button* b = ButtonCalling(kScoreModeOp)) return TapButton(*b);
+    if (engine::Button* b = ButtonCalling(kPageRightOp)) {
+      if (!TapButton(*b)) return false;
+      return Steps(30);  // the map glides to the next page
+    }
   }
   // Weights of: idle, a button, a key, a pad press, a tap anywhere, a right topping.
   double weights[6] = {10, 70, 8, 7, 5, 0};
@@ -254,12 +277,18 @@ bool MonkeyPlayer::Act() {
       return TapButton(*buttons[static_cast<std::size_t>(random_.Below(static_cast<int>(buttons.size())))]);
     case 2: {
       // In a stage mostly the counter's keys, which must do nothing under the result panel.
-      const int n = (v.resultShown || playing) && random_.Chance(0.8) ? kCounterKeys : static_cast<int>(std::size(kKeys));
+      const bool counterOnly = (playing && calm_) || ((v.resultShown || playing) && random_.Chance(0.8));
+      const int n = counterOnly ? kCounterKeys : static_cast<int>(std::size(kKeys));
       const KeyChoice& k = kKeys[random_.Below(n)];
       return Key(k.code, k.name);
     }
-    case 3:
-      return Pad(random_.Below(static_cast<int>(engine::PadButton::Count)));
+    case 3: {
+      int button = random_.Below(static_cast<int>(engine::PadButton::Count));
+      const auto b = static_cast<engine::PadButton>(button);
+      if (playing && calm_ && (b == engine::PadButton::B || b == engine::PadButton::Back || b == engine::PadButton::Start))
+        button = static_cast<int>(engine::PadButton::A);
+      return Pad(button);
+    }
     case 4: {
       const engine::PixelSize size = engine_.GetDrawing().ScreenSize();
       return TapAt(static_cast<float>(random_.Below(size.width)), static_cast<float>(random_.Below(size.height)),

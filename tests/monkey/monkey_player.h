@@ -29,6 +29,7 @@ struct MonkeyStats {
   int scoreStages = 0;  // of them in the score mode
   int secondCollection = 0;
   int results = 0;
+  int scoreResults = 0;
   int clears = 0;
   int leaves = 0;
   int lateLeaves = 0;  // left with under two seconds on the clock
@@ -90,7 +91,8 @@ class MonkeyPlayer {
   double assist_ = 0.0;
   double leaveAt_ = -1.0;
   bool leaveTried_ = false;
-  bool padPlugged_ = false;
+  bool calm_ = false;  // plays the stage to its end: nothing that pauses or leaves it
+  double towardsScoreMode_ = 0.0;  // chance per action on the map of a step towards the score mode
   MonkeyStats stats_;
   MonkeyFailure failure_;
   std::deque<std::string> recent_;
