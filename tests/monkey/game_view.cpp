@@ -78,7 +78,7 @@ bool ReadsBroken(const std::string& text) {
 
 }  // namespace
 
-GameView ReadGameView(engine::Engine& engine) {
+GameView ReadGameView(engine::Engine& engine, const GameView* previous, bool readSaved) {
   engine::World& world = engine.GetWorld();
   GameView v;
   v.scene = world.ActiveSceneName();
@@ -126,7 +126,17 @@ GameView ReadGameView(engine::Engine& engine) {
   }
 
   const engine::SettingsStore& store = engine.Settings();
-  if (store.HasKey(game::keys::kPlayerMoney) || store.HasKey(game::keys::kStage1SC)) {
+  // Reading the store costs more than the frame: it is read again whenever the progress in memory
+  // or the stage's state changed (every save the game makes goes with one of those), and every
+  // few frames anyway (the caller's `readSaved`), so a stray write is still caught soon.
+  const bool unchanged = previous != nullptr && !readSaved && previous->havePlayer == v.havePlayer &&
+                         previous->memory == v.memory && previous->scene == v.scene &&
+                         previous->resultShown == v.resultShown && previous->fading == v.fading;
+  if (unchanged) {
+    v.haveSaved = previous->haveSaved;
+    v.saved = previous->saved;
+    v.savedStarTotalRaw = previous->savedStarTotalRaw;
+  } else if (store.HasKey(game::keys::kPlayerMoney) || store.HasKey(game::keys::kStage1SC)) {
     v.haveSaved = true;
     const game::ProgressRecord r = game::SavedProgress::Load(store);
     v.saved.money = r.money;

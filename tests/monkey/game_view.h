@@ -61,7 +61,8 @@ struct GameView {
   std::vector<std::string> badTexts;
 };
 
-// Reads the state after the last frame.
-[[nodiscard]] GameView ReadGameView(engine::Engine& engine);
+// Reads the state after the last frame. The saved progress is taken over from `previous` when
+// nothing it could follow changed, unless `readSaved`.
+[[nodiscard]] GameView ReadGameView(engine::Engine& engine, const GameView* previous, bool readSaved);
 
 }  // namespace monkey

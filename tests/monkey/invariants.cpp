@@ -112,8 +112,11 @@ void Invariants::CheckVisit(const GameView& was, const GameView& now) {
   if (!visit_.left && visit_.settlements == 0 && now.fading && !was.fading && !now.resultShown) {
     visit_.left = true;
     visit_.clockAtLeave = now.clock;
-  }
-  if (visit_.left) {
+    // Leaving drops what the stage earned, at once.
+    if (now.stageMoney != 0 || now.bonusMoney != 0)
+      Fail("leave-earnings", "the stage kept its earnings when the player left: " + Str(now.stageMoney) + " + " +
+                                 Str(now.bonusMoney));
+  } else if (visit_.left) {
     if (now.resultShown && !was.resultShown)
       Fail("settle-after-leave", "the stage settled after the player left it (the result panel came up under the leave)");
     if (now.clock < visit_.clockAtLeave)

@@ -20,6 +20,8 @@ namespace monkey {
 namespace {
 
 constexpr std::size_t kRecentActions = 12;
+// The settings store is read at least this often, and whenever anything a save follows changed.
+constexpr long long kSavedEvery = 8;
 // A press the game quits on; every other button is fair game.
 constexpr const char* kQuitYes = "QuitDialog.Yes";
 // Buttons that would end or stretch a stage at once, pressed only now and then in a stage.
@@ -117,7 +119,7 @@ bool MonkeyPlayer::Step() {
   ++frame_;
   ++stats_.frames;
   const bool running = engine_.Frame();
-  GameView now = ReadGameView(engine_);
+  GameView now = ReadGameView(engine_, haveView_ ? &view_ : nullptr, frame_ % kSavedEvery == 0);
   std::vector<Broken> broken = invariants_.Check(now);
   if (!running && !engine_.FatalError().empty())
     broken.push_back({"fatal", "the game cannot go on: " + engine_.FatalError()});
