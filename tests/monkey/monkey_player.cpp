@@ -55,6 +55,19 @@ bool Calls(const engine::Button& button, std::string_view operation) {
   return false;
 }
 
+// What a trace shows of the state, a line each time it changes.
+std::string StateLine(const GameView& v) {
+  std::string line = v.scene;
+  if (v.inStage) line += v.scoreMode ? " score mode" : " stage " + std::to_string(v.collection) + "-" + std::to_string(v.stageIndex + 1);
+  if (v.paused) line += ", paused";
+  if (v.fading) line += ", fading";
+  if (v.gameOver) line += ", over";
+  if (v.resultShown) line += ", result";
+  if (v.tutorialPage >= 0) line += ", tutorial page " + std::to_string(v.tutorialPage + 1);
+  if (v.havePlayer) line += ", wallet " + std::to_string(v.memory.money) + ", tutorial flag " + std::to_string(v.memory.tutorial);
+  return line;
+}
+
 }  // namespace
 
 void MonkeyStats::Add(const MonkeyStats& o) {
@@ -124,6 +137,8 @@ bool MonkeyPlayer::Step() {
   if (!running && !engine_.FatalError().empty())
     broken.push_back({"fatal", "the game cannot go on: " + engine_.FatalError()});
   if (haveView_) Count(view_, now);
+  if (trace_ && (!haveView_ || StateLine(view_) != StateLine(now)))
+    *trace_ << "frame " << frame_ << ": now " << StateLine(now) << "\n";
   view_ = std::move(now);
   haveView_ = true;
   if (!broken.empty() && onBroken_) {
