@@ -29,12 +29,9 @@ struct LabelRule {
 };
 // The labels a player reads numbers from; the rest of the texts get the general check only.
 constexpr LabelRule kLabels[] = {
-    {"UI Canvas/PlayerMoney/Text", 'm'},
-    {"UI Canvas/PlayerBonusMoney/Text", 'b'},
-    {"UI Canvas/AllTime/Text", 'c'},
-    {"StageCanvas/PlayerMoney/Text", 'm'},
-    {"StageCanvas/AllStar/Text", 'n'},
-    {"Option Canvas/Background/Result/Money", 'm'},
+    {"UI Canvas/PlayerMoney/Text", 'm'}, {"UI Canvas/PlayerBonusMoney/Text", 'b'},
+    {"UI Canvas/AllTime/Text", 'c'},     {"StageCanvas/PlayerMoney/Text", 'm'},
+    {"StageCanvas/AllStar/Text", 'n'},   {"Option Canvas/Background/Result/Money", 'm'},
 };
 
 bool Shown(const engine::World& world, std::string_view path) {
@@ -152,7 +149,8 @@ GameView ReadGameView(engine::Engine& engine, const GameView* previous, bool rea
   for (const LabelRule& rule : kLabels) {
     const engine::Node* node = world.FindPath(rule.path);
     if (!node || !node->ActiveInHierarchy()) continue;
-    if (const auto* text = node->GetComponent<engine::Text>()) v.labels.push_back({rule.path, text->GetText(), rule.kind});
+    if (const auto* text = node->GetComponent<engine::Text>())
+      v.labels.push_back({rule.path, text->GetText(), rule.kind});
   }
   world.ForEachNode([&](engine::Node& node) {
     if (!node.ActiveInHierarchy()) return;

@@ -36,7 +36,7 @@ struct GameView {
   int resultStars = 0;
   int collection = 1;  // of the stage being played
   int stageIndex = 0;
-  float clock = 0.0f;  // seconds left on the stage clock
+  float clock = 0.0f;      // seconds left on the stage clock
   bool lastGuest = false;  // the stage's last guest has been called
   int reputation = 0;
   std::uint64_t verdicts = 0;  // every judgment or time-out of any guest so far

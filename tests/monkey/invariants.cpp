@@ -28,7 +28,8 @@ int Owned(const std::vector<int>& trucks) {
 
 bool AllDigits(const std::string& s, std::size_t from = 0) {
   if (s.size() <= from) return false;
-  return std::all_of(s.begin() + static_cast<std::ptrdiff_t>(from), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return std::all_of(s.begin() + static_cast<std::ptrdiff_t>(from), s.end(),
+                     [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // "M : S" with S under 60.
@@ -86,56 +87,65 @@ void Invariants::CheckValues(const GameView& now) {
     const std::vector<int>& clears = m.lists[static_cast<std::size_t>(2 * c)];
     const std::vector<int>& rated = m.lists[static_cast<std::size_t>(2 * c + 1)];
     for (std::size_t i = 0; i < rated.size(); ++i) {
-      if (rated[i] < 0 || rated[i] > 3) Fail("star-range", "stage " + Str(c + 1) + "-" + Str(static_cast<int>(i) + 1) + " has " + Str(rated[i]) + " stars");
+      if (rated[i] < 0 || rated[i] > 3)
+        Fail("star-range",
+             "stage " + Str(c + 1) + "-" + Str(static_cast<int>(i) + 1) + " has " + Str(rated[i]) + " stars");
       if (rated[i] > 0 && (i >= clears.size() || clears[i] == 0))
-        Fail("star-clear", "stage " + Str(c + 1) + "-" + Str(static_cast<int>(i) + 1) + " has stars but is not cleared");
+        Fail("star-clear",
+             "stage " + Str(c + 1) + "-" + Str(static_cast<int>(i) + 1) + " has stars but is not cleared");
     }
   }
   if (!now.haveSaved) return;
   const Progress& s = now.saved;
   if (now.savedStarTotalRaw != s.starTotal)
-    Fail("saved-star-total", "the saved star total " + Str(now.savedStarTotalRaw) + " is not the sum of the saved star lists, " +
-         Str(s.starTotal));
+    Fail("saved-star-total", "the saved star total " + Str(now.savedStarTotalRaw) +
+                                 " is not the sum of the saved star lists, " + Str(s.starTotal));
   if (s.money != m.money) Fail("saved-money", "the saved money " + Str(s.money) + " is not the wallet " + Str(m.money));
   for (std::size_t i = 0; i < m.lists.size(); ++i)
     if (s.lists[i] != m.lists[i])
-      Fail("saved-lists", std::string("the saved ") + kListNames[i] + " [" + Join(s.lists[i]) + "] are not the ones in play [" +
-           Join(m.lists[i]) + "]");
-  if (s.trucks != m.trucks) Fail("saved-trucks", "the saved trucks [" + Join(s.trucks) + "] are not the ones owned [" + Join(m.trucks) + "]");
+      Fail("saved-lists", std::string("the saved ") + kListNames[i] + " [" + Join(s.lists[i]) +
+                              "] are not the ones in play [" + Join(m.lists[i]) + "]");
+  if (s.trucks != m.trucks)
+    Fail("saved-trucks", "the saved trucks [" + Join(s.trucks) + "] are not the ones owned [" + Join(m.trucks) + "]");
   if (s.tutorial != m.tutorial)
-    Fail("saved-tutorial", "the saved tutorial flag " + Str(s.tutorial) + " is not the one in play, " + Str(m.tutorial));
+    Fail("saved-tutorial",
+         "the saved tutorial flag " + Str(s.tutorial) + " is not the one in play, " + Str(m.tutorial));
 }
 
 void Invariants::CheckVisit(const GameView& was, const GameView& now) {
   if (!was.inStage || !now.inStage) return;
-  if (now.resultShown && !was.resultShown && ++visit_.settlements > 1) Fail("settle-twice", "the result panel came up twice in one stage");
+  if (now.resultShown && !was.resultShown && ++visit_.settlements > 1)
+    Fail("settle-twice", "the result panel came up twice in one stage");
   if (!visit_.left && visit_.settlements == 0 && now.fading && !was.fading && !now.resultShown) {
     visit_.left = true;
     visit_.clockAtLeave = now.clock;
     // Leaving drops what the stage earned, at once.
     if (now.stageMoney != 0 || now.bonusMoney != 0)
-      Fail("leave-earnings", "the stage kept its earnings when the player left: " + Str(now.stageMoney) + " + " +
-                                 Str(now.bonusMoney));
+      Fail("leave-earnings",
+           "the stage kept its earnings when the player left: " + Str(now.stageMoney) + " + " + Str(now.bonusMoney));
   } else if (visit_.left) {
     if (now.resultShown && !was.resultShown)
-      Fail("settle-after-leave", "the stage settled after the player left it (the result panel came up under the leave)");
+      Fail("settle-after-leave",
+           "the stage settled after the player left it (the result panel came up under the leave)");
     if (now.clock < visit_.clockAtLeave)
-      Fail("clock-after-leave", "the stage clock ran after the player left: " + std::to_string(visit_.clockAtLeave) + " s -> " +
-           std::to_string(now.clock) + " s");
+      Fail("clock-after-leave", "the stage clock ran after the player left: " + std::to_string(visit_.clockAtLeave) +
+                                    " s -> " + std::to_string(now.clock) + " s");
     if (now.stageMoney > was.stageMoney || now.bonusMoney > was.bonusMoney)
-      Fail("money-after-leave", "the stage money rose after the player left: " + Str(was.stageMoney) + " + " + Str(was.bonusMoney) +
-           " -> " + Str(now.stageMoney) + " + " + Str(now.bonusMoney));
-    if (now.verdicts != was.verdicts) Fail("guest-after-leave", "a guest was judged or timed out after the player left");
+      Fail("money-after-leave", "the stage money rose after the player left: " + Str(was.stageMoney) + " + " +
+                                    Str(was.bonusMoney) + " -> " + Str(now.stageMoney) + " + " + Str(now.bonusMoney));
+    if (now.verdicts != was.verdicts)
+      Fail("guest-after-leave", "a guest was judged or timed out after the player left");
   }
   const bool frozen = (was.resultShown && now.resultShown) || (was.paused && now.paused && !now.fading);
   if (!frozen) return;
   const std::string where = now.resultShown ? "under the result panel" : "while the stage was paused";
   if (now.verdicts != was.verdicts) Fail("guest-frozen", "a guest was judged or timed out " + where);
   if (now.stageMoney > was.stageMoney || now.bonusMoney > was.bonusMoney)
-    Fail("money-frozen", "the stage money rose " + where + ": " + Str(was.stageMoney) + " + " + Str(was.bonusMoney) + " -> " +
-         Str(now.stageMoney) + " + " + Str(now.bonusMoney));
+    Fail("money-frozen", "the stage money rose " + where + ": " + Str(was.stageMoney) + " + " + Str(was.bonusMoney) +
+                             " -> " + Str(now.stageMoney) + " + " + Str(now.bonusMoney));
   if (now.reputation != was.reputation)
-    Fail("reputation-frozen", "the reputation changed " + where + ": " + Str(was.reputation) + " -> " + Str(now.reputation));
+    Fail("reputation-frozen",
+         "the reputation changed " + where + ": " + Str(was.reputation) + " -> " + Str(now.reputation));
   if (now.tally != was.tally) Fail("tally-frozen", "the guest tallies changed " + where);
   if (now.clock < was.clock) Fail("clock-frozen", "the stage clock ran " + where);
 }
@@ -147,14 +157,14 @@ void Invariants::CheckWallet(const GameView& was, const GameView& now, bool sett
     const int factor = now.scoreMode ? 3 : now.cleared ? now.resultStars : 0;
     const int expected = factor * (was.stageMoney + was.bonusMoney);
     if (delta != expected)
-      Fail("settlement-amount", "the settlement paid " + Str(delta) + ", not " + Str(factor) + " x (" + Str(was.stageMoney) + " + " +
-           Str(was.bonusMoney) + ") = " + Str(expected));
+      Fail("settlement-amount", "the settlement paid " + Str(delta) + ", not " + Str(factor) + " x (" +
+                                    Str(was.stageMoney) + " + " + Str(was.bonusMoney) + ") = " + Str(expected));
     return;
   }
   if (delta == 0) return;
   if (delta < 0 && Owned(now.memory.trucks) == Owned(was.memory.trucks) + 1) return;  // a purchase
   Fail("wallet", "the wallet went from " + Str(was.memory.money) + " to " + Str(now.memory.money) +
-       " outside a settlement or a purchase" + (visit_.left ? " (after the player left the stage)" : ""));
+                     " outside a settlement or a purchase" + (visit_.left ? " (after the player left the stage)" : ""));
 }
 
 void Invariants::CheckLists(const GameView& was, const GameView& now, bool settlement) {
@@ -163,9 +173,11 @@ void Invariants::CheckLists(const GameView& was, const GameView& now, bool settl
       const std::vector<int>& a = before.lists[l];
       const std::vector<int>& b = after.lists[l];
       if (a == b) continue;
-      const std::string what = std::string(which) + " " + kListNames[l] + " went from [" + Join(a) + "] to [" + Join(b) + "]";
+      const std::string what =
+          std::string(which) + " " + kListNames[l] + " went from [" + Join(a) + "] to [" + Join(b) + "]";
       if (!settlement) {
-        Fail("lists-without-result", what + " without a shown result" + (visit_.left ? " (after the player left the stage)" : ""));
+        Fail("lists-without-result",
+             what + " without a shown result" + (visit_.left ? " (after the player left the stage)" : ""));
         continue;
       }
       const int collection = static_cast<int>(l / 2) + 1;
@@ -173,7 +185,8 @@ void Invariants::CheckLists(const GameView& was, const GameView& now, bool settl
         const int x = i < a.size() ? a[i] : 0, y = i < b.size() ? b[i] : 0;
         if (x == y) continue;
         const bool played = !now.scoreMode && collection == now.collection && static_cast<int>(i) == now.stageIndex;
-        if (!played || y < x || (l % 2 == 0 && y != 1)) Fail("lists-wrong-entry", what + " at a settlement of another entry or downwards");
+        if (!played || y < x || (l % 2 == 0 && y != 1))
+          Fail("lists-wrong-entry", what + " at a settlement of another entry or downwards");
       }
     }
   };
@@ -190,7 +203,8 @@ void Invariants::CheckTutorial(const GameView& was, const GameView& now) {
   if (now.tutorialPage >= 0 && now.tutorialPage < kTutorialPages && !now.paused)
     pagesSeen_ |= 1u << static_cast<unsigned>(now.tutorialPage);
   if (was.paused && now.paused && now.tutorialPage != was.tutorialPage)
-    Fail("tutorial-paused", "a tutorial page turned behind the pause menu: " + Str(was.tutorialPage) + " -> " + Str(now.tutorialPage));
+    Fail("tutorial-paused",
+         "a tutorial page turned behind the pause menu: " + Str(was.tutorialPage) + " -> " + Str(now.tutorialPage));
   auto marked = [&](int before, int after, const char* which) {
     if (before == after) return;
     if (after == 0) {
@@ -199,8 +213,8 @@ void Invariants::CheckTutorial(const GameView& was, const GameView& now) {
       std::string seen;
       for (int p = 0; p < kTutorialPages; ++p)
         if (pagesSeen_ & (1u << static_cast<unsigned>(p))) seen += (seen.empty() ? "" : ",") + Str(p + 1);
-      Fail("tutorial-early", std::string(which) + " tutorial was marked seen with only pages [" + seen + "] of " + Str(kTutorialPages) +
-           " shown");
+      Fail("tutorial-early", std::string(which) + " tutorial was marked seen with only pages [" + seen + "] of " +
+                                 Str(kTutorialPages) + " shown");
     }
   };
   if (was.havePlayer && now.havePlayer) marked(was.memory.tutorial, now.memory.tutorial, "the");

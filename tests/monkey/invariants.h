@@ -22,8 +22,8 @@ class Invariants {
  private:
   // One stay in the game scene, from its first playing frame until it leaves for the map.
   struct Visit {
-    bool left = false;        // the player left from the pause menu
-    int settlements = 0;      // times the result panel came up
+    bool left = false;    // the player left from the pause menu
+    int settlements = 0;  // times the result panel came up
     float clockAtLeave = 0.0f;
   };
 

@@ -118,8 +118,10 @@ void WriteStartingProgress(engine::SettingsStore& store, std::uint64_t seed, Mon
   } else {
     r.money = random.Between(20000, 200000);
   }
-  for (int i = 0; i < cleared1; ++i) clear1[static_cast<std::size_t>(i)] = 1, stars1[static_cast<std::size_t>(i)] = kind == 2 ? 3 : random.Between(1, 3);
-  for (int i = 0; i < cleared2; ++i) clear2[static_cast<std::size_t>(i)] = 1, stars2[static_cast<std::size_t>(i)] = random.Between(2, 3);
+  for (int i = 0; i < cleared1; ++i)
+    clear1[static_cast<std::size_t>(i)] = 1, stars1[static_cast<std::size_t>(i)] = kind == 2 ? 3 : random.Between(1, 3);
+  for (int i = 0; i < cleared2; ++i)
+    clear2[static_cast<std::size_t>(i)] = 1, stars2[static_cast<std::size_t>(i)] = random.Between(2, 3);
   int total = 0;
   for (int s : stars1) total += s;
   for (int s : stars2) total += s;
@@ -227,9 +229,11 @@ int main(int argc, char** argv) {
   const std::uint64_t seeds = args.lastSeed - args.firstSeed + 1;
   std::cout << "monkey: " << seeds << " seed(s), " << total.frames << " frames, " << total.launches << " launches, "
             << total.stages << " stages (" << total.secondCollection << " of collection 2, " << total.scoreStages
-            << " in the score mode), " << total.results << " results (" << total.clears << " clears, " << total.scoreResults << " in the score mode), "
-            << total.leaves << " leaves (" << total.lateLeaves << " late), " << total.purchases << " purchases, "
-            << total.tutorialsDone << " tutorials finished; " << (failed ? std::to_string(failed) + (args.survey ? " rule(s) broke" : " seed(s) broke a rule") : "every rule held")
+            << " in the score mode), " << total.results << " results (" << total.clears << " clears, "
+            << total.scoreResults << " in the score mode), " << total.leaves << " leaves (" << total.lateLeaves
+            << " late), " << total.purchases << " purchases, " << total.tutorialsDone << " tutorials finished; "
+            << (failed ? std::to_string(failed) + (args.survey ? " rule(s) broke" : " seed(s) broke a rule")
+                       : "every rule held")
             << "\n";
   return failed ? 1 : 0;
 }

@@ -37,9 +37,15 @@ struct KeyChoice {
   int code;
   const char* name;
 };
-constexpr KeyChoice kKeys[] = {{'1', "1"}, {'2', "2"}, {'3', "3"}, {'4', "4"},
-                               {'5', "5"}, {'6', "6"}, {engine::keys::kSpace, "Space"},
-                               {engine::keys::kReturn, "Return"}, {engine::keys::kEscape, "Escape"},
+constexpr KeyChoice kKeys[] = {{'1', "1"},
+                               {'2', "2"},
+                               {'3', "3"},
+                               {'4', "4"},
+                               {'5', "5"},
+                               {'6', "6"},
+                               {engine::keys::kSpace, "Space"},
+                               {engine::keys::kReturn, "Return"},
+                               {engine::keys::kEscape, "Escape"},
                                {engine::keys::kP, "P"}};
 constexpr int kCounterKeys = 8;  // the first eight: toppings and the bun
 
@@ -58,13 +64,16 @@ bool Calls(const engine::Button& button, std::string_view operation) {
 // What a trace shows of the state, a line each time it changes.
 std::string StateLine(const GameView& v) {
   std::string line = v.scene;
-  if (v.inStage) line += v.scoreMode ? " score mode" : " stage " + std::to_string(v.collection) + "-" + std::to_string(v.stageIndex + 1);
+  if (v.inStage)
+    line +=
+        v.scoreMode ? " score mode" : " stage " + std::to_string(v.collection) + "-" + std::to_string(v.stageIndex + 1);
   if (v.paused) line += ", paused";
   if (v.fading) line += ", fading";
   if (v.gameOver) line += ", over";
   if (v.resultShown) line += ", result";
   if (v.tutorialPage >= 0) line += ", tutorial page " + std::to_string(v.tutorialPage + 1);
-  if (v.havePlayer) line += ", wallet " + std::to_string(v.memory.money) + ", tutorial flag " + std::to_string(v.memory.tutorial);
+  if (v.havePlayer)
+    line += ", wallet " + std::to_string(v.memory.money) + ", tutorial flag " + std::to_string(v.memory.tutorial);
   return line;
 }
 
@@ -147,10 +156,11 @@ bool MonkeyPlayer::Step() {
     failed_ = true;
     failure_.frame = frame_;
     failure_.broken = std::move(broken);
-    failure_.where = "scene " + view_.scene + (view_.inStage ? (view_.scoreMode ? ", the score mode" : ", stage " +
-                                                                     std::to_string(view_.collection) + "-" +
-                                                                     std::to_string(view_.stageIndex + 1))
-                                                             : std::string());
+    failure_.where = "scene " + view_.scene +
+                     (view_.inStage ? (view_.scoreMode ? ", the score mode"
+                                                       : ", stage " + std::to_string(view_.collection) + "-" +
+                                                             std::to_string(view_.stageIndex + 1))
+                                    : std::string());
     if (view_.inStage) failure_.where += ", clock " + std::to_string(view_.clock) + " s";
     failure_.recentActions = recent_;
     return false;
@@ -225,7 +235,8 @@ bool MonkeyPlayer::Assist() {
   }
   engine::Node* target = bread;
   if (guests->Fever()) {
-    if (!open.empty() && random_.Chance(0.75)) target = open[static_cast<std::size_t>(random_.Below(static_cast<int>(open.size())))];
+    if (!open.empty() && random_.Chance(0.75))
+      target = open[static_cast<std::size_t>(random_.Below(static_cast<int>(open.size())))];
   } else if (!wanted.empty()) {
     target = wanted.front();
   }
@@ -262,7 +273,8 @@ bool MonkeyPlayer::Act() {
   if (!v.inStage && v.scene == "StageMapScene" && random_.Chance(towardsScoreMode_)) {
     for (engine::Button* b : engine_.GetDrawing().ShownButtons()) {
       const std::string path = b->GetNode().Path();
-      if (path.size() >= kPanelOpen.size() && path.compare(path.size() - kPanelOpen.size(), kPanelOpen.size(), kPanelOpen) == 0)
+      if (path.size() >= kPanelOpen.size() &&
+          path.compare(path.size() - kPanelOpen.size(), kPanelOpen.size(), kPanelOpen) == 0)
         return TapButton(*b);
     }
     if (engine::Button* b = ButtonCalling(kScoreModeOp)) return TapButton(*b);
@@ -302,7 +314,8 @@ bool MonkeyPlayer::Act() {
     case 3: {
       int button = random_.Below(static_cast<int>(engine::PadButton::Count));
       const auto b = static_cast<engine::PadButton>(button);
-      if (playing && calm_ && (b == engine::PadButton::B || b == engine::PadButton::Back || b == engine::PadButton::Start))
+      if (playing && calm_ &&
+          (b == engine::PadButton::B || b == engine::PadButton::Back || b == engine::PadButton::Start))
         button = static_cast<int>(engine::PadButton::A);
       return Pad(button);
     }

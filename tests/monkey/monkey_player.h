@@ -91,7 +91,7 @@ class MonkeyPlayer {
   double assist_ = 0.0;
   double leaveAt_ = -1.0;
   bool leaveTried_ = false;
-  bool calm_ = false;  // plays the stage to its end: nothing that pauses or leaves it
+  bool calm_ = false;              // plays the stage to its end: nothing that pauses or leaves it
   double towardsScoreMode_ = 0.0;  // chance per action on the map of a step towards the score mode
   MonkeyStats stats_;
   MonkeyFailure failure_;
