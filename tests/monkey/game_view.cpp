@@ -1,4 +1,4 @@
-#include "game_view.h"
+#include "tests/monkey/game_view.h"
 
 #include <numeric>
 

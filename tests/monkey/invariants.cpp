@@ -1,4 +1,4 @@
-#include "invariants.h"
+#include "tests/monkey/invariants.h"
 
 #include <algorithm>
 #include <numeric>
@@ -83,16 +83,16 @@ void Invariants::CheckValues(const GameView& now) {
   const int stars = Sum(m.lists[1]) + Sum(m.lists[3]);
   if (m.starTotal != stars)
     Fail("star-total", "the star total " + Str(m.starTotal) + " is not the sum of the star lists, " + Str(stars));
-  for (int c = 0; c < 2; ++c) {
-    const std::vector<int>& clears = m.lists[static_cast<std::size_t>(2 * c)];
-    const std::vector<int>& rated = m.lists[static_cast<std::size_t>(2 * c + 1)];
+  for (std::size_t c = 0; c < 2; ++c) {
+    const std::vector<int>& clears = m.lists[2 * c];
+    const std::vector<int>& rated = m.lists[2 * c + 1];
     for (std::size_t i = 0; i < rated.size(); ++i) {
       if (rated[i] < 0 || rated[i] > 3)
-        Fail("star-range",
-             "stage " + Str(c + 1) + "-" + Str(static_cast<int>(i) + 1) + " has " + Str(rated[i]) + " stars");
+        Fail("star-range", "stage " + Str(static_cast<int>(c) + 1) + "-" + Str(static_cast<int>(i) + 1) + " has " +
+                               Str(rated[i]) + " stars");
       if (rated[i] > 0 && (i >= clears.size() || clears[i] == 0))
-        Fail("star-clear",
-             "stage " + Str(c + 1) + "-" + Str(static_cast<int>(i) + 1) + " has stars but is not cleared");
+        Fail("star-clear", "stage " + Str(static_cast<int>(c) + 1) + "-" + Str(static_cast<int>(i) + 1) +
+                               " has stars but is not cleared");
     }
   }
   if (!now.haveSaved) return;

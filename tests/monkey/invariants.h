@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game_view.h"
+#include "tests/monkey/game_view.h"
 
 namespace monkey {
 

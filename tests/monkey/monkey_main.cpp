@@ -23,7 +23,7 @@
 #include "engine/scene/world.h"
 #include "engine/settings/settings_store.h"
 #include "game/core/saved_progress.h"
-#include "monkey_player.h"
+#include "tests/monkey/monkey_player.h"
 
 namespace {
 

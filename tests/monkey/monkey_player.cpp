@@ -1,4 +1,4 @@
-#include "monkey_player.h"
+#include "tests/monkey/monkey_player.h"
 
 #include <ostream>
 #include <utility>

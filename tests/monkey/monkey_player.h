@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "game_view.h"
-#include "invariants.h"
-#include "monkey_random.h"
+#include "tests/monkey/game_view.h"
+#include "tests/monkey/invariants.h"
+#include "tests/monkey/monkey_random.h"
 
 namespace engine {
 class Engine;
@@ -69,8 +69,8 @@ class MonkeyPlayer {
   bool TapAt(float x, float y, const std::string& what);
   bool TapButton(engine::Button& button);
   bool Key(int code, const std::string& name);
-  bool Pad(int button);
-  bool Act();  // one action chosen for what is on screen
+  bool Pad(int index);  // a PadButton by number
+  bool Act();           // one action chosen for what is on screen
   bool Assist();
   bool LeaveLate();
   void Note(const std::string& action);
