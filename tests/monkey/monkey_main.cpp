@@ -223,7 +223,7 @@ int main(int argc, char** argv) {
   for (const auto& [name, rule] : survey.rules) {
     std::cout << "rule " << name << " broke " << rule.times << " time(s); first at seed " << rule.seed << ", frame "
               << rule.frame << ": " << rule.sentence << "\n    replay: " << (programDir / "monkey").string()
-              << " --seeds " << rule.seed << " --frames " << rule.frame << " --trace\n";
+              << " --seeds " << rule.seed << " --frames " << rule.frame << " --survey --trace\n";
   }
   if (!survey.rules.empty()) failed = static_cast<int>(survey.rules.size());
   const std::uint64_t seeds = args.lastSeed - args.firstSeed + 1;
