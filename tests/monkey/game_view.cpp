@@ -133,6 +133,7 @@ GameView ReadGameView(engine::Engine& engine, const GameView* previous, bool rea
     v.haveSaved = previous->haveSaved;
     v.saved = previous->saved;
     v.savedStarTotalRaw = previous->savedStarTotalRaw;
+    v.savedBestScore = previous->savedBestScore;
   } else if (store.HasKey(game::keys::kPlayerMoney) || store.HasKey(game::keys::kStage1SC)) {
     v.haveSaved = true;
     const game::ProgressRecord r = game::SavedProgress::Load(store);
@@ -144,6 +145,7 @@ GameView ReadGameView(engine::Engine& engine, const GameView* previous, bool rea
     // Loading mends the total from the lists; what is stored is what a settlement wrote.
     v.savedStarTotalRaw = game::SavedProgress::ReadInt(store, game::keys::kStarAllCount, 0);
     v.saved.starTotal = StarSum(v.saved);
+    v.savedBestScore = game::SavedProgress::ReadBestScore(store);
   }
 
   for (const LabelRule& rule : kLabels) {

@@ -50,6 +50,7 @@ struct GameView {
   bool haveSaved = false;
   Progress saved;
   int savedStarTotalRaw = 0;  // STARALLCOUNT as stored, before any mending
+  int savedBestScore = 0;
   // Shown labels that must read as a number or a clock: (path, text, kind).
   struct Label {
     std::string path;

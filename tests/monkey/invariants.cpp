@@ -1,6 +1,7 @@
 #include "tests/monkey/invariants.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace monkey {
@@ -11,6 +12,11 @@ constexpr int kTutorialPages = 5;
 constexpr unsigned kAllPages = (1u << kTutorialPages) - 1;
 const char* const kListNames[] = {"collection 1 clears", "collection 1 stars", "collection 2 clears",
                                   "collection 2 stars"};
+
+constexpr std::string_view kMapMoney = "StageCanvas/PlayerMoney/Text";
+constexpr std::string_view kMapStars = "StageCanvas/AllStar/Text";
+// The time bonus button's gift to the stage clock; nothing else winds it back up.
+constexpr float kTimeBonus = 30.0f;
 
 std::string Str(int v) { return std::to_string(v); }
 
@@ -95,6 +101,13 @@ void Invariants::CheckValues(const GameView& now) {
                                " has stars but is not cleared");
     }
   }
+  // The map's header, once the map has settled, reads what is in the wallet and the lists.
+  if (now.scene == "StageMapScene" && !now.fading)
+    for (const GameView::Label& label : now.labels) {
+      const int shown = label.path == kMapMoney ? m.money : label.path == kMapStars ? m.starTotal : -1;
+      if (shown >= 0 && label.text != Str(shown))
+        Fail("map-header", "the map's " + label.path + " reads \"" + label.text + "\", not " + Str(shown));
+    }
   if (!now.haveSaved) return;
   const Progress& s = now.saved;
   if (now.savedStarTotalRaw != s.starTotal)
@@ -136,6 +149,11 @@ void Invariants::CheckVisit(const GameView& was, const GameView& now) {
     if (now.verdicts != was.verdicts)
       Fail("guest-after-leave", "a guest was judged or timed out after the player left");
   }
+  // The clock may dip under zero for the frame that ends the stage, which then sets it to zero.
+  const bool endsAtZero = was.clock < 0.0f && now.clock == 0.0f;
+  if (now.clock > was.clock + 0.001f && !endsAtZero && std::fabs(now.clock - was.clock - kTimeBonus) > 0.1f)
+    Fail("clock-up", "the stage clock went up from " + std::to_string(was.clock) + " s to " +
+                         std::to_string(now.clock) + " s, not by the time bonus");
   const bool frozen = (was.resultShown && now.resultShown) || (was.paused && now.paused && !now.fading);
   if (!frozen) return;
   const std::string where = now.resultShown ? "under the result panel" : "while the stage was paused";
@@ -195,7 +213,14 @@ void Invariants::CheckLists(const GameView& was, const GameView& now, bool settl
     for (std::size_t i = 0; i < std::min(was.memory.trucks.size(), now.memory.trucks.size()); ++i)
       if (was.memory.trucks[i] != 0 && now.memory.trucks[i] == 0) Fail("truck-lost", "an owned truck was lost");
   }
-  if (was.haveSaved && now.haveSaved) check(was.saved, now.saved, "the saved");
+  if (was.haveSaved && now.haveSaved) {
+    check(was.saved, now.saved, "the saved");
+    if (now.savedBestScore < was.savedBestScore)
+      Fail("best-score",
+           "the saved best score fell from " + Str(was.savedBestScore) + " to " + Str(now.savedBestScore));
+    if (now.savedBestScore != was.savedBestScore && !(settlement && now.scoreMode))
+      Fail("best-score", "the saved best score changed outside a score-mode result");
+  }
 }
 
 void Invariants::CheckTutorial(const GameView& was, const GameView& now) {
