@@ -164,7 +164,14 @@ bool PlaySeed(const Args& a, std::uint64_t seed, const fs::path& programDir, Mon
     config.data = *data.found;
     config.dataDir = saves;
     config.seed = seed;
-    engine::Engine game(config, app::RegisterProgramTypes);
+    std::unique_ptr<engine::Engine> engine;
+    try {
+      engine = std::make_unique<engine::Engine>(config, app::RegisterProgramTypes);
+    } catch (const engine::EngineError& e) {
+      error = std::string("the game could not start: ") + e.what();
+      return false;
+    }
+    engine::Engine& game = *engine;
     game.GetWorld().SetDrawingEnabled(false);
     if (first) WriteStartingProgress(game.Settings(), seed, random);
     if (!game.GetWorld().LoadSceneNow(app::FirstSceneName(), &error)) return false;
