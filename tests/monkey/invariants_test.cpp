@@ -76,7 +76,11 @@ TEST_P(RulesTest, LastFrameBreaksExactlyTheRulesNamed) {
 }
 
 const Case kCases[] = {
-    {"SettlementPaysStarsTimesEarnings", [] { return std::vector{Playing(), Settled(Playing())}; }, {}},
+    {"SettlementPaysStarsTimesEarnings",
+     [] {
+       return std::vector{Playing(), Settled(Playing())};
+     },
+     {}},
     {"SettlementPaysTheWrongAmount",
      [] {
        GameView now = Settled(Playing());
@@ -109,7 +113,9 @@ const Case kCases[] = {
      },
      {"settle-after-leave"}},
     {"ResultAfterALeavePays",
-     [] { return std::vector{Playing(), Left(Playing()), Settled(Left(Playing()))}; },
+     [] {
+       return std::vector{Playing(), Left(Playing()), Settled(Left(Playing()))};
+     },
      {"settle-after-leave", "wallet", "lists-without-result"}},
     {"ClockRunsUnderTheLeave",
      [] {
