@@ -49,6 +49,15 @@ constexpr KeyChoice kKeys[] = {{'1', "1"},
                                {engine::keys::kP, "P"}};
 constexpr int kCounterKeys = 8;  // the first eight: toppings and the bun
 
+// How often each kind of action is picked, by what is on screen: waiting a few frames, a shown
+// button, a key, a pad button, a tap anywhere, a right topping (times the stage's assist).
+struct Weights {
+  double idle, button, key, pad, anywhere, helping;
+};
+constexpr Weights kElsewhere{10, 70, 8, 7, 5, 0};
+constexpr Weights kPlaying{45, 8, 8, 3, 4, 60};
+constexpr Weights kUnderResult{40, 12, 35, 6, 7, 0};
+
 template <class T>
 T* ComponentOn(engine::World& world, const char* name) {
   engine::Node* node = world.Find(name);
@@ -283,16 +292,10 @@ bool MonkeyPlayer::Act() {
       return Steps(30);  // the map glides to the next page
     }
   }
-  // Weights of: idle, a button, a key, a pad press, a tap anywhere, a right topping.
-  double weights[6] = {10, 70, 8, 7, 5, 0};
-  if (playing) {
-    weights[0] = 45, weights[1] = 8, weights[2] = 8, weights[3] = 3, weights[4] = 4, weights[5] = 60 * assist_;
-  } else if (v.resultShown) {
-    weights[0] = 40, weights[1] = 12, weights[2] = 35, weights[3] = 6, weights[4] = 7;
-  }
-  if (buttons.empty()) weights[1] = 0;
+  const Weights& w = playing ? kPlaying : v.resultShown ? kUnderResult : kElsewhere;
+  const double weights[] = {w.idle, buttons.empty() ? 0.0 : w.button, w.key, w.pad, w.anywhere, w.helping * assist_};
   double total = 0;
-  for (double w : weights) total += w;
+  for (double weight : weights) total += weight;
   double pick = random_.Unit() * total;
   int kind = 0;
   while (kind < 5 && pick >= weights[kind]) pick -= weights[kind++];
