@@ -1,5 +1,7 @@
 #include "tests/monkey/game_view.h"
 
+#include <algorithm>
+#include <functional>
 #include <numeric>
 
 #include "engine/core/clock.h"
@@ -97,7 +99,6 @@ GameView ReadGameView(engine::Engine& engine, const GameView* previous, bool rea
     if (v.inStage) v.clock = stage->RemainingStageTime();
     v.lastGuest = stage->_maxGuest > 0 && stage->_nowGuest >= stage->_maxGuest - 1;
   }
-  v.verdicts = game::GuestScript::VerdictChanges();
   if (v.inStage) {
     v.resultShown = Shown(world, game::kResultPanel.path);
     if (const engine::Node* tally = world.FindPath(kTallyPath)) Describe(*tally, v.tally);
@@ -156,6 +157,8 @@ GameView ReadGameView(engine::Engine& engine, const GameView* previous, bool rea
   }
   world.ForEachNode([&](engine::Node& node) {
     if (!node.ActiveInHierarchy()) return;
+    if (const auto* guest = node.GetComponent<game::GuestScript>())
+      v.guests.push_back({&node, static_cast<int>(guest->GSGuestJudgment()), guest->TimeOut()});
     const auto* text = node.GetComponent<engine::Text>();
     if (!text || !ReadsBroken(text->GetText())) return;
     // The order's count labels count down past zero: "-1" is one piece more than ordered.
@@ -166,6 +169,8 @@ GameView ReadGameView(engine::Engine& engine, const GameView* previous, bool rea
       if (rule.kind == 'm' && path == rule.path) return;
     v.badTexts.push_back(path + " reads \"" + text->GetText() + "\"");
   });
+  std::sort(v.guests.begin(), v.guests.end(),
+            [](const GameView::Guest& a, const GameView::Guest& b) { return std::less<>()(a.id, b.id); });
   return v;
 }
 

@@ -39,9 +39,15 @@ struct GameView {
   float clock = 0.0f;      // seconds left on the stage clock
   bool lastGuest = false;  // the stage's last guest has been called
   int reputation = 0;
-  std::uint64_t verdicts = 0;  // every judgment or time-out of any guest so far
-  std::string tally;           // the result panel's guest tallies, as drawn
-  int tutorialPage = -1;       // the first-stage tutorial page shown, -1 for none
+  // Every guest shown, by object: its verdict (5 while none) and whether its patience ran out.
+  struct Guest {
+    const void* id;
+    int judgment;
+    bool timedOut;
+  };
+  std::vector<Guest> guests;  // sorted by id
+  std::string tally;          // the result panel's guest tallies, as drawn
+  int tutorialPage = -1;      // the first-stage tutorial page shown, -1 for none
 
   bool havePlayer = false;
   int stageMoney = 0;

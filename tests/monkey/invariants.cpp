@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numeric>
 
 namespace monkey {
@@ -30,6 +31,20 @@ int Sum(const std::vector<int>& list) { return std::accumulate(list.begin(), lis
 
 int Owned(const std::vector<int>& trucks) {
   return static_cast<int>(std::count_if(trucks.begin(), trucks.end(), [](int t) { return t != 0; }));
+}
+
+// Whether a guest shown on both frames got a verdict or ran out of patience in between (a guest
+// called anew starts with none again, which is no verdict).
+bool SomeoneJudged(const std::vector<GameView::Guest>& was, const std::vector<GameView::Guest>& now) {
+  constexpr int kNoVerdict = 5;
+  auto a = was.begin();
+  for (const GameView::Guest& g : now) {
+    while (a != was.end() && std::less<>()(a->id, g.id)) ++a;
+    if (a == was.end()) break;
+    if (a->id != g.id) continue;
+    if ((g.judgment != a->judgment && g.judgment != kNoVerdict) || (g.timedOut && !a->timedOut)) return true;
+  }
+  return false;
 }
 
 bool AllDigits(const std::string& s, std::size_t from = 0) {
@@ -146,7 +161,7 @@ void Invariants::CheckVisit(const GameView& was, const GameView& now) {
     if (now.stageMoney > was.stageMoney || now.bonusMoney > was.bonusMoney)
       Fail("money-after-leave", "the stage money rose after the player left: " + Str(was.stageMoney) + " + " +
                                     Str(was.bonusMoney) + " -> " + Str(now.stageMoney) + " + " + Str(now.bonusMoney));
-    if (now.verdicts != was.verdicts)
+    if (SomeoneJudged(was.guests, now.guests))
       Fail("guest-after-leave", "a guest was judged or timed out after the player left");
   }
   // The clock may dip under zero for the frame that ends the stage, which then sets it to zero.
@@ -157,7 +172,7 @@ void Invariants::CheckVisit(const GameView& was, const GameView& now) {
   const bool frozen = (was.resultShown && now.resultShown) || (was.paused && now.paused && !now.fading);
   if (!frozen) return;
   const std::string where = now.resultShown ? "under the result panel" : "while the stage was paused";
-  if (now.verdicts != was.verdicts) Fail("guest-frozen", "a guest was judged or timed out " + where);
+  if (SomeoneJudged(was.guests, now.guests)) Fail("guest-frozen", "a guest was judged or timed out " + where);
   if (now.stageMoney > was.stageMoney || now.bonusMoney > was.bonusMoney)
     Fail("money-frozen", "the stage money rose " + where + ": " + Str(was.stageMoney) + " + " + Str(was.bonusMoney) +
                              " -> " + Str(now.stageMoney) + " + " + Str(now.bonusMoney));

@@ -126,11 +126,13 @@ const Case kCases[] = {
      {"clock-after-leave"}},
     {"GuestJudgedUnderTheResult",
      [] {
-       GameView now = Settled(Playing());
-       ++now.verdicts;
+       GameView was = Settled(Playing());
+       was.guests = {{&was, 5, false}};
+       GameView now = was;
+       now.guests = {{&was, 0, false}};
        now.stageMoney += 600;
        now.tally = "+(+7)";
-       return std::vector{Playing(), Settled(Playing()), now};
+       return std::vector{Playing(), was, now};
      },
      {"guest-frozen", "money-frozen", "tally-frozen"}},
     {"StarsWithoutAResult",
