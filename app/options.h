@@ -25,6 +25,8 @@ struct Options {
   bool autoplay = false;            // the bot plays `stages` from the title
   std::vector<std::string> stages;  // "1-1".."1-15", "2-1".."2-12", "score"
   double botMistakes = 0.0;         // chance per bot press of a wrong or extra ingredient
+  bool stats = false;               // print the saved statistics as JSON and exit
+  std::string date;                 // "YYYY-MM-DD": the daily stage's date; empty = today
 };
 
 struct ParseResult {

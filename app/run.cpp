@@ -16,6 +16,8 @@
 #include "engine/runtime/engine.h"
 #include "engine/scene/world.h"
 #include "game/core/json_manager.h"
+#include "game/progress/daily_stage.h"
+#include "game/progress/statistics.h"
 
 namespace app {
 
@@ -63,7 +65,7 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& progr
   }
 
   engine::EngineConfig config;
-  config.headless = o.headless;
+  config.headless = o.headless || o.stats;
   config.data = *data;
   config.windowIcon = "Images/Icon/Bunstack";
   config.dataDir = o.dataDir;
@@ -75,8 +77,13 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& progr
     return Stop(err, !o.headless, e.what());
   }
 
-  RestoreWindow(*engine);
   engine::World& world = engine->GetWorld();
+  if (o.stats) {
+    out << game::StatisticsJson(engine->Settings()).dump() << "\n";
+    return 0;
+  }
+  if (!o.date.empty()) game::SetDailyDate(world, game::ParseDate(o.date));
+  RestoreWindow(*engine);
   world.SetDrawingEnabled(!o.noDraw);
   const std::string firstScene = o.scene.empty() ? FirstSceneName() : o.scene;
   std::string error;

@@ -13,6 +13,7 @@
 #include "engine/runtime/engine.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "game/progress/daily_stage.h"
 #include "game/core/game_manager.h"
 #include "game/core/shared_lookups.h"
 #include "game/core/stage_manager.h"
@@ -523,6 +524,7 @@ bool Autoplay::PlayStage(const StageTarget& target, StageReport& report, bool la
   if (engine::Node* stars = world.FindPath(kStars))
     for (const auto& star : stars->Children()) report.stars += star->ActiveSelf() ? 1 : 0;
   if (const game::PlayerScript* player = game::PlayerScript::Find(world)) report.wallet = player->_myMoney;
+  report.dailyLine = game::DailyRun::Of(world).line;
 
   if (!WaitFor([&] { return Shown(world, kContinue); }, kSceneChangeFrames, "the continue button")) return false;
   if (last && config_.stayOnLastResult) {

@@ -1,3 +1,4 @@
+#include "game/progress/statistics.h"
 #include "game/guests/guest_script.h"
 
 #include <cmath>
@@ -148,6 +149,7 @@ void GuestScript::CalledFrame() {
 void GuestScript::QueueGuestFrame(GuestManager& queue) {
   if (StageManager::GetInstance(GetWorld())->GSTutorialStage()) return;
   if (_limitTime < 0.0f) {
+    if (!_timeOut) StageTally::Of(GetWorld()).GuestLost();
     TimeOut(true);
     if (HamburgerManager* hub = _hamburgerM.Get()) hub->_guestFeel = false;
     if (IngredientManager* picking = _ingredientM.Get()) picking->ResetAssemblyPos();

@@ -1,3 +1,4 @@
+#include "game/progress/statistics.h"
 #include "game/ingredients/ingredient_recipe.h"
 
 #include <cstddef>
@@ -118,6 +119,12 @@ void IngredientRecipe::SpeedTouchGameCheck() {
       StageManager* stage = StageManager::GetInstance(GetWorld());
       stage->GSNowEvaluationScore(stage->GSNowEvaluationScore() + verdict.points);
     }
+    const AssemblyCreate* create = _assemblyCreate.Get();
+    const engine::Node* stack = create != nullptr ? create->ParentObject() : nullptr;
+    const int toppings = stack != nullptr && stack->ChildCount() > 2 ? static_cast<int>(stack->ChildCount()) - 2 : 0;
+    StageTally::Of(GetWorld())
+        .Judged(guest != nullptr ? guest->GSGuestJudgment() : EGuestJudgment::FUCK, toppings,
+                guest != nullptr && guest->GimmickGuest(), StageManager::GetInstance(GetWorld())->_gimmickList);
     const int moneyBefore = player != nullptr ? player->_stageMoney : 0;
     if (player != nullptr) player->StageMoneyCalculation(hub->_guestFeel);
     if (StageFeedback* feedback = StageFeedback::Find(GetWorld()))
@@ -126,6 +133,8 @@ void IngredientRecipe::SpeedTouchGameCheck() {
   } else {
     const AssemblyCreate* create = _assemblyCreate.Get();
     const engine::Node* stack = create != nullptr ? create->ParentObject() : nullptr;
+    StageTally::Of(GetWorld())
+        .FeverBurger(stack != nullptr && static_cast<int>(stack->ChildCount()) >= kFeverBonusChildren);
     if (stack != nullptr && static_cast<int>(stack->ChildCount()) >= kFeverBonusChildren && player != nullptr) {
       player->BonusMoneyCalculation();
       if (StageFeedback* feedback = StageFeedback::Find(GetWorld()))

@@ -1,3 +1,4 @@
+#include "game/progress/statistics.h"
 #include "game/map/truck_drag_snapper.h"
 
 #include <algorithm>
@@ -222,6 +223,7 @@ void TruckDragSnapper::BuyButton() {
       if (auto* text = label->GetComponent<engine::Text>()) text->SetText(PlayerScript::MoneyText(player->_myMoney));
     }
     PlayerTruckBackendServerSave();
+    if (store) RecordPurchase(GetWorld(), *store, cost);
   } else {
     RefuseBuy();
   }

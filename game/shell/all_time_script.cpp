@@ -1,3 +1,4 @@
+#include "game/progress/statistics.h"
 #include "game/shell/all_time_script.h"
 
 #include <cmath>
@@ -60,6 +61,7 @@ void AllTimeScript::OnFrame() {
     return;
   }
   _allTime -= DeltaTime();
+  StageTally::Of(world).ClockRan(DeltaTime());
   ShowTime();
 }
 

@@ -1,0 +1,64 @@
+#include "game/progress/achievement_toast.h"
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/scene/node.h"
+#include "engine/scene/world.h"
+#include "game/progress/achievements.h"
+#include "game/shell/sound_manager.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kSound = "Sound/EffectSound/star";
+constexpr float kHeight = 190.0f;
+
+nlohmann::json Toast(const Achievement& a, int place) {
+  nlohmann::json toast = nlohmann::json::parse(R"({
+    "name": "AchievementToast",
+    "components": [{"type": "Canvas", "referenceResolution": [1080, 1920], "match": 0.5,
+                    "sortingLayer": "UI", "sortingOrder": 950},
+                   {"type": "AchievementToast"}],
+    "children": [{"name": "Pill",
+      "components": [
+        {"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1],
+         "anchoredPosition": [0, -200], "sizeDelta": [960, 170]},
+        {"type": "Image", "sprite": "Images/UI/ToastPill", "raycastTarget": false}],
+      "children": [
+        {"name": "Icon", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "anchoredPosition": [95, 0],
+           "sizeDelta": [130, 130]},
+          {"type": "Image", "sprite": "", "raycastTarget": false}]},
+        {"name": "Name", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [1, 1], "anchoredPosition": [90, -8],
+           "sizeDelta": [-230, 0]},
+          {"type": "Text", "text": "", "fontSize": 46, "color": "#3B2314", "bold": true, "alignment": "left"}]},
+        {"name": "Condition", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0.5], "anchoredPosition": [90, 8],
+           "sizeDelta": [-230, 0]},
+          {"type": "Text", "text": "", "fontSize": 34, "color": "#3B2314", "bold": false, "alignment": "left"}]}]}]})");
+  auto& pill = toast["children"][0];
+  pill["components"][0]["anchoredPosition"] = {0.0f, -200.0f - kHeight * static_cast<float>(place)};
+  pill["children"][0]["components"][1]["sprite"] = std::string(a.icon);
+  pill["children"][1]["components"][1]["text"] = "Achievement: " + std::string(a.name);
+  pill["children"][2]["components"][1]["text"] = std::string(a.condition);
+  return toast;
+}
+}  // namespace
+
+void AchievementToast::Show(engine::World& world, const Achievement& achievement) {
+  int shown = 0;
+  for (engine::Node* node : world.FindAll(kObjectName)) shown += node->ActiveInHierarchy() ? 1 : 0;
+  world.Instantiate(Toast(achievement, shown), nullptr, "achievement toast");
+  SoundManager::GetInstance(world)->PlayEffectSound(kSound);
+}
+
+void AchievementToast::OnFrame() {
+  _left -= DeltaTime();
+  if (_left > 0.0f) return;
+  GetNode().SetActive(false);
+  GetNode().Destroy();
+}
+
+}  // namespace game
