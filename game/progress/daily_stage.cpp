@@ -92,12 +92,14 @@ CivilDate DailyDate(engine::World& world) {
   return set ? *set : LocalToday();
 }
 
-const StageRow* DailyRow(const CivilDate& date, const std::vector<int>* clear1, const std::vector<int>* clear2) {
+const StageRow* DailyRow(const CivilDate& date, const std::vector<int>* clear1, const std::vector<int>* clear2,
+                         bool secondCollectionOpen) {
   if (!clear1 || clear1->empty() || (*clear1)[0] != 1) return nullptr;
   std::vector<const StageRow*> open;
-  for (const StageRow& row : StageCatalogue())
-    if (StageOpens(row, row.collection == DataCollection::EStageCollection::STAGE_2 ? clear2 : clear1))
-      open.push_back(&row);
+  for (const StageRow& row : StageCatalogue()) {
+    const bool second = row.collection == DataCollection::EStageCollection::STAGE_2;
+    if ((!second || secondCollectionOpen) && StageOpens(row, second ? clear2 : clear1)) open.push_back(&row);
+  }
   if (open.empty()) return nullptr;
   return open[Mix(static_cast<std::uint64_t>(DayNumber(date))) % open.size()];
 }

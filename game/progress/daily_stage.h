@@ -43,9 +43,10 @@ struct CivilDate {
 void SetDailyDate(engine::World& world, std::optional<CivilDate> date);
 [[nodiscard]] CivilDate DailyDate(engine::World& world);
 
-// The stage of `date` among the rows `clear1` / `clear2` open; nullptr while 1-1 is not cleared.
+// The stage of `date` among the rows `clear1` / `clear2` open (the second collection's only once
+// its page is open); nullptr while 1-1 is not cleared.
 [[nodiscard]] const StageRow* DailyRow(const CivilDate& date, const std::vector<int>* clear1,
-                                       const std::vector<int>* clear2);
+                                       const std::vector<int>* clear2, bool secondCollectionOpen);
 // The seed of the day's guests and orders.
 [[nodiscard]] std::uint64_t DailySeed(const CivilDate& date);
 // "1-3", "2-12".

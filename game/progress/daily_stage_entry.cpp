@@ -20,10 +20,17 @@ constexpr const char* kTitle = "Title";
 }  // namespace
 
 const StageRow* DailyStage::TodayRow() {
+  // The player takes its arrays from the game manager on its first frame, which may come after
+  // this entry's: until then the game manager's arrays (the same ones) answer.
   const PlayerScript* player = FindPlayer();
-  if (!player) return nullptr;
-  return DailyRow(DailyDate(GetWorld()), player->_stageMap_0_Clear_Normal.get(),
-                  player->_stageMap_1_Clear_Normal.get());
+  const GameManager& gm = *GameManager::GetInstance(GetWorld());
+  const bool playerReady = player && player->_stageMap_0_Clear_Normal;
+  const std::vector<int>* clear1 =
+      playerReady ? player->_stageMap_0_Clear_Normal.get() : gm._playerStageMap_0_Clear_NormalSave.get();
+  const std::vector<int>* clear2 =
+      playerReady ? player->_stageMap_1_Clear_Normal.get() : gm._playerStageMap_1_Clear_NormalSave.get();
+  const int stars = playerReady ? player->_starAllCount : gm._playerStarAllCountSave;
+  return DailyRow(DailyDate(GetWorld()), clear1, clear2, stars >= PlayerScript::kSecondCollectionStars);
 }
 
 void DailyStage::OnFirstFrame() { GetNode().SetActive(TodayRow() != nullptr); }
