@@ -7,7 +7,6 @@
 #include "game/progress/ability_types.h"
 #include "game/progress/feedback_types.h"
 #include "game/progress/progress_types.h"
-#include "game/progress/records_menu.h"
 #include "game/progress/stageflow_types.h"
 #include "game/services/services_types.h"
 #include "game/shell/options_types.h"
@@ -27,7 +26,6 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   RegisterAbilityTypes(registry);
   RegisterServicesTypes(registry);
   RegisterFeedbackTypes(registry);
-  RegisterRecordsTypes(registry);
 }
 
 }  // namespace game

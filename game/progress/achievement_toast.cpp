@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/scene/node.h"
+#include "engine/scene/type_registry.h"
 #include "engine/scene/world.h"
 #include "game/progress/achievements.h"
 #include "game/shell/sound_manager.h"
@@ -48,6 +49,8 @@ nlohmann::json Toast(const Achievement& a, int place) {
 }  // namespace
 
 void AchievementToast::Show(engine::World& world, const Achievement& achievement) {
+  // A world made for a test may know only some of the game's types: no toast there.
+  if (!world.Registry().Find(kTypeName)) return;
   int shown = 0;
   for (engine::Node* node : world.FindAll(kObjectName)) shown += node->ActiveInHierarchy() ? 1 : 0;
   world.Instantiate(Toast(achievement, shown), nullptr, "achievement toast");

@@ -93,7 +93,7 @@ TEST_F(ProgramTest, FlagsAndExitStatuses) {
       {"--frames lots", "--frames: needs a whole number of frames, not \"lots\""},
       {"--frames=-1", "--frames: needs a whole number of frames, not \"-1\""},
       {"--seed=x", "--seed: needs a whole number"},
-      {"--stage 9-9 --autoplay", "--stage: needs 1-1..1-15, 2-1..2-12 or score, not \"9-9\""},
+      {"--stage 9-9 --autoplay", "--stage: needs 1-1..1-15, 2-1..2-12, score or daily, not \"9-9\""},
       {"--bot-mistakes 1.5", "--bot-mistakes: needs a chance from 0 to 1"},
       {"--autoplay", "--autoplay needs at least one --stage"},
       {"-- --headless", "unexpected argument \"--headless\" after \"--\""},
