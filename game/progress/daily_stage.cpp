@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/core/saved_progress.h"
 #include "game/core/stage_manager.h"
+#include "game/progress/daily_share.h"
 #include "game/progress/player_script.h"
 #include "game/progress/result_rules.h"
 #include "game/progress/stage_catalogue.h"
@@ -200,6 +201,7 @@ void RecordDaily(engine::World& world, engine::SettingsStore& store, PlayStatist
   run.score = score;
   run.line = DailyLine(run.date, stars, score, stats.dailyStreak);
   run.running = false;
+  DailyShare::Show(world, run.line);
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "engine/settings/settings_store.h"
 #include "game/progress/achievement_toast.h"
 #include "game/progress/achievements.h"
+#include "game/progress/daily_share.h"
 #include "game/progress/daily_stage.h"
 #include "game/core/saved_progress.h"
 #include "game/progress/statistics.h"
@@ -191,6 +192,7 @@ void RegisterRecordsTypes(engine::TypeRegistry& registry) {
       .Operation("OpenAchievements", &RecordsMenu::OpenAchievements);
   registry.Register<RecordsPanel>().Operation("Close", &RecordsPanel::Close);
   registry.Register<AchievementToast>();
+  registry.Register<DailyShare>().Operation("Copy", &DailyShare::Copy);
   registry.Register<DailyStage>()
       .Operation("MenuOpen", &DailyStage::MenuOpen)
       .Operation("MenuClose", &DailyStage::MenuClose)
