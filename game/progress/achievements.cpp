@@ -1,5 +1,7 @@
 #include "game/progress/achievements.h"
 
+#include "game/progress/daily_stage.h"
+
 #include <algorithm>
 #include <string>
 
@@ -74,7 +76,7 @@ const std::vector<Achievement>& Achievements() { return kAchievements; }
 std::string ProgressText(const Achievement& a, const AchievementFacts& f) {
   if (a.progressUnit.empty()) return {};
   const int now = std::clamp(a.count(f), 0, a.target);
-  return std::to_string(now) + " / " + std::to_string(a.target) + " " + std::string(a.progressUnit);
+  return GroupedNumber(now) + " / " + GroupedNumber(a.target) + " " + std::string(a.progressUnit);
 }
 
 std::vector<int> MarkEarned(AchievementFacts& facts) {

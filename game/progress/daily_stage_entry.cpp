@@ -16,7 +16,6 @@ namespace game {
 namespace {
 constexpr const char* kBlur = "Blur";
 constexpr const char* kInfo = "Info";
-constexpr const char* kTitle = "Title";
 }  // namespace
 
 const StageRow* DailyStage::TodayRow() {
@@ -74,11 +73,9 @@ void DailyStage::Init() {
   engine::Node* shown = _optionObj.Get();
   if (!shown) return;
   const CivilDate date = DailyDate(GetWorld());
-  if (engine::Node* title = shown->FindChild(kTitle))
-    if (auto* text = title->GetComponent<engine::Text>()) text->SetText("Daily " + FormatDate(date));
   if (engine::Node* info = shown->FindChild(kInfo))
     if (auto* text = info->GetComponent<engine::Text>()) {
-      std::string words = "Today's stage: " + StageName(*row);
+      std::string words = FormatDate(date) + ": stage " + StageName(*row);
       const PlayStatistics stats = GetWorld().GetServices().settings
                                        ? PlayStatistics::Load(*GetWorld().GetServices().settings)
                                        : PlayStatistics{};

@@ -57,7 +57,7 @@ json Frame(const char* name, const char* title, float height, json content) {
   content.push_back(std::move(close));
   content.push_back(Label("Title", title, 0.0f, -100.0f, 760.0f, 72, true, "center"));
   json panel = Node("Panel", Rect(0.5f, 0.5f, 0.0f, 0.0f, 1000.0f, height),
-                    json{{"type", "Image"}, {"sprite", "Images/UI/OptionsPanel"}}, std::move(content));
+                    json{{"type", "Image"}, {"sprite", "Images/UI/RecordsPanel"}}, std::move(content));
   json blur = Node("Blur", Rect(0.5f, 0.5f, 0.0f, 0.0f, 1500.0f, 2500.0f),
                    json{{"type", "Image"}, {"sprite", ""}, {"color", "#3B2314B0"}});
   return json{{"name", name},
@@ -85,9 +85,12 @@ std::string Clock(int seconds) {
 void Bars(json& content, const std::string& name, const std::vector<int>& values, int slots, int top, float x, float y,
           float w, float h, const char* color) {
   json holder = Node(name, Rect(0.5f, 1.0f, x, y, w, h), Picture("", "#E8D5B5"));
+  // Drawn in order: each slot's track, then its bar over it.
   const float slot = w / static_cast<float>(slots);
   for (int i = 0; i < slots; ++i) {
     const int v = i < static_cast<int>(values.size()) ? values[static_cast<std::size_t>(i)] : 0;
+    json track = Rect(0.0f, 0.0f, slot * (static_cast<float>(i) + 0.5f), h / 2.0f, slot * 0.7f, h - 12.0f);
+    holder["children"].push_back(Node("Slot_" + std::to_string(i), std::move(track), Picture("", "#F4E1B5")));
     const float bar = top > 0 ? (h - 12.0f) * static_cast<float>(std::clamp(v, 0, top)) / static_cast<float>(top) : 0.0f;
     if (bar <= 0.0f) continue;
     json rect = Rect(0.0f, 0.0f, slot * (static_cast<float>(i) + 0.5f), 6.0f + bar / 2.0f, slot * 0.7f, bar);
@@ -140,7 +143,9 @@ json StatisticsPanel(const engine::SettingsStore& store) {
        "#FFD23F");
   Bars(content, "StarChart2", facts.stage2Stars, SavedProgress::kStage2Length, 3, 215.0f, y - 110.0f, 410.0f, 130.0f,
        "#FFD23F");
-  return Frame(RecordsMenu::kStatisticsName, "Statistics", 1780.0f, std::move(content));
+  content.push_back(Label("FirstCollection", "1-1 to 1-15", -215.0f, y - 190.0f, 410.0f, 28, false, "center"));
+  content.push_back(Label("SecondCollection", "2-1 to 2-12", 215.0f, y - 190.0f, 410.0f, 28, false, "center"));
+  return Frame(RecordsMenu::kStatisticsName, "Statistics", 1660.0f, std::move(content));
 }
 
 json AchievementsPanel(const engine::SettingsStore& store) {

@@ -46,6 +46,13 @@ TOAST = svg(960, 170,
             f'<rect x="4" y="4" width="950" height="154" rx="60" fill="#FFF4E0" stroke="{DARK}" stroke-width="4"/>'
             f'<rect x="20" y="126" width="918" height="18" rx="9" fill="#E8D5B5"/>')
 
+# The Statistics and Achievements panels' paper: the options panel's look at their size.
+PANEL = svg(1000, 1800,
+            f'<rect x="14" y="26" width="980" height="1770" rx="60" fill="{DARK}" opacity="0.25"/>'
+            f'<rect x="6" y="6" width="988" height="1780" rx="60" fill="#E8D5B5" stroke="{DARK}" stroke-width="5"/>'
+            f'<rect x="22" y="22" width="956" height="1730" rx="48" fill="#FFF4E0"/>'
+            f'<rect x="120" y="40" width="760" height="126" rx="32" fill="#8FD3F4" stroke="{DARK}" stroke-width="5"/>')
+
 STAR = 'M0,-26 L7.6,-8 L27,-8 L11.5,4 L17,23 L0,12 L-17,23 L-11.5,4 L-27,-8 L-7.6,-8 Z'
 
 
@@ -147,7 +154,8 @@ def main():
     files = {os.path.join(UI, "ButtonStats.svg"): button("#FFF4E0", "#E8D5B5", STATS),
              os.path.join(UI, "ButtonTrophy.svg"): button("#FFD23F", "#F6B93B", TROPHY),
              os.path.join(UI, "ButtonDaily.svg"): button("#8FD3F4", "#5FAFD6", DAILY),
-             os.path.join(UI, "ToastPill.svg"): TOAST}
+             os.path.join(UI, "ToastPill.svg"): TOAST,
+             os.path.join(UI, "RecordsPanel.svg"): PANEL}
     for name, art in MEDAL_ART.items():
         files[os.path.join(MEDALS, name + ".svg")] = art
     for path, text in files.items():
