@@ -296,6 +296,7 @@ void StageManager::RunResultFollowUp() {
   const EResultFollowUp followUp = _resultFollowUp;
   _resultFollowUp = EResultFollowUp::NONE;
   engine::World& world = GetWorld();
+  if (DailyFollowUp(world, followUp == EResultFollowUp::RETRY)) return;
   if (_eStageCollection == EStageCollection::SROCEMODE) {
     // The score mode has no next stage; Retry starts it again straight from its badge.
     engine::Node* badge = world.Find(kScoreModeBadge.Name());

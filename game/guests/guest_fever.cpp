@@ -2,12 +2,12 @@
 // the fever time runs out, and the clean-up of the fever guests and their stacks.
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
-#include "game/progress/statistics.h"
 #include "game/core/game_manager.h"
 #include "game/core/shared_lookups.h"
 #include "game/core/stage_manager.h"
 #include "game/guests/guest_manager.h"
 #include "game/guests/guest_script.h"
+#include "game/progress/statistics.h"
 #include "game/shell/kept_settings.h"
 #include "game/shell/sound_manager.h"
 

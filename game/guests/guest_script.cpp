@@ -1,4 +1,3 @@
-#include "game/progress/statistics.h"
 #include "game/guests/guest_script.h"
 
 #include <cmath>
@@ -23,6 +22,7 @@
 #include "game/progress/gimmick_hints.h"
 #include "game/progress/patience_meter.h"
 #include "game/progress/result_script.h"
+#include "game/progress/statistics.h"
 #include "game/shell/kept_settings.h"
 
 namespace game {

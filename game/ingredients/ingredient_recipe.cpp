@@ -1,4 +1,3 @@
-#include "game/progress/statistics.h"
 #include "game/ingredients/ingredient_recipe.h"
 
 #include <cstddef>
@@ -17,6 +16,7 @@
 #include "game/progress/money.h"
 #include "game/progress/player_script.h"
 #include "game/progress/stage_feedback.h"
+#include "game/progress/statistics.h"
 
 namespace game {
 

@@ -1,4 +1,3 @@
-#include "game/progress/statistics.h"
 #include "game/map/truck_drag_snapper.h"
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include "game/map/strip_glide.h"
 #include "game/progress/money.h"
 #include "game/progress/player_script.h"
+#include "game/progress/statistics.h"
 #include "game/shell/answer_notice.h"
 
 namespace game {

@@ -1,9 +1,9 @@
 #include "game/progress/achievements.h"
 
-#include "game/progress/daily_stage.h"
-
 #include <algorithm>
 #include <string>
+
+#include "game/progress/daily_stage.h"
 
 namespace game {
 

@@ -174,8 +174,8 @@ DailyRun& DailyRun::Of(engine::World& world) { return world.Global<DailyRun>(); 
 bool SettleDailyClear(engine::World& world) {
   StageManager& stage = *StageManager::GetInstance(world);
   PlayerScript* player = PlayerScript::Find(world);
-  const int rating = StarRating(stage.GSNowEvaluationScore(), stage.GSMinStageEvaluation(),
-                                stage.GSMaxStageEvaluation());
+  const int rating =
+      StarRating(stage.GSNowEvaluationScore(), stage.GSMinStageEvaluation(), stage.GSMaxStageEvaluation());
   stage._resultStars = rating;
   stage._newBest = false;
   if (rating > 0) {

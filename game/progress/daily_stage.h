@@ -75,8 +75,8 @@ struct DailyBests {
 struct DailyRun {
   bool running = false;
   CivilDate date;
-  std::string stage;      // the catalogue stage it plays, "1-3"
-  std::string line;       // the share line, once settled
+  std::string stage;  // the catalogue stage it plays, "1-3"
+  std::string line;   // the share line, once settled
   int stars = 0;
   int score = 0;
   [[nodiscard]] static DailyRun& Of(engine::World& world);
@@ -88,6 +88,10 @@ bool SettleDailyClear(engine::World& world);
 // The daily record of a settled daily stage (streak, best of the date, share line), inside the
 // settlement's batch; `score` is what the stage paid into the wallet.
 void RecordDaily(engine::World& world, engine::SettingsStore& store, PlayStatistics& stats, int stars, int score);
+
+// Retry after the daily stage's result plays the daily stage again, and Next opens nothing (it
+// has no next stage). False when the stage just left was no daily stage.
+bool DailyFollowUp(engine::World& world, bool retry);
 
 // The map's daily button.
 class DailyStage : public StageMap {

@@ -32,6 +32,19 @@ const StageRow* DailyStage::TodayRow() {
   return DailyRow(DailyDate(GetWorld()), clear1, clear2, stars >= PlayerScript::kSecondCollectionStars);
 }
 
+bool DailyFollowUp(engine::World& world, bool retry) {
+  DailyRun& run = DailyRun::Of(world);
+  if (run.line.empty()) return false;
+  run.line.clear();
+  engine::Node* button = world.FindPath("RecordsMenu/DailyButton");
+  auto* entry = button ? button->GetComponent<DailyStage>() : nullptr;
+  if (retry && entry) {
+    entry->MenuOpen();
+    entry->StageStart();
+  }
+  return true;
+}
+
 void DailyStage::OnFirstFrame() { GetNode().SetActive(TodayRow() != nullptr); }
 
 void DailyStage::Init() {

@@ -9,11 +9,11 @@
 #include "engine/scene/type_registry.h"
 #include "engine/scene/world.h"
 #include "engine/settings/settings_store.h"
+#include "game/core/saved_progress.h"
 #include "game/progress/achievement_toast.h"
 #include "game/progress/achievements.h"
 #include "game/progress/daily_share.h"
 #include "game/progress/daily_stage.h"
-#include "game/core/saved_progress.h"
 #include "game/progress/statistics.h"
 #include "game/shell/sound_manager.h"
 
@@ -40,8 +40,8 @@ json Picture(std::string sprite, std::string color = "#FFFFFF") {
   return json{{"type", "Image"}, {"sprite", std::move(sprite)}, {"color", std::move(color)}, {"raycastTarget", false}};
 }
 json Words(std::string text, int size, bool bold, std::string alignment, std::string color = kDark) {
-  return json{{"type", "Text"},   {"text", std::move(text)},           {"fontSize", size},
-              {"color", color},   {"bold", bold},                      {"alignment", std::move(alignment)}};
+  return json{{"type", "Text"}, {"text", std::move(text)},          {"fontSize", size}, {"color", color},
+              {"bold", bold},   {"alignment", std::move(alignment)}};
 }
 // A label in the panel's top-centred frame: x, y from the panel's top centre.
 json Label(std::string name, std::string text, float x, float y, float w, int size, bool bold,
@@ -53,7 +53,8 @@ json Label(std::string name, std::string text, float x, float y, float w, int si
 json Frame(const char* name, const char* title, float height, json content) {
   json close = Node("CloseButton", Rect(1.0f, 1.0f, -70.0f, -70.0f, 110.0f, 110.0f),
                     json{{"type", "Image"}, {"sprite", "Images/UI/ButtonClose"}});
-  close["components"].push_back(json{{"type", "Button"}, {"onClick", {{{"target", name}, {"call", "RecordsPanel.Close"}}}}});
+  close["components"].push_back(
+      json{{"type", "Button"}, {"onClick", {{{"target", name}, {"call", "RecordsPanel.Close"}}}}});
   content.push_back(std::move(close));
   content.push_back(Label("Title", title, 0.0f, -100.0f, 760.0f, 72, true, "center"));
   json panel = Node("Panel", Rect(0.5f, 0.5f, 0.0f, 0.0f, 1000.0f, height),
@@ -91,7 +92,8 @@ void Bars(json& content, const std::string& name, const std::vector<int>& values
     const int v = i < static_cast<int>(values.size()) ? values[static_cast<std::size_t>(i)] : 0;
     json track = Rect(0.0f, 0.0f, slot * (static_cast<float>(i) + 0.5f), h / 2.0f, slot * 0.7f, h - 12.0f);
     holder["children"].push_back(Node("Slot_" + std::to_string(i), std::move(track), Picture("", "#F4E1B5")));
-    const float bar = top > 0 ? (h - 12.0f) * static_cast<float>(std::clamp(v, 0, top)) / static_cast<float>(top) : 0.0f;
+    const float bar =
+        top > 0 ? (h - 12.0f) * static_cast<float>(std::clamp(v, 0, top)) / static_cast<float>(top) : 0.0f;
     if (bar <= 0.0f) continue;
     json rect = Rect(0.0f, 0.0f, slot * (static_cast<float>(i) + 0.5f), 6.0f + bar / 2.0f, slot * 0.7f, bar);
     holder["children"].push_back(Node("Bar_" + std::to_string(i), std::move(rect), Picture("", color)));
@@ -104,18 +106,22 @@ json StatisticsPanel(const engine::SettingsStore& store) {
   const auto& j = s["judgments"];
   const std::vector<std::pair<std::string, std::string>> figures = {
       {"Burgers served", GroupedNumber(s["burgers_served"].get<int>())},
-      {"Perfect / Great / Nice", std::to_string(j["perfect"].get<int>()) + " / " + std::to_string(j["great"].get<int>()) +
-                                     " / " + std::to_string(j["nice"].get<int>())},
+      {"Perfect / Great / Nice", std::to_string(j["perfect"].get<int>()) + " / " +
+                                     std::to_string(j["great"].get<int>()) + " / " +
+                                     std::to_string(j["nice"].get<int>())},
       {"OK / Wrong", std::to_string(j["ok"].get<int>()) + " / " + std::to_string(j["wrong"].get<int>())},
       {"Guests lost", GroupedNumber(s["guests_lost"].get<int>())},
-      {"Fevers (burgers)", std::to_string(s["fevers"].get<int>()) + " (" + std::to_string(s["fever_burgers"].get<int>()) + ")"},
+      {"Fevers (burgers)",
+       std::to_string(s["fevers"].get<int>()) + " (" + std::to_string(s["fever_burgers"].get<int>()) + ")"},
       {"Longest perfect run", std::to_string(s["longest_perfect_run"].get<int>())},
       {"Tallest burger", std::to_string(s["tallest_burger"].get<int>()) + " toppings"},
       {"Stages cleared", std::to_string(s["stages_cleared"].get<int>()) + " (" +
                              std::to_string(s["three_star_stages"].get<int>()) + " with three stars)"},
-      {"Money earned / spent", GroupedNumber(s["money_earned"].get<int>()) + " / " + GroupedNumber(s["money_spent"].get<int>())},
+      {"Money earned / spent",
+       GroupedNumber(s["money_earned"].get<int>()) + " / " + GroupedNumber(s["money_spent"].get<int>())},
       {"Time played", Clock(s["play_seconds"].get<int>())},
-      {"Score games / best", std::to_string(s["score_games"].get<int>()) + " / " + GroupedNumber(s["best_score"].get<int>())},
+      {"Score games / best",
+       std::to_string(s["score_games"].get<int>()) + " / " + GroupedNumber(s["best_score"].get<int>())},
       {"Daily streak", std::to_string(s["daily_streak"].get<int>())},
   };
   json content = json::array();
@@ -161,7 +167,8 @@ json AchievementsPanel(const engine::SettingsStore& store) {
     content.push_back(std::move(icon));
     content.push_back(Label("Name", std::string(a.name), -130.0f, y - 10.0f, 520.0f, 28, true));
     std::string detail(a.condition);
-    if (const std::string progress = ProgressText(a, facts); !progress.empty() && !earned) detail += "  (" + progress + ")";
+    if (const std::string progress = ProgressText(a, facts); !progress.empty() && !earned)
+      detail += "  (" + progress + ")";
     content.push_back(Label("Condition", detail, 40.0f, y - 44.0f, 860.0f, 22, false));
     content.push_back(Label("Earned", earned ? "EARNED" : "", 380.0f, y - 10.0f, 180.0f, 26, true, "right"));
     y -= step;

@@ -24,13 +24,13 @@ using DataCollection::EGuestJudgment;
 
 struct CounterKey {
   std::string_view key;
-  int PlayStatistics::* single;
-  std::array<int, 5> PlayStatistics::* five;
-  std::array<int, 3> PlayStatistics::* three;
+  int PlayStatistics::*single;
+  std::array<int, 5> PlayStatistics::*five;
+  std::array<int, 3> PlayStatistics::*three;
   std::size_t index;
 };
 
-constexpr CounterKey Single(std::string_view key, int PlayStatistics::* field) {
+constexpr CounterKey Single(std::string_view key, int PlayStatistics::*field) {
   return {key, field, nullptr, nullptr, 0};
 }
 constexpr CounterKey Judgment(std::string_view key, std::size_t i) {
@@ -136,8 +136,7 @@ PlayStatistics PlayStatistics::Load(const engine::SettingsStore& store) {
   PlayStatistics s;
   for (const CounterKey& c : kCounters) Slot(s, c) = std::max(0, SavedProgress::ReadInt(store, c.key, 0));
   // The history keeps its length in its first entry, so a short history reads back as short.
-  const std::vector<int> history =
-      SavedProgress::ReadList(store, kScoreHistory, "0", kScoreHistoryLength + 1);
+  const std::vector<int> history = SavedProgress::ReadList(store, kScoreHistory, "0", kScoreHistoryLength + 1);
   const int n = std::clamp(history[0], 0, kScoreHistoryLength);
   for (int i = 1; i <= n; ++i) s.scoreHistory.push_back(std::max(0, history[static_cast<std::size_t>(i)]));
   const int achievements = static_cast<int>(Achievements().size());
@@ -153,16 +152,14 @@ void PlayStatistics::Write(engine::SettingsStore& store) const {
   std::vector<int> history{static_cast<int>(scoreHistory.size())};
   history.insert(history.end(), scoreHistory.begin(), scoreHistory.end());
   store.SetString(kScoreHistory, SavedProgress::FormatList(history, kScoreHistoryLength + 1));
-  store.SetString(kAchievementFlags,
-                  SavedProgress::FormatList(achievements, static_cast<int>(Achievements().size())));
+  store.SetString(kAchievementFlags, SavedProgress::FormatList(achievements, static_cast<int>(Achievements().size())));
   (void)batch.Commit();
 }
 
 void PlayStatistics::AddScore(int score) {
   scoreHistory.push_back(std::max(0, score));
   if (scoreHistory.size() > static_cast<std::size_t>(kScoreHistoryLength))
-    scoreHistory.erase(scoreHistory.begin(),
-                       scoreHistory.end() - static_cast<std::ptrdiff_t>(kScoreHistoryLength));
+    scoreHistory.erase(scoreHistory.begin(), scoreHistory.end() - static_cast<std::ptrdiff_t>(kScoreHistoryLength));
 }
 
 StageTally& StageTally::Of(engine::World& world) { return world.Global<StageTally>(); }
@@ -188,8 +185,8 @@ void StageTally::Judged(EGuestJudgment judgment, int toppings, bool trickGuest, 
   // The stage's trick names what its trick guests do; a stage of several tricks counts each.
   const bool swap = gimmick == EGimmick::POSRESET || gimmick == EGimmick::POSRESET_LID ||
                     gimmick == EGimmick::POSRESET_SELECT || gimmick == EGimmick::POSRESET_LID_SELECT;
-  const bool lid = gimmick == EGimmick::LID || gimmick == EGimmick::POSRESET_LID ||
-                   gimmick == EGimmick::POSRESET_LID_SELECT;
+  const bool lid =
+      gimmick == EGimmick::LID || gimmick == EGimmick::POSRESET_LID || gimmick == EGimmick::POSRESET_LID_SELECT;
   const bool decoy = gimmick == EGimmick::SELECTTEXT || gimmick == EGimmick::POSRESET_SELECT ||
                      gimmick == EGimmick::POSRESET_LID_SELECT;
   trickGuestsServed[0] += swap ? 1 : 0;

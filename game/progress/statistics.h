@@ -28,7 +28,7 @@ namespace game {
 struct PlayStatistics {
   static constexpr int kScoreHistoryLength = 20;
 
-  int burgersServed = 0;  // every burger closed for a guest, fever burgers included
+  int burgersServed = 0;           // every burger closed for a guest, fever burgers included
   std::array<int, 5> judgments{};  // perfect, great, nice, ok, wrong (EGuestJudgment order)
   int guestsLost = 0;              // guests whose patience ran out
   int fevers = 0;
@@ -46,9 +46,9 @@ struct PlayStatistics {
   int scoreGames = 0;
   std::array<int, 3> trickGuestsServed{};  // swap, lid, decoy
   int dailyPlays = 0;
-  int dailyStreak = 0;      // days in a row the daily stage was played, up to the last one
-  int dailyBestStreak = 0;  // the longest such streak
-  int dailyLastDay = 0;     // day number of the last daily played (0 = never)
+  int dailyStreak = 0;            // days in a row the daily stage was played, up to the last one
+  int dailyBestStreak = 0;        // the longest such streak
+  int dailyLastDay = 0;           // day number of the last daily played (0 = never)
   std::vector<int> scoreHistory;  // the last score-mode scores, oldest first (at most 20)
   std::vector<int> achievements;  // 1 = earned, by achievement index
 
@@ -87,8 +87,7 @@ struct StageTally {
 
   // A judged burger with `toppings` pieces between its buns, on a stage whose tricks are
   // `gimmick` when the guest is a trick guest.
-  void Judged(DataCollection::EGuestJudgment judgment, int toppings, bool trickGuest,
-              DataCollection::EGimmick gimmick);
+  void Judged(DataCollection::EGuestJudgment judgment, int toppings, bool trickGuest, DataCollection::EGimmick gimmick);
   void FeverStarted();
   void FeverBurger(bool bonus);
   void FeverEnded();

@@ -1,4 +1,3 @@
-#include "game/progress/statistics.h"
 #include "game/shell/all_time_script.h"
 
 #include <cmath>
@@ -11,6 +10,7 @@
 #include "game/core/scene_lookups.h"
 #include "game/core/stage_manager.h"
 #include "game/progress/gimmick_hints.h"
+#include "game/progress/statistics.h"
 
 namespace game {
 

@@ -53,8 +53,8 @@ class RecordsProgram : public ::testing::Test {
 };
 
 TEST_F(RecordsProgram, StatisticsAddUpToTheStagesTheBotPlayed) {
-  const std::vector<Json> stages = Lines(Run(
-      "--headless --no-draw --autoplay --stage 1-1 --stage 1-2 --stage 1-3 --bot-mistakes 0.2 --seed 4"));
+  const std::vector<Json> stages =
+      Lines(Run("--headless --no-draw --autoplay --stage 1-1 --stage 1-2 --stage 1-3 --bot-mistakes 0.2 --seed 4"));
   ASSERT_EQ(stages.size(), 3u);
   ASSERT_EQ(WEXITSTATUS(status), 0);
   const std::vector<Json> stats = Lines(Run("--stats"));
@@ -73,7 +73,8 @@ TEST_F(RecordsProgram, StatisticsAddUpToTheStagesTheBotPlayed) {
   }
   EXPECT_GT(served, 0);
   EXPECT_EQ(s["burgers_served"], served);
-  for (std::size_t i = 0; i < words.size(); ++i) EXPECT_EQ(s["judgments"][words[i].second], judged[i]) << words[i].second;
+  for (std::size_t i = 0; i < words.size(); ++i)
+    EXPECT_EQ(s["judgments"][words[i].second], judged[i]) << words[i].second;
   EXPECT_EQ(s["stages_cleared"], cleared);
   EXPECT_EQ(s["guests_lost"], lost);
   EXPECT_EQ(s["money_earned"], stages.back()["wallet"].get<int>() - 100);
@@ -85,8 +86,8 @@ TEST_F(RecordsProgram, AnEmptyDataFolderHasZeroStatistics) {
   const std::vector<Json> stats = Lines(Run("--stats"));
   ASSERT_EQ(stats.size(), 1u);
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  for (const char* key : {"burgers_served", "stages_cleared", "fevers", "money_earned", "play_seconds", "best_score",
-                          "daily_streak"})
+  for (const char* key :
+       {"burgers_served", "stages_cleared", "fevers", "money_earned", "play_seconds", "best_score", "daily_streak"})
     EXPECT_EQ(stats[0][key], 0) << key;
   EXPECT_TRUE(stats[0]["achievements"].empty());
 }

@@ -67,7 +67,13 @@ const std::vector<AchievementCase> kCases = {
      [](auto& f) { f.stats.trickGuestsServed[0] = f.stats.trickGuestsServed[2] = 1; }},
     {"trick_decoy", [](auto& f) { f.stats.trickGuestsServed[2] = 1; },
      [](auto& f) { f.stats.trickGuestsServed[0] = f.stats.trickGuestsServed[1] = 1; }},
-    {"all_trucks", [](auto& f) { f.trucksOwned = {1, 1, 1, 1, 1}; }, [](auto& f) { f.trucksOwned = {1, 1, 1, 1, 0}; }},
+    {"all_trucks",
+     [](auto& f) {
+       f.trucksOwned = {1, 1, 1, 1, 1};
+     },
+     [](auto& f) {
+       f.trucksOwned = {1, 1, 1, 1, 0};
+     }},
     {"score_10000", [](auto& f) { f.bestScore = 10000; }, [](auto& f) { f.bestScore = 9999; }},
     {"relaxed_clear", [](auto& f) { f.stats.relaxedClears = 1; }, [](auto& f) { f.stats.standardClears = 3; }},
     {"standard_clear", [](auto& f) { f.stats.standardClears = 1; }, [](auto& f) { f.stats.relaxedClears = 3; }},
@@ -121,11 +127,11 @@ struct RunCase {
 TEST(StageTally, PerfectRunsCarryAcrossStages) {
   const J P = J::PERPECT;
   const std::vector<RunCase> cases = {
-      {{P, P, P}, 4, 5, 7, 7},                     // no break: the run goes on
-      {{P, P, J::AWESOME, P}, 8, 8, 1, 10},        // the carried run ends after two more
+      {{P, P, P}, 4, 5, 7, 7},                          // no break: the run goes on
+      {{P, P, J::AWESOME, P}, 8, 8, 1, 10},             // the carried run ends after two more
       {{J::FUCK, P, P, P, P, J::NICE, P}, 3, 3, 1, 4},  // the longest inside the stage
-      {{P, J::GOOD, P, P}, 0, 0, 2, 2},            // ends on a run of two
-      {{}, 6, 6, 6, 6},                            // a stage without burgers keeps the run
+      {{P, J::GOOD, P, P}, 0, 0, 2, 2},                 // ends on a run of two
+      {{}, 6, 6, 6, 6},                                 // a stage without burgers keeps the run
   };
   for (const RunCase& c : cases) {
     StageTally tally;
@@ -246,10 +252,10 @@ TEST(DailyStage, TheStreakCountsDaysInARow) {
     int streakAfter, bestAfter;
   };
   const std::vector<Case> cases = {
-      {0, 0, 0, 100, 1, 1},  // the first play
-      {99, 2, 2, 100, 3, 3},  // the next day
+      {0, 0, 0, 100, 1, 1},    // the first play
+      {99, 2, 2, 100, 3, 3},   // the next day
       {100, 3, 3, 100, 3, 3},  // the same day again
-      {97, 4, 6, 100, 1, 6},  // a day missed starts again
+      {97, 4, 6, 100, 1, 6},   // a day missed starts again
   };
   for (const Case& c : cases) {
     PlayStatistics s;
