@@ -160,6 +160,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     result.error = "--stage is only for --autoplay";
   else if (o.autoplay && o.console)
     result.error = "--autoplay and --console cannot be used together";
+  else if (o.stats && (o.autoplay || o.console || o.screenshot))
+    result.error = "--stats prints the statistics and exits: it takes no --autoplay, --console or --screenshot";
   return result;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/core/saved_progress.h"
+#include "game/core/shared_lookups.h"
 #include "game/core/stage_manager.h"
 #include "game/progress/daily_share.h"
 #include "game/progress/player_script.h"
@@ -179,8 +180,8 @@ bool SettleDailyClear(engine::World& world) {
   stage._resultStars = rating;
   stage._newBest = false;
   if (rating > 0) {
-    engine::Node* option = world.Find("Option Canvas");
-    engine::Node* stars = option ? option->FindPath("Background/Result/Star") : nullptr;
+    engine::Node* option = world.Find(kOptionCanvas.Name());
+    engine::Node* stars = option ? option->FindPath(kResultStars.Below(kOptionCanvas)) : nullptr;
     stage.StartSequence("StartShowStar", stage.StartShowStar(stars ? stars->Ref() : engine::NodeRef(), rating));
     if (player) player->StageClearMoneyCalculation(rating);
   }

@@ -74,7 +74,8 @@ constexpr std::string_view kScoreHistory = "STATSCOREHISTORY";
 constexpr std::string_view kAchievementFlags = "ACHIEVEMENTS";
 constexpr std::array<const char*, 5> kJudgmentWords = {"perfect", "great", "nice", "ok", "wrong"};
 
-int& Slot(PlayStatistics& s, const CounterKey& c) {
+template <class Statistics>
+auto& Slot(Statistics& s, const CounterKey& c) {
   if (c.single) return s.*c.single;
   if (c.five) return (s.*c.five)[c.index];
   return (s.*c.three)[c.index];
@@ -147,8 +148,7 @@ PlayStatistics PlayStatistics::Load(const engine::SettingsStore& store) {
 
 void PlayStatistics::Write(engine::SettingsStore& store) const {
   auto batch = store.BeginBatch();
-  PlayStatistics copy = *this;
-  for (const CounterKey& c : kCounters) store.SetInt(c.key, Slot(copy, c));
+  for (const CounterKey& c : kCounters) store.SetInt(c.key, Slot(*this, c));
   std::vector<int> history{static_cast<int>(scoreHistory.size())};
   history.insert(history.end(), scoreHistory.begin(), scoreHistory.end());
   store.SetString(kScoreHistory, SavedProgress::FormatList(history, kScoreHistoryLength + 1));

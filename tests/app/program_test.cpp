@@ -95,6 +95,8 @@ TEST_F(ProgramTest, FlagsAndExitStatuses) {
       {"--seed=x", "--seed: needs a whole number"},
       {"--stage 9-9 --autoplay", "--stage: needs 1-1..1-15, 2-1..2-12, score or daily, not \"9-9\""},
       {"--bot-mistakes 1.5", "--bot-mistakes: needs a chance from 0 to 1"},
+      {"--date 2027-02-30", "--date: needs a date as YYYY-MM-DD, not \"2027-02-30\""},
+      {"--stats --console", "--stats prints the statistics and exits"},
       {"--autoplay", "--autoplay needs at least one --stage"},
       {"-- --headless", "unexpected argument \"--headless\" after \"--\""},
       {"--headless extra", "unexpected argument \"extra\""},

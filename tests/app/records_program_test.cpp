@@ -121,8 +121,6 @@ TEST_F(RecordsProgram, TheStreakCountsDaysPlayedInARow) {
   EXPECT_NE(third[0]["daily_line"].get<std::string>().find("(streak 3)"), std::string::npos);
   EXPECT_EQ(Lines(Run("--stats")).at(0)["daily_streak"], 3);
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  Run("--date 2027-02-30 --stats");
-  EXPECT_EQ(WEXITSTATUS(status), 2);
 }
 
 }  // namespace
