@@ -154,7 +154,7 @@ std::optional<int> DailyBests::Of(int day) const {
 }
 
 bool DailyBests::Offer(int day, int score) {
-  pairs.resize(2 * kDays, 0);
+  pairs.resize(2 * static_cast<std::size_t>(kDays), 0);
   for (std::size_t i = 0; i + 1 < pairs.size(); i += 2)
     if (pairs[i] == day) {
       if (score <= pairs[i + 1]) return false;

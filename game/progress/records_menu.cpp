@@ -46,7 +46,8 @@ json Words(std::string text, int size, bool bold, std::string alignment, std::st
 // A label in the panel's top-centred frame: x, y from the panel's top centre.
 json Label(std::string name, std::string text, float x, float y, float w, int size, bool bold,
            std::string alignment = "left") {
-  return Node(std::move(name), Rect(0.5f, 1.0f, x, y, w, size * 1.4f), Words(std::move(text), size, bold, alignment));
+  return Node(std::move(name), Rect(0.5f, 1.0f, x, y, w, size * 1.4f),
+              Words(std::move(text), size, bold, std::move(alignment)));
 }
 
 // The panel's frame: a blur, the paper, a title and the close button.
