@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One command from a fresh clone: install what is missing, build, then play or test.
 #   ./dev.sh play [game flags...]   build the release game and start it
-#   ./dev.sh test                   build release and sanitizer builds and run every test in both
+#   ./dev.sh test                   build release (GCC) and sanitizer (clang: ASan, UBSan, the fuzzers)
+#                                   builds and run every test in both
 #   ./dev.sh format                 format every C++ file with the project's .clang-format
 #   ./dev.sh lint [-j N] [files...] run clang-tidy (.clang-tidy) over our sources; fails on a finding
 set -euo pipefail
@@ -17,11 +18,14 @@ case "${1:-}" in
   play)
     shift
     scripts/install-deps.sh
-    build release
+    # The game alone, with the sounds it synthesises; no tests, benches or tools it does not run.
+    cmake --preset release >/dev/null
+    cmake --build --preset release -j "$jobs" --target bunstack bunstack_sounds
     exec build/release/bunstack "$@"
     ;;
   test)
-    scripts/install-deps.sh
+    # clang and its sanitizer and libFuzzer runtimes for the sanitizer build.
+    scripts/install-deps.sh --dev clang libclang-rt-14-dev
     build release
     ctest --preset release -j "$jobs"
     build asan

@@ -7,6 +7,7 @@
 #include "app/console_command.h"
 #include "engine/draw/drawing.h"
 #include "engine/input/input.h"
+#include "engine/platform/stop_signals.h"
 #include "engine/platform/virtual_gamepad.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/node.h"
@@ -51,7 +52,9 @@ std::string Console::AnswerText(const Json& answer) {
 long long Console::Run(std::istream& in, std::ostream& out) {
   std::string line;
   bool quit = false;
-  while (!quit && std::getline(in, line)) {
+  // A stop signal ends the reading too (it also cuts standard input off, so a wait for the next
+  // line ends at once).
+  while (!quit && engine::StopSignal() == 0 && std::getline(in, line)) {
     if (TrimConsoleLine(line).empty()) continue;
     out << AnswerText(Execute(line, quit)) << "\n" << std::flush;
   }

@@ -25,7 +25,7 @@ class Console {
   [[nodiscard]] nlohmann::json Execute(const std::string& line, bool& quit);
   // One answer as the line the console writes: compact JSON, invalid UTF-8 replaced.
   [[nodiscard]] static std::string AnswerText(const nlohmann::json& answer);
-  // Reads commands until "quit" or the end of input. Returns the number of frames run.
+  // Reads commands until "quit", the end of input or a stop signal. Returns the number of frames run.
   long long Run(std::istream& in, std::ostream& out);
 
  private:

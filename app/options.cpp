@@ -51,6 +51,7 @@ bool IsChance(const std::string& text) {
 struct CommandLine {
   CLI::App app{"", "bunstack"};
   long long frames = 0;
+  std::uint64_t seed = 0;
   std::string screenshot, dataDir, data;
 
   explicit CommandLine(Options& o) {
@@ -74,7 +75,7 @@ struct CommandLine {
     app.add_option("--data-dir", dataDir, "keep the saved progress in DIR instead of the player's data folder")
         ->type_name("DIR");
     app.add_option("--data", data, "read the game's own data (scenes, pictures, sounds) from DIR")->type_name("DIR");
-    app.add_option("--seed", o.seed, "random seed (default 1)")
+    app.add_option("--seed", seed, "deal the game of seed N again (default: a new seed each run)")
         ->type_name("N")
         ->check(Check(IsSeed, "a whole number from 0 to 18446744073709551615"));
     app.add_option("--scene", o.scene, "start in the scene NAME")->type_name("NAME");
@@ -148,7 +149,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
   if (line.app.count("--screenshot") > 0) o.screenshot = line.screenshot;
   if (line.app.count("--data-dir") > 0) o.dataDir = line.dataDir;
   if (line.app.count("--data") > 0) o.data = line.data;
-  o.seedGiven = line.app.count("--seed") > 0;
+  if (line.app.count("--seed") > 0) o.seed = line.seed;
 
   if (o.noDraw && !o.headless)
     result.error = "--no-draw is only for --headless";

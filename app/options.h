@@ -19,14 +19,13 @@ struct Options {
   std::optional<std::filesystem::path> screenshot;
   std::optional<std::filesystem::path> dataDir;  // the saved progress
   std::optional<std::filesystem::path> data;     // the game's own data (scenes, pictures, sounds)
-  std::uint64_t seed = 1;
-  bool seedGiven = false;
-  std::string scene;                // first scene; empty = the game's own first scene
-  bool autoplay = false;            // the bot plays `stages` from the title
-  std::vector<std::string> stages;  // "1-1".."1-15", "2-1".."2-12", "score"
-  double botMistakes = 0.0;         // chance per bot press of a wrong or extra ingredient
-  bool stats = false;               // print the saved statistics as JSON and exit
-  std::string date;                 // "YYYY-MM-DD": the daily stage's date; empty = today
+  std::optional<std::uint64_t> seed;             // none: the run draws a fresh one
+  std::string scene;                             // first scene; empty = the game's own first scene
+  bool autoplay = false;                         // the bot plays `stages` from the title
+  std::vector<std::string> stages;               // "1-1".."1-15", "2-1".."2-12", "score", "daily"
+  double botMistakes = 0.0;                      // chance per bot press of a wrong or extra ingredient
+  bool stats = false;                            // print the saved statistics as JSON and exit
+  std::string date;                              // "YYYY-MM-DD": the daily stage's date; empty = today
 };
 
 struct ParseResult {

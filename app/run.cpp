@@ -1,5 +1,6 @@
 #include "app/run.h"
 
+#include <csignal>
 #include <optional>
 #include <ostream>
 #include <utility>
@@ -9,9 +10,12 @@
 #include "app/game_data.h"
 #include "app/game_types.h"
 #include "app/options.h"
+#include "app/scratch_data_dir.h"
 #include "app/window_keeper.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/platform/message_box.h"
+#include "engine/platform/stop_signals.h"
 #include "engine/resources/resources.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/world.h"
@@ -33,6 +37,11 @@ int Stop(std::ostream& err, bool windowed, const std::string& message) {
   if (windowed) engine::ShowErrorBox("Bunstack", message);
   return 1;
 }
+
+int Stopped(std::ostream& err, int signal) {
+  err << "bunstack: stopped by " << (signal == SIGINT ? "SIGINT" : "SIGTERM") << "\n";
+  return engine::StopExitStatus(signal);
+}
 }  // namespace
 
 int Run(const std::vector<std::string>& args, const std::filesystem::path& programDir, std::istream& in,
@@ -43,6 +52,8 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& progr
     return 2;
   }
   const Options& o = parsed.options;
+  // Before SDL starts, which would otherwise keep the signals for itself.
+  engine::CatchStopSignals();
   if (o.help) {
     out << Usage();
     return 0;
@@ -64,12 +75,29 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& progr
     }
   }
 
+  // A headless run or the bot is a test or a script, not a player's game: unless told where,
+  // it keeps its progress in a folder of its own, gone when the run ends.
+  std::unique_ptr<ScratchDataDir> scratch;
+  std::optional<std::filesystem::path> dataDir = o.dataDir;
+  if (!dataDir && (o.headless || o.autoplay)) {
+    std::string why;
+    scratch = ScratchDataDir::Make(why);
+    if (!scratch) return Stop(err, !o.headless, "cannot make a data folder for this run: " + why);
+    dataDir = scratch->Path();
+    err << "bunstack: this run keeps its progress in " << dataDir->string()
+        << ", removed at exit (--data-dir DIR keeps it)\n";
+  }
+
+  // Every random draw of the run comes from this one seed: given, or new for each launch.
+  const std::uint64_t seed = o.seed ? *o.seed : engine::FreshSeed();
+  engine::Log::Info("Seed " + std::to_string(seed) + " (--seed " + std::to_string(seed) + " deals this game again)");
+
   engine::EngineConfig config;
   config.headless = o.headless || o.stats;
   config.data = *data;
   config.windowIcon = "Images/Icon/Bunstack";
-  config.dataDir = o.dataDir;
-  config.seed = o.seed;
+  config.dataDir = dataDir;
+  config.seed = seed;
   std::unique_ptr<engine::Engine> engine;
   try {
     engine = std::make_unique<engine::Engine>(config, RegisterProgramTypes);
@@ -98,11 +126,12 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& progr
     AutoplayConfig bot;
     for (const std::string& name : o.stages) bot.stages.push_back(*ParseStageTarget(name));
     bot.mistakes = o.botMistakes;
-    bot.seed = o.seed;
+    bot.seed = seed;
     bot.paced = !o.headless;
     bot.stayOnLastResult = o.screenshot.has_value();
     Autoplay player(*engine, std::move(bot));
     if (!player.Run(out)) {
+      if (const int signal = engine::StopSignal()) return Stopped(err, signal);
       if (!engine->FatalError().empty()) return Stop(err, !o.headless, GameCannotGoOn(engine->FatalError()));
       err << "bunstack: autoplay: " << player.Error() << "\n";
       return 1;
@@ -110,6 +139,10 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& progr
   } else {
     long long frame = 0;
     while ((!o.frames || frame < *o.frames) && engine->Frame()) ++frame;
+  }
+  if (const int signal = engine::StopSignal()) {
+    KeepWindow(*engine);
+    return Stopped(err, signal);
   }
   if (!engine->FatalError().empty()) return Stop(err, !o.headless, GameCannotGoOn(engine->FatalError()));
 

@@ -55,8 +55,9 @@ struct Case {
   bool draw;
 };
 
-// Simulation speed: each run the same (the default seed).
+// Simulation speed: each run the same (one fixed seed).
 constexpr Case kSpeedCases[] = {{"2-12", false}, {"score", false}};
+constexpr int kSpeedSeed = 1;
 // Memory: the score mode drawn, once for each seed, since the bot's choices move the peak.
 constexpr Case kDrawnCase{"score", true};
 constexpr int kDefaultDrawnSeeds = 10;
@@ -91,7 +92,7 @@ Running StartCase(const std::string& program, const Case& c, const fs::path& dat
   std::vector<std::string> args = {program, "--headless", "--autoplay",    "--stage",
                                    c.stage, "--data-dir", dataDir.string()};
   if (!c.draw) args.insert(args.begin() + 2, "--no-draw");
-  if (seed > 0) args.insert(args.end(), {"--seed", std::to_string(seed)});
+  args.insert(args.end(), {"--seed", std::to_string(seed)});
   ::clock_gettime(CLOCK_MONOTONIC, &r.start);
   const pid_t child = ::fork();
   if (child == 0) {
@@ -140,7 +141,7 @@ Outcome FinishCase(const Running& r) {
 }
 
 Outcome RunCase(const std::string& program, const Case& c, const fs::path& dataDir) {
-  return FinishCase(StartCase(program, c, dataDir, 0));
+  return FinishCase(StartCase(program, c, dataDir, kSpeedSeed));
 }
 
 // --- in process ----------------------------------------------------------------------------

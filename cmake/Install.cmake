@@ -6,7 +6,11 @@
 #   share/bunstack/{Scenes,Resources}     the game's data, the synthesised sounds merged in
 #   share/applications/bunstack.desktop, share/metainfo/<id>.metainfo.xml
 #   share/icons/hicolor/{scalable,48x48,64x64,128x128,256x256}/apps/bunstack.{svg,png}
-#   share/man/man6/bunstack.6.gz, share/doc/bunstack/copyright
+#   share/man/man6/bunstack.6.gz, share/doc/bunstack/{copyright,changelog.gz}
+#
+# Two components: "game" (the program and what a desktop needs to show it) and "data" (the
+# game's own data, the same on every architecture). A plain install takes both; the .deb makes a
+# package of each (Package.cmake).
 #
 # The program finds its data relative to itself: ../share/bunstack for an install, ./Assets for
 # the build tree, which links it to the source tree's Assets here.
@@ -51,15 +55,37 @@ string(REGEX REPLACE "\n$" "" BUNSTACK_METAINFO_SCREENSHOTS "${BUNSTACK_METAINFO
 set(BUNSTACK_METAINFO ${BUNSTACK_GENERATED}/metainfo/${BUNSTACK_APP_ID}.metainfo.xml)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/${BUNSTACK_APP_ID}.metainfo.xml.in ${BUNSTACK_METAINFO} @ONLY)
 
-install(TARGETS bunstack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The copyright file in Debian's machine-readable form, its licence text taken from LICENSE.
+file(READ ${CMAKE_SOURCE_DIR}/LICENSE license)
+string(REGEX REPLACE "^Copyright (\\([cC]\\) )?" "" BUNSTACK_COPYRIGHT_HOLDER "${BUNSTACK_COPYRIGHT}")
+# The text after the copyright line, each line indented by one space and a blank line as " .".
+string(REGEX REPLACE "^.*\nCopyright [^\n]*\n\n" "" license "${license}")
+string(REGEX REPLACE "\n+$" "" license "${license}")
+string(REPLACE "\n\n" "\n.\n" license "${license}")
+string(REPLACE "\n" "\n " license "${license}")
+set(BUNSTACK_LICENSE_TEXT " ${license}")
+set(BUNSTACK_COPYRIGHT_FILE ${BUNSTACK_GENERATED}/doc/copyright)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/copyright.in ${BUNSTACK_COPYRIGHT_FILE} @ONLY)
+
+# The changelog, compressed as Debian's policy wants it (-n: the same bytes every build).
+set(BUNSTACK_CHANGELOG ${BUNSTACK_GENERATED}/doc/changelog)
+set(BUNSTACK_CHANGELOG_GZ ${BUNSTACK_GENERATED}/doc/changelog.gz)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog.in ${BUNSTACK_CHANGELOG} @ONLY)
+add_custom_command(OUTPUT ${BUNSTACK_CHANGELOG_GZ}
+  COMMAND sh -c "gzip -9 -n -c \"$1\" > \"$2\"" sh ${BUNSTACK_CHANGELOG} ${BUNSTACK_CHANGELOG_GZ}
+  DEPENDS ${BUNSTACK_CHANGELOG}
+  VERBATIM)
+add_custom_target(bunstack_changelog ALL DEPENDS ${BUNSTACK_CHANGELOG_GZ})
+
+install(TARGETS bunstack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
 
 set(BUNSTACK_DATA_DESTINATION ${CMAKE_INSTALL_DATADIR}/bunstack)
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/Assets/ DESTINATION ${BUNSTACK_DATA_DESTINATION})
-install(DIRECTORY ${BUNSTACK_GENERATED}/Assets/Resources/ DESTINATION ${BUNSTACK_DATA_DESTINATION}/Resources)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/Assets/ DESTINATION ${BUNSTACK_DATA_DESTINATION} COMPONENT data)
+install(DIRECTORY ${BUNSTACK_GENERATED}/Assets/Resources/ DESTINATION ${BUNSTACK_DATA_DESTINATION}/Resources COMPONENT data)
 
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/bunstack.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${BUNSTACK_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${BUNSTACK_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME bunstack.svg)
-install(DIRECTORY ${BUNSTACK_ICON_OUTPUT}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
-install(FILES ${BUNSTACK_MANUAL_PAGE_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/bunstack.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT game)
+install(FILES ${BUNSTACK_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT game)
+install(FILES ${BUNSTACK_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME bunstack.svg COMPONENT game)
+install(DIRECTORY ${BUNSTACK_ICON_OUTPUT}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor COMPONENT game)
+install(FILES ${BUNSTACK_MANUAL_PAGE_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT game)
+install(FILES ${BUNSTACK_COPYRIGHT_FILE} ${BUNSTACK_CHANGELOG_GZ} DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT game)

@@ -2,18 +2,18 @@
 # Runs every fuzzer of fuzz/ for SECONDS each (default 30) on a copy of its seed corpus, then
 # prints one line per fuzzer: executions, executions per second, and whether it found anything.
 #   scripts/fuzz.sh [SECONDS] [NAME...]     e.g. scripts/fuzz.sh 3600 scene_file
-# Builds the fuzz preset first (clang with libFuzzer, ASan and UBSan). A finding leaves its
-# input in build/fuzz/findings/<name>/ and makes the exit status 1; turn each into a test case
-# of the normal suite.
+# Builds the asan preset first (clang, ASan and UBSan, the fuzzers with libFuzzer), nothing when
+# ./dev.sh test has. A finding leaves its input in build/asan/findings/<name>/ and makes the exit
+# status 1; turn each into a test case of the normal suite.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
 shift || true
 names=("$@")
-[ ${#names[@]} -gt 0 ] || names=(settings_list settings_file scene_file catalogue console)
+[ ${#names[@]} -gt 0 ] || names=(settings_list settings_file scene_file catalogue console settings_recovery)
 
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "${FUZZ_JOBS:-8}" >/dev/null
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "${FUZZ_JOBS:-8}" >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -23,11 +23,11 @@ export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-system.supp:print_suppressio
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 status=0
 for name in "${names[@]}"; do
-  findings="build/fuzz/findings/$name"
+  findings="build/asan/findings/$name"
   mkdir -p "$findings" "$work/$name"
   log="$work/$name.log"
   # New inputs go to the scratch corpus (first folder); the seeds in the tree are only read.
-  if build/fuzz/fuzz/fuzz_"$name" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 -max_len=16384 \
+  if build/asan/fuzz/fuzz_"$name" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 -max_len=16384 \
       -print_final_stats=1 -artifact_prefix="$findings/" "$work/$name" "fuzz/corpus/$name" >"$log" 2>&1; then
     result=clean
   else

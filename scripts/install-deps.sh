@@ -1,20 +1,35 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Bunstack builds with, only those that are missing. Safe to run again.
-# Extra package names given as arguments are installed the same way.
+# Installs the Debian packages Bunstack needs, only those that are missing. Safe to run again.
+#   scripts/install-deps.sh [--dev] [PACKAGE...]
+# Without --dev: what building and playing the game needs (./dev.sh play). With --dev: also
+# what the tests, the checks and CI use (./dev.sh test, lint, .ci/run). Extra package names given
+# as arguments are installed the same way.
 set -euo pipefail
 
-PACKAGES=(
+PLAYER=(
   cmake g++ make pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libbox2d-dev nlohmann-json3-dev libsqlite3-dev libgtest-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libvorbis-dev
+  libbox2d-dev nlohmann-json3-dev libsqlite3-dev
   libcli11-dev libfontconfig-dev fonts-dejavu-core
+)
+DEVELOPER=(
+  libgtest-dev
   # scripts/check-install.sh and check-deb.sh: validators, the .deb tools, PNG colour counts
-  desktop-file-utils appstream dpkg-dev file man-db imagemagick
+  desktop-file-utils appstream dpkg-dev file man-db imagemagick lintian
   # scripts/durability-test: reads the saved progress after each kill
   sqlite3
-  "$@"  # more on request: CI adds clang and its fuzzer/sanitizer runtimes (clang libclang-rt-14-dev),
-        # ./dev.sh format adds clang-format, ./dev.sh lint clang-tidy
+  # the windowed tests: a virtual display with its fonts, and a pointer to drive it
+  xvfb xauth xfonts-base xdotool
 )
+
+PACKAGES=("${PLAYER[@]}")
+if [ "${1:-}" = --dev ]; then
+  shift
+  PACKAGES+=("${DEVELOPER[@]}")
+fi
+# More on request: ./dev.sh test and lint add clang and its sanitizer/fuzzer runtimes (clang
+# libclang-rt-14-dev), ./dev.sh format clang-format, ./dev.sh lint clang-tidy.
+PACKAGES+=("$@")
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
-# Runs clang-tidy with the project's .clang-tidy over every C++ source of ours that the release
-# build compiles, in parallel, and fails on any finding. Each finding is printed once (a header's
-# finding is seen by every file that includes it) as path:line:col with its check, then a count
-# per check.
+# Runs clang-tidy with the project's .clang-tidy over every C++ source of ours that the builds
+# compile (game, tools, tests, benchmarks), in parallel, and fails on any finding. Each finding is
+# printed once (a header's finding is seen by every file that includes it) as path:line:col with
+# its check, then a count per check.
 #   scripts/lint.sh [-j N] [file.cpp...]   N parallel runs (all cores by default); files narrow it
-# The fuzzers in fuzz/ are left out: only the clang fuzz preset compiles them, and CI builds and
-# runs them with warnings as errors.
+# The fuzzers in fuzz/ are left out; CI builds them with warnings as errors and runs them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -16,17 +15,21 @@ case "${1:-}" in
 esac
 
 # Configuring needs the build's own packages too, and installs nothing already there.
-scripts/install-deps.sh clang-tidy
-# Configuring is enough: nothing of ours is generated, so no build is needed for the file list
-# and flags. Configuring each time picks up added or removed sources.
-cmake --preset release >/dev/null
-db=build/release/compile_commands.json
+scripts/install-deps.sh --dev clang-tidy clang libclang-rt-14-dev
+# clang-tidy reads the sanitizer build's flags, which are clang's own; ./dev.sh test builds that
+# tree after this, so CI configures it once. Configuring is enough: nothing of ours is generated,
+# so no build is needed for the file list and flags. Configuring each time picks up added or
+# removed sources.
+build=build/asan
+cmake --preset asan >/dev/null
+db=$build/compile_commands.json
 
 if [ $# -gt 0 ]; then
   mapfile -t files < <(realpath -m --relative-to="$root" "$@")
 else
-  # Tracked sources the release build compiles (its database also lists generated files).
-  mapfile -t files < <(git ls-files '*.cpp' | grep -Fxf <(sed -n "s|^ *\"file\": \"$root/\([^\"]*\)\".*|\1|p" "$db"))
+  # Tracked sources the build compiles (its database also lists generated files), but fuzz/.
+  mapfile -t files < <(git ls-files '*.cpp' | grep -v '^fuzz/' |
+    grep -Fxf <(sed -n "s|^ *\"file\": \"$root/\([^\"]*\)\".*|\1|p" "$db"))
 fi
 if [ ${#files[@]} -eq 0 ]; then
   echo "lint: no sources of ours found in $db" >&2
@@ -36,15 +39,13 @@ fi
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 start=$SECONDS
-# GCC-only warning flags in the database (-Wno-restrict) are unknown to clang and would stop
-# every run.
-tidy_args="--quiet --extra-arg=-Wno-unknown-warning-option"
+tidy_args="--quiet"
 
 # A file's result is kept under a key made of everything it depends on: the check set, the
 # clang-tidy version, its compile command and the contents of our files it includes, followed
 # include by include (every include of ours is written from the root). The libraries are taken
 # as they are. A run after a fix then only checks the files the fix can change.
-cache=build/release/lint-cache
+cache=$build/lint-cache
 mkdir -p "$cache"
 mapfile -t ours < <(git ls-files --cached --others --exclude-standard '*.cpp' '*.h')
 config=$({ cat .clang-tidy; clang-tidy --version; echo "$tidy_args"; } | sha1sum | cut -d' ' -f1)
@@ -89,7 +90,7 @@ xargs -P "$jobs" -L1 sh -c '
       : >"$kept.failed" && cp "$log" "$kept.tmp" && mv "$kept.tmp" "$kept"
     fi
   fi
-' build/release "$out" "$cache" "$tidy_args" <"$out/work" 2>/dev/null || true
+' "$build" "$out" "$cache" "$tidy_args" <"$out/work" 2>/dev/null || true
 elapsed=$((SECONDS - start))
 reused=0
 [ ! -f "$out/reused" ] || reused=$(wc -l <"$out/reused")

@@ -175,7 +175,7 @@ class Pressables {
 }  // namespace
 
 Autoplay::Autoplay(engine::Engine& engine, AutoplayConfig config)
-    : engine_(engine), config_(std::move(config)), random_(config_.seed) {}
+    : engine_(engine), config_(std::move(config)), random_(config_.seed, engine::RandomStream::kAutomation) {}
 
 engine::World& Autoplay::World() { return engine_.GetWorld(); }
 
@@ -489,6 +489,7 @@ bool Autoplay::PlayStage(const StageTarget& target, StageReport& report, bool la
   engine::World& world = World();
   report = StageReport{};
   report.stage = target.name;
+  report.seed = config_.seed;
   const long long start = frames_;
   engine::Node* button = world.FindPath(target.mapButton);
   if (!button || !button->ActiveInHierarchy()) {

@@ -51,7 +51,7 @@ struct AutoplayConfig {
   // Chance per press of a wrong or extra ingredient (or an early bun); half of it is also the
   // chance per guest that the bot hesitates until the guest times out.
   double mistakes = 0.0;
-  std::uint64_t seed = 1;  // the bot's own random numbers; the game keeps its own
+  std::uint64_t seed = 1;  // the run's seed; the bot draws on a stream of its own, apart from the game's
   bool paced = false;      // about four presses a second of real time, for someone watching
   // Leave the last stage's result panel on screen (its stars out) instead of pressing OK, so a
   // screenshot taken at the end shows it.

@@ -3,12 +3,13 @@
 namespace app {
 
 nlohmann::ordered_json StageReport::ToJson() const {
-  if (locked) return nlohmann::ordered_json{{"stage", stage}, {"locked", true}};
+  if (locked) return nlohmann::ordered_json{{"stage", stage}, {"seed", seed}, {"locked", true}};
   if (!unreachable.empty())
-    return nlohmann::ordered_json{{"stage", stage}, {"locked", false}, {"unreachable", unreachable}};
+    return nlohmann::ordered_json{{"stage", stage}, {"seed", seed}, {"locked", false}, {"unreachable", unreachable}};
   nlohmann::ordered_json byKind = nlohmann::ordered_json::object();
   for (std::size_t i = 0; i < kJudgments.size(); ++i) byKind[kJudgments[i]] = judgments[i];
   nlohmann::ordered_json out{{"stage", stage},
+                             {"seed", seed},
                              {"cleared", cleared},
                              {"stars", stars},
                              {"stage_money", stageMoney},

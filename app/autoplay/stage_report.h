@@ -1,6 +1,7 @@
 #pragma once
 // What the autoplay bot prints after each stage: one JSON object per line.
 #include <array>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@ struct StageReport {
   static constexpr std::array<const char*, 5> kJudgments = {"PERPECT", "AWESOME", "NICE", "GOOD", "FUCK"};
 
   std::string stage;
+  std::uint64_t seed = 0;  // the run's, so any line can be played again with --seed
   bool locked = false;
   std::string unreachable;  // why an open stage could not be brought on screen; empty when it could
   bool cleared = false;

@@ -23,7 +23,7 @@ std::uint8_t Mix(std::uint8_t a, std::uint8_t b, float t) {
 
 void ParticleBurst::OnCreate() {
   picture_.SetPath(image_);
-  random_.Seed(seeds_++);
+  random_ = GetWorld().SideRandom();
 }
 
 void ParticleBurst::SetImage(std::string path) {

@@ -73,7 +73,6 @@ class ParticleBurst : public WorldDrawable {
   std::vector<Particle> particles_;
   PictureRef picture_;
   Random random_;
-  static inline std::uint64_t seeds_ = 1;
 };
 
 }  // namespace engine

@@ -16,6 +16,8 @@ DataSearch FindDataFolder(const std::optional<fs::path>& named, const fs::path& 
   if (named) search.looked.push_back(*named);
   if (!programDir.empty()) {
     search.looked.push_back((programDir / ".." / "share" / name).lexically_normal());
+    // Debian's games: the program in /usr/games, its data in /usr/share/games/<name>.
+    search.looked.push_back((programDir / ".." / "share" / "games" / name).lexically_normal());
     search.looked.push_back(programDir / "Assets");
   }
   for (const fs::path& folder : search.looked) {

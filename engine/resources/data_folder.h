@@ -25,7 +25,8 @@ struct DataSearch {
 [[nodiscard]] bool HoldsGameData(const std::filesystem::path& folder);
 
 // Tries, in order: `named` (a folder the player pointed at), `programDir`/../share/<name>
-// (an install), then `programDir`/Assets (the build tree's layout). The first that holds the
+// (an install), `programDir`/../share/games/<name> (Debian's layout for games), then
+// `programDir`/Assets (the build tree's layout). The first that holds the
 // data wins.
 [[nodiscard]] DataSearch FindDataFolder(const std::optional<std::filesystem::path>& named,
                                         const std::filesystem::path& programDir, const std::string& name);

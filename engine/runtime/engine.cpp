@@ -9,6 +9,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/event_pump.h"
 #include "engine/platform/gamepads.h"
+#include "engine/platform/stop_signals.h"
 #include "engine/render/render_target.h"
 #include "engine/render/sdl_context.h"
 #include "engine/render/text_cache.h"
@@ -133,7 +134,7 @@ Engine::Engine(const EngineConfig& config, const std::function<void(TypeRegistry
   if (registerGameTypes) registerGameTypes(p.registry);
 
   p.world = std::make_unique<World>(p.registry);
-  p.world->GetRandom().Seed(config.seed);
+  p.world->SeedRandom(config.seed);
   p.physics = std::make_unique<PhysicsWorld>(*p.world);
   p.drawing = std::make_unique<Drawing>(*p.world, p.target.get(), p.textures.get(), p.texts.get(), p.resources.get());
   Services& s = p.world->GetServices();
@@ -168,6 +169,7 @@ bool Engine::Headless() const { return parts_->headless; }
 const fs::path& Engine::AssetsFolder() const { return parts_->assets; }
 
 bool Engine::Frame() {
+  if (StopSignal() != 0) return false;
   Parts& p = *parts_;
   // Every logic frame is one nominal 1/60 s; in a window the pacer spaces them in real time
   // and says when one is late enough to go undrawn.

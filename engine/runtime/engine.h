@@ -32,7 +32,7 @@ struct EngineConfig {
   DataFolder data;                               // the game's own data (FindDataFolder)
   std::string windowIcon;                        // picture resource shown as the window's icon
   std::optional<std::filesystem::path> dataDir;  // default: the player's data folder
-  std::uint64_t seed = 1;
+  std::uint64_t seed = 1;                        // every random draw of the run comes from it (World::SeedRandom)
 };
 
 // A problem the player must be told about before the game can run (no display, no data, no font, ...).
@@ -63,7 +63,8 @@ class Engine {
   // Runs one logic frame of 1/60 s: platform events, the world's frame, audio bookkeeping. In a
   // window it first sleeps until the frame is due (60 a second of real time, whatever the
   // display does) and skips the drawing of a frame that is already late. Returns false once
-  // the player closed the window, the game asked to quit, or the game cannot go on (FatalError).
+  // the player closed the window, the game asked to quit, the game cannot go on (FatalError),
+  // or a stop signal came (StopSignal in engine/platform/stop_signals.h); then it runs no frame.
   bool Frame();
   // Why the game cannot go on (a scene change found no usable scene file); empty while it can.
   [[nodiscard]] const std::string& FatalError() const;

@@ -75,7 +75,17 @@ class World {
   Clock& GetClock() { return clock_; }
   const Clock& GetClock() const { return clock_; }
   SequenceScheduler& Sequences() { return sequences_; }
+  // The game's draws, all from the run's seed.
   Random& GetRandom() { return random_; }
+  // Seeds the game's draws and the side generators handed out after it (the engine does, once).
+  void SeedRandom(std::uint64_t seed) {
+    seed_ = seed;
+    random_.Seed(seed, RandomStream::kGame);
+  }
+  // A generator of its own for draws that must not move the game's (a particle burst's
+  // scatter: adding an effect must not change the guests): the run's seed on the next unused
+  // stream. Cost: 16 bytes, no draw.
+  [[nodiscard]] Random SideRandom() { return Random(seed_, nextSideStream_++); }
   Services& GetServices() { return services_; }
   const Services& GetServices() const { return services_; }
   void AddSystem(WorldSystem* system) { systems_.push_back(system); }
@@ -201,7 +211,9 @@ class World {
   TypeRegistry& registry_;
   Clock clock_;
   SequenceScheduler sequences_;
-  Random random_;
+  std::uint64_t seed_ = 1;
+  Random random_{seed_, RandomStream::kGame};
+  std::uint64_t nextSideStream_ = RandomStream::kSideFirst;
   Services services_;
   SceneSource sceneSource_;
   std::vector<WorldSystem*> systems_;

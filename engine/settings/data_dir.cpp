@@ -1,8 +1,5 @@
 #include "engine/settings/data_dir.h"
 
-#include <SDL2/SDL_error.h>
-#include <SDL2/SDL_filesystem.h>
-#include <SDL2/SDL_stdinc.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -19,26 +16,27 @@ namespace fs = std::filesystem;
 namespace {
 fs::path FromUtf8(const char* text) { return fs::path(std::u8string(reinterpret_cast<const char8_t*>(text))); }
 
-fs::path FallbackDataDir() {
+// The folder for the user's data files by the XDG rule: $XDG_DATA_HOME, where an empty or
+// relative value counts as unset, else $HOME/.local/share. Empty when neither is known.
+fs::path DataHome() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg != nullptr && FromUtf8(xdg).is_absolute()) return FromUtf8(xdg);
   const char* home = std::getenv("HOME");
-  if (home != nullptr && *home != '\0') return FromUtf8(home) / ".local" / "share" / "bunstack";
-  std::error_code ec;
-  const fs::path temp = fs::temp_directory_path(ec);
-  return (ec ? fs::path(".") : temp) / "bunstack";
+  if (home != nullptr && *home != '\0') return FromUtf8(home) / ".local" / "share";
+  return {};
 }
 }  // namespace
 
 fs::path DefaultDataDir() {
-  fs::path dir;
-  if (char* pref = SDL_GetPrefPath("Bunstack", "bunstack")) {
-    dir = FromUtf8(pref);
-    SDL_free(pref);
+  fs::path dir = DataHome();
+  if (!dir.empty()) {
+    dir = dir / "Bunstack" / "bunstack";
   } else {
-    dir = FallbackDataDir();
-    Log::Info("No data folder from SDL (" + std::string(SDL_GetError()) + "); using " + dir.string());
+    std::error_code ec;
+    const fs::path temp = fs::temp_directory_path(ec);
+    dir = (ec ? fs::path(".") : temp) / "bunstack";
+    Log::Info("Neither XDG_DATA_HOME nor HOME is set; using " + dir.string());
   }
-  // SDL answers with a trailing slash; drop it so the path compares and prints cleanly.
-  if (!dir.has_filename() && dir.has_parent_path()) dir = dir.parent_path();
 
   std::error_code ec;
   fs::create_directories(dir, ec);
@@ -87,6 +85,18 @@ std::string DescribeDataDirProblem(const fs::path& dataDir, int error, std::stri
       (!existing.empty() && ::access(existing.c_str(), W_OK) != 0)) {
     return "The data folder " + dir + " is read-only, so Bunstack cannot keep your progress there. Make it writable" +
            another + ", then start the game again.";
+  }
+  // The folder is writable but the save file (or a companion SQLite keeps beside it) is not.
+  const fs::path save = SettingsFileIn(dataDir);
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    fs::path file = save;
+    file += suffix;
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(file, ec)) && ::access(file.c_str(), W_OK) != 0) {
+      return "The save file " + file.string() +
+             " is read-only, so Bunstack cannot keep your progress in it. Make it writable" + another +
+             ", then start the game again.";
+    }
   }
   return "Bunstack cannot keep your progress in the data folder " + dir + " (" + std::string(technical) +
          "). Check that folder" + another + ", then start the game again.";

@@ -1,7 +1,8 @@
 #pragma once
-// One running game per data folder: an exclusive flock on "<dir>/bunstack.lock", held for the
-// whole run and released by the kernel when the process ends, however it ends (kill -9
-// included), so a stale lock never locks a player out. Cost: one open and one flock.
+// One running game per data folder: an exclusive flock on the folder itself (so deleting a file
+// in it admits no second copy) and on "<dir>/bunstack.lock" (which older versions look at), held
+// for the whole run and released by the kernel when the process ends, however it ends (kill -9
+// included), so a stale lock never locks a player out. Cost: two opens and two flocks.
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -25,8 +26,9 @@ class DataDirLock {
   ~DataDirLock();
 
  private:
-  explicit DataDirLock(int fd) : fd_(fd) {}
-  int fd_;
+  DataDirLock(int folderFd, int fileFd) : folderFd_(folderFd), fileFd_(fileFd) {}
+  int folderFd_;
+  int fileFd_;
 };
 
 // The lock file inside a data folder: "<dir>/bunstack.lock".

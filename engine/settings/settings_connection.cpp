@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/core/log.h"
+#include "engine/settings/settings_schema.h"
 
 namespace engine {
 namespace {
@@ -92,10 +93,9 @@ ConnectionResult Migrate(sqlite3* db) {
   if (result.outcome != ConnectionOutcome::Ready) return result;
   result = ReadUserVersion(db, version);
   if (result.outcome == ConnectionOutcome::Ready && version < 1) {
-    result = Exec(db,
-                  "CREATE TABLE IF NOT EXISTS settings("
-                  "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, int_value INTEGER, text_value TEXT)",
-                  "creating the settings table");
+    const std::string create =
+        "CREATE TABLE IF NOT EXISTS" + std::string(kSettingsTableSql.substr(std::string_view("CREATE TABLE").size()));
+    result = Exec(db, create.c_str(), "creating the settings table");
   }
   if (result.outcome == ConnectionOutcome::Ready && version < SettingsConnection::kSchemaVersion) {
     const std::string setVersion = "PRAGMA user_version = " + std::to_string(SettingsConnection::kSchemaVersion);
@@ -134,13 +134,26 @@ ConnectionResult SettingsConnection::Open(const fs::path& file, std::unique_ptr<
   if (rc != SQLITE_OK) return FromError(rc, raw, "opening");
   sqlite3* db = raw;
   sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
+  // The file is the player's: nothing in its schema may call functions with side effects.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, static_cast<int*>(nullptr));
   // Until the file passes its checks, closing must not checkpoint a WAL into it: a damaged file
   // is kept exactly as found.
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
+  // SQLite falls back to reading a file it may not write; every save would then fail.
+  if (sqlite3_db_readonly(db, "main") == 1) return {ConnectionOutcome::Failed, "the file is read-only"};
 
+  // Everything that judges the file runs before anything that could change it (the switch to
+  // WAL rewrites the header), so a refused file is kept byte for byte.
   ConnectionResult result = IntegrityCheck(db);
   if (result.outcome != ConnectionOutcome::Ready) return result;
+  int version = 0;
+  result = ReadUserVersion(db, version);
+  if (result.outcome != ConnectionOutcome::Ready) return result;
+  std::string problem;
+  const int schemaRc = CheckSettingsSchema(db, version, problem);
+  if (schemaRc != SQLITE_OK) return FromError(schemaRc, db, "reading the schema");
+  if (!problem.empty()) return {ConnectionOutcome::Damaged, "not a settings file the game wrote: " + problem};
 
   std::string mode;
   result = PragmaText(db, "PRAGMA journal_mode=WAL", "switching to WAL", mode);
@@ -157,10 +170,7 @@ ConnectionResult SettingsConnection::Open(const fs::path& file, std::unique_ptr<
     SqliteStatement& slot;
   } statements[] = {
       {"SELECT kind, int_value, text_value FROM settings WHERE key = ?1", connection->select_},
-      {"INSERT INTO settings(key, kind, int_value, text_value) VALUES(?1, ?2, ?3, ?4) "
-       "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, int_value = excluded.int_value, "
-       "text_value = excluded.text_value",
-       connection->upsert_},
+      {kSettingsUpsertSql, connection->upsert_},
       {"DELETE FROM settings WHERE key = ?1", connection->erase_},
       {"DELETE FROM settings", connection->eraseAll_},
       {"BEGIN IMMEDIATE", connection->begin_},
@@ -173,6 +183,7 @@ ConnectionResult SettingsConnection::Open(const fs::path& file, std::unique_ptr<
   }
 
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, static_cast<int*>(nullptr));
+  sqlite3_busy_timeout(db, kSaveBusyWaitMs);
   out = std::move(connection);
   return Ready();
 }

@@ -30,8 +30,12 @@ class SettingsConnection {
  public:
   // Bump with a migration step in settings_connection.cpp when the table changes shape.
   static constexpr int kSchemaVersion = 1;
-  // How long a write waits for the other copy of the game to finish its own.
-  static constexpr int kBusyTimeoutMs = 5000;
+  // How long opening waits for another program holding the file (start-up, not a frame).
+  static constexpr int kOpenBusyTimeoutMs = 5000;
+  // How long a save waits for another program holding the file's write lock. Saves run on the
+  // game's frame, so the wait is kept to a few milliseconds; a save that gives up is reported
+  // as busy and the game saves again at its next save point.
+  static constexpr int kSaveBusyWaitMs = 3;
 
   // Opens (creating if needed) and checks `file`; `out` is set only when the outcome is Ready.
   // A damaged file is left byte-for-byte as it was found.

@@ -32,34 +32,70 @@ std::string Quoted(std::string_view key) {
 
 // ---- Opening ----
 
+namespace {
+std::unique_ptr<SettingsConnection> OpenRecovered(const fs::path& file, const Recovery& recovery) {
+  std::unique_ptr<SettingsConnection> connection;
+  const ConnectionResult result = SettingsConnection::Open(file, connection);
+  if (result.outcome != ConnectionOutcome::Ready) {
+    throw std::runtime_error("Cannot open the recovered settings file " + file.string() + " (" + result.reason +
+                             "); the damaged one is kept at " + recovery.kept.string());
+  }
+  return connection;
+}
+
+std::string KeysText(int keys) { return std::to_string(keys) + (keys == 1 ? " key" : " keys"); }
+}  // namespace
+
 std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& file) {
   std::error_code ec;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);  // a failure shows up below
+  RemoveRecoveryLeftovers(file);
 
+  const auto recover = [&file](const std::string& why) {
+    Recovery recovery;
+    try {
+      recovery = RecoverInPlace(file);
+    } catch (const std::runtime_error& e) {
+      throw std::runtime_error("The settings file " + file.string() + " is damaged (" + why + ") and " + e.what());
+    }
+    std::unique_ptr<SettingsConnection> connection = OpenRecovered(file, recovery);
+    Log::Warning("Settings file " + file.string() + " was damaged (" + why + "); kept it as " + recovery.kept.string() +
+                 " and recovered " + KeysText(recovery.keys) + " from it");
+    return std::unique_ptr<SettingsStore>(new SettingsStore(file, std::move(connection), recovery.kept, recovery.keys));
+  };
+
+  // A start killed while it recovered left the damaged file under its kept name as well: the
+  // kept copy holds its log too, so the rows come from there and the file alone is not judged.
+  if (KeptCopySharingFile(file)) return recover("an earlier recovery of it was cut short");
+
+  const std::optional<std::int64_t> lastWritten = LastWritten(file);
+  const CompanionsPresent companions = PresentCompanions(file);
   std::unique_ptr<SettingsConnection> connection;
   const ConnectionResult first = SettingsConnection::Open(file, connection);
-  if (first.outcome == ConnectionOutcome::Ready) {
-    return std::unique_ptr<SettingsStore>(new SettingsStore(file, std::move(connection), std::nullopt, 0));
-  }
   if (first.outcome == ConnectionOutcome::Failed) {
     throw std::runtime_error("Cannot open the settings file " + file.string() + " (" + first.reason + ")");
   }
+  if (first.outcome == ConnectionOutcome::Damaged) {
+    RemoveCompanions(file, companions);  // the ones the check itself made: the file is kept as found
+    return recover(first.reason);
+  }
 
-  std::string moveError;
-  const std::optional<fs::path> kept = MoveDamagedFileAside(file, moveError);
-  if (!kept) {
-    throw std::runtime_error("The settings file " + file.string() + " is damaged (" + first.reason +
-                             ") and could not be moved aside: " + moveError);
+  std::optional<Recovery> again;
+  try {
+    again = RecoverFromRicherCopy(file, lastWritten, connection);
+  } catch (const std::runtime_error& e) {
+    Log::Error("Settings: could not recover a kept copy again: " + std::string(e.what()));
+    if (!connection) {
+      const ConnectionResult reopened = SettingsConnection::Open(file, connection);
+      if (reopened.outcome != ConnectionOutcome::Ready)
+        throw std::runtime_error("Cannot reopen the settings file " + file.string() + " (" + reopened.reason + ")");
+    }
   }
-  const ConnectionResult fresh = SettingsConnection::Open(file, connection);
-  if (fresh.outcome != ConnectionOutcome::Ready) {
-    throw std::runtime_error("Cannot create a fresh settings file " + file.string() + " (" + fresh.reason +
-                             "); the damaged one is kept at " + kept->string());
-  }
-  const int recovered = RecoverSettings(*kept, *connection);
-  Log::Warning("Settings file " + file.string() + " was damaged (" + first.reason + "); kept it as " + kept->string() +
-               " and recovered " + std::to_string(recovered) + (recovered == 1 ? " key" : " keys") + " from it");
-  return std::unique_ptr<SettingsStore>(new SettingsStore(file, std::move(connection), kept, recovered));
+  if (!again) return std::unique_ptr<SettingsStore>(new SettingsStore(file, std::move(connection), std::nullopt, 0));
+  connection = OpenRecovered(file, *again);
+  Log::Warning("Settings file " + file.string() + " held fewer keys than the damaged copy " + again->kept.string() +
+               " kept before it; recovered " + KeysText(again->keys) + " from that copy");
+  return std::unique_ptr<SettingsStore>(new SettingsStore(file, std::move(connection), again->kept, again->keys));
 }
 
 SettingsStore::SettingsStore(fs::path path, std::unique_ptr<SettingsConnection> connection,
@@ -207,6 +243,7 @@ void SettingsStore::NoteFailure() {
   const int systemError = sqlite3_system_errno(connection_->Db());
   lastWrite_.ok = false;
   lastWrite_.diskFull = primary == SQLITE_FULL || systemError == ENOSPC || systemError == EFBIG;
+  lastWrite_.busy = primary == SQLITE_BUSY;
   lastWrite_.error = connection_->LastError();
 }
 

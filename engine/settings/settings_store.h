@@ -2,8 +2,9 @@
 // The game's persistent settings: small int and string values by key, in an SQLite file in the
 // player's data folder. Every write is durable when it returns (WAL, synchronous=FULL, one
 // transaction per write unless a batch is open), so a crash or power cut never loses a saved
-// setting. A second copy of the game on the same file waits its turn instead of corrupting it.
-// A damaged file is moved aside (kept) and the store starts with whatever could still be read
+// setting. While another program holds the file's write lock, a write waits a few milliseconds
+// at most and then fails as busy, so a save never freezes the game; nothing is corrupted. A
+// damaged file is kept aside as found and the store starts with whatever could still be read
 // from it.
 // Cost: a read is one cached indexed SELECT (microseconds); a write is a transaction with an
 // fsync (around a millisecond on an SSD); a batch pays one fsync for all its writes.
@@ -51,6 +52,7 @@ class SettingsStore {
   struct WriteOutcome {
     bool ok = true;
     bool diskFull = false;  // the disk (or the file-size limit) refused the write
+    bool busy = false;      // another program held the file's write lock: worth trying again soon
     std::string error;      // SQLite's words, for log lines; empty when ok
   };
 
@@ -63,11 +65,16 @@ class SettingsStore {
   };
 
   // Opens or creates the settings file (and its folder). A file that is not a database, fails its
-  // integrity check, or holds no usable settings table is renamed to
-  // "<name>.damaged-<YYYYMMDD-HHMMSS>" with its -wal/-shm companions, a fresh store is created
-  // holding every row the damaged copy still yields, and one warning line says where the old
-  // file went and how many keys were recovered. Throws std::runtime_error when the file can be
-  // neither opened nor created fresh (unwritable folder, full disk, locked by another program).
+  // integrity check, or whose schema is not exactly the game's is kept as found under
+  // "<name>.damaged-<YYYYMMDD-HHMMSS>" with its -wal/-shm companions, and a new file holding
+  // every row the damaged copy still yields replaces it in one rename (settings_recovery.h); one
+  // warning line says where the old file went and how many keys were recovered. A start killed
+  // during that recovers again from the same kept copy, and a kept copy that yields more keys
+  // than a file not written since it was made is recovered again too. Throws std::runtime_error
+  // when the file can be neither opened nor recovered (unwritable folder or file, full disk,
+  // locked by another program).
+  // Cost: a few stat calls and the integrity and schema checks (well under a millisecond for a
+  // healthy file, bench/settings_open_bench); a recovery adds its salvage and four fsyncs.
   [[nodiscard]] static std::unique_ptr<SettingsStore> Open(const std::filesystem::path& file);
 
   SettingsStore(const SettingsStore&) = delete;
@@ -97,9 +104,9 @@ class SettingsStore {
   [[nodiscard]] const WriteOutcome& LastWrite() const { return lastWrite_; }
 
   [[nodiscard]] const std::filesystem::path& Path() const { return path_; }
-  // Where Open() put the damaged file it found, if it found one.
+  // The kept copy of the damaged file Open() recovered from, if it recovered.
   [[nodiscard]] std::optional<std::filesystem::path> MovedAsideFrom() const { return movedAside_; }
-  // How many keys were recovered from that damaged file into this store (0 when none).
+  // How many keys were recovered from that copy into this store (0 when none).
   [[nodiscard]] int RecoveredKeys() const { return recoveredKeys_; }
 
  private:

@@ -9,6 +9,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/saved_progress.h"
 #include "game/core/shared_lookups.h"
+#include "game/core/stage_phase.h"
 #include "game/progress/daily_stage.h"
 #include "game/progress/player_script.h"
 #include "game/progress/result_rules.h"
@@ -107,6 +108,8 @@ float StageManager::RemainingStageTime() const {
 
 void StageManager::StageUnlock() {
   engine::World& world = GetWorld();
+  // A stage the player left is never settled, saved or paid.
+  if (CurrentStagePhase(world) == StagePhase::Leaving) return;
   PlayerScript* player = Player();
   // One settlement, one write: stars, clears, money and total land together or not at all.
   engine::SettingsStore* store = world.GetServices().settings;
@@ -142,6 +145,10 @@ void StageManager::StageUnlock() {
     if (player->_stageMap_0_Clear_Normal && player->_stageMap_0_Clear_Normal_StarCount)
       settled = Clear(1, *player->_stageMap_0_Clear_Normal, *player->_stageMap_0_Clear_Normal_StarCount, _nowStage);
   }
+
+  // Whatever the outcome, nothing of this stage's earnings is left for a later settlement to pay
+  // (a clear without a star pays none of them).
+  if (player) player->ResetStage();
 
   if (!batch) return;
   statistics.Record(*store);

@@ -72,6 +72,16 @@ void GuestManager::FeverEnd(engine::Node& feverGuest) {
   _feverCount = 0;
 }
 
+void GuestManager::FeverStopWithTheStage() {
+  engine::World& world = GetWorld();
+  SetActivePath(world, kBackground.Name(), kFeverFire.Name(), false);
+  SetActivePath(world, kGameUiCanvas.Name(), kBonusMoneyHolder.Name(), false);
+  SetActivePath(world, kGameUiCanvas.Name(), kFeverBanner.Name(), false);
+  PlayMusic(world, kStageMusic);
+  _fever = false;
+  _feverCount = 0;
+}
+
 void GuestManager::FeverTimes(float v) {
   _feverTimes = v;
   _feverCountedAt = GetWorld().GetClock().Time();

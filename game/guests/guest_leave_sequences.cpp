@@ -7,6 +7,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/shared_lookups.h"
 #include "game/core/stage_manager.h"
+#include "game/core/stage_phase.h"
 #include "game/guests/guest_manager.h"
 #include "game/guests/guest_script.h"
 #include "game/guests/hamburger_manager.h"
@@ -87,7 +88,7 @@ engine::Sequence GuestScript::StartSpeedEndGuest() {
     ShowLook(2, true);
     if (ResultScript* result = _result.Get()) result->ComplainGuest(GetNode().name);
   }
-  if (sm._nowGuest == sm._maxGuest - 1) GameManager::GetInstance(world)->_gameOver = true;
+  if (sm._nowGuest == sm._maxGuest - 1) EndStage(world);
   if (queue) {
     queue->_guestObj = {};
     queue->_nowGuest = false;

@@ -10,6 +10,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/shared_lookups.h"
 #include "game/core/stage_manager.h"
+#include "game/core/stage_phase.h"
 #include "game/guests/guest_script.h"
 #include "game/guests/hamburger_manager.h"
 
@@ -130,15 +131,21 @@ void GuestManager::OnFrame() {
   GameManager& gm = *GameManager::GetInstance(GetWorld());
   if (gm._gameMode != DataCollection::EGameMode::SPEEDTOUCHGAME) return;
   StageManager& sm = *StageManager::GetInstance(GetWorld());
-  if (_nowGuest || _guestObj.Get() || gm._gameOver) return;
+  // The fever's time stops with the stage, so a stage that ends or is left mid-fever takes the
+  // fever's banner, fire and music down itself; the fever guest stays where it stood.
+  if (_fever) {
+    const StagePhase phase = CurrentStagePhase(GetWorld());
+    if (phase == StagePhase::Ended || phase == StagePhase::Leaving) FeverStopWithTheStage();
+  }
+  if (_nowGuest || _guestObj.Get() || !GuestsMayCome(GetWorld())) return;
   if (sm._feverStageM && _fever) {
-    if (sm._nowGuest >= sm._maxGuest || gm.GSReady()) return;
+    if (sm._nowGuest >= sm._maxGuest) return;
     if (engine::Node* guest = GuestFeverCreate()) CallQueueGuest(*guest, true);
     return;
   }
   // Departed guests are counted only once they have fully left, so the count lags the line by one.
   const int allowance = sm._feverStageM ? 1 : -1;
-  if (sm._nowGuest >= sm._maxGuest + allowance || gm.GSReady()) return;
+  if (sm._nowGuest >= sm._maxGuest + allowance) return;
   if (_nextGuest >= sm._maxGuest) return;
   if (engine::Node* guest = GetNode().Child(static_cast<std::size_t>(_nextGuest))) CallQueueGuest(*guest, false);
 }

@@ -64,6 +64,9 @@ class GuestManager : public engine::Component {
   void FeverStartCheck(float limitTime);
   // The fever end, run by the fever guest at the counter that found the fever time used up.
   void FeverEnd(engine::Node& feverGuest);
+  // A stage that ended or was left mid-fever: the banner, the fire and the fever music go, and
+  // no fever is on; the fever guest and its stack stay as they are under the result.
+  void FeverStopWithTheStage();
   // Run by the fever guest at the counter, and by nobody else, once a frame: takes off the
   // stage time since the fever time was last counted, so the moments between two fever guests
   // count too and a fever lasts its 20 seconds however fast the guests come and go.

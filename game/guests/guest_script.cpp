@@ -10,6 +10,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/shared_lookups.h"
 #include "game/core/stage_manager.h"
+#include "game/core/stage_phase.h"
 #include "game/guests/guest_animator.h"
 #include "game/guests/guest_manager.h"
 #include "game/guests/hamburger_create.h"
@@ -138,8 +139,9 @@ void GuestScript::CalledFrame() {
   // runs its patience or the fever clock, or leaving fever guests would run the fever down
   // several times over.
   if (queue->_guestObj.Get() != &GetNode()) return;
-  // A first-time hint about a trick holds every guest's patience until it is read.
-  if (GimmickHints::Holding(GetWorld())) return;
+  // The tutorial and a first-time hint hold every guest's patience until they are read; once the
+  // stage has ended or been left, no patience runs out and no fever time passes.
+  if (!StageRuns(GetWorld())) return;
   if (queue->Fever())
     FeverGuestFrame(*queue);
   else
@@ -147,7 +149,6 @@ void GuestScript::CalledFrame() {
 }
 
 void GuestScript::QueueGuestFrame(GuestManager& queue) {
-  if (StageManager::GetInstance(GetWorld())->GSTutorialStage()) return;
   if (_limitTime < 0.0f) {
     if (!_timeOut) StageTally::Of(GetWorld()).GuestLost();
     TimeOut(true);

@@ -15,9 +15,9 @@
 #include "engine/ui/text.h"
 #include "game/core/game_manager.h"
 #include "game/core/stage_manager.h"
+#include "game/core/stage_phase.h"
 #include "game/guests/guest_manager.h"
 #include "game/ingredients/assembly_create.h"
-#include "game/ingredients/counter_keys.h"
 #include "game/ingredients/ingredient_recipe.h"
 #include "game/ingredients/scene_lookup.h"
 #include "game/pad/pad_layout.h"
@@ -99,11 +99,16 @@ bool IngredientManager::GuestAtCounter() const {
   return guest != nullptr && guest->_nowGuest;
 }
 
+bool IngredientManager::TakesPresses() const {
+  // However a press arrives (a tap, a key, a pad button, a scene's call), the counter acts only
+  // while the stage runs with nothing drawn over it, and with a guest to serve.
+  return Playing() && CounterTakesInput(GetWorld()) && GuestAtCounter();
+}
+
 void IngredientManager::OnFixedStep() {
   if (!Playing()) return;
-  StageManager* stage = StageManager::GetInstance(GetWorld());
-  GameManager* game = GameManager::GetInstance(GetWorld());
-  if (stage->_nowGuest == stage->_maxGuest && !game->_gameOver) game->_gameOver = true;
+  const StageManager* stage = StageManager::GetInstance(GetWorld());
+  if (stage->_nowGuest == stage->_maxGuest) EndStage(GetWorld());
 }
 
 void IngredientManager::OnFrame() {
@@ -117,11 +122,11 @@ void IngredientManager::OnFrame() {
         sprite->SetImage("Images/Background/IngameMap/bg1");
 
   // Desktop: Space or Enter (or the pad's bun button) presses the bread button (through it, so a
-  // hidden one stays dead); under a first-time hint it only closes the hint, and under the pause
-  // menu it does nothing.
+  // hidden one stays dead); under a first-time hint it only closes the hint, and under the
+  // tutorial, the pause menu or the result it does nothing.
   if ((input->KeyWentDown(engine::keys::kSpace) || input->KeyWentDown(engine::keys::kReturn) ||
        PadAsks(*input, PadAction::Bun)) &&
-      CounterKeysAct(GetWorld())) {
+      CounterTakesInput(GetWorld())) {
     engine::Node* bread = GetWorld().FindPath(kBreadButton.path);
     auto* button = bread != nullptr ? bread->GetComponent<engine::Button>() : nullptr;
     if (button != nullptr) {
@@ -134,7 +139,8 @@ void IngredientManager::OnFrame() {
   const GuestManager* guest = _guest.Get();
   if (guest == nullptr || !guest->GSGimmickLid()) return;
   if (input->PointerHeld()) {
-    SpeedCastRay();
+    // A drag on the pause menu or the result never moves a lid under it.
+    if (CounterTakesInput(GetWorld())) SpeedCastRay();
     return;
   }
   if (input->PointerWentUp() && _touchTopping) {
@@ -172,7 +178,7 @@ void IngredientManager::ResetAssemblyPos() {
 }
 
 void IngredientManager::ToppingButton(DataCollection::EIngredientNumber topping) {
-  if (!Playing() || !GuestAtCounter()) return;
+  if (!TakesPresses()) return;
   if (AssemblyCreate* create = _assemblyCreate.Get())
     create->AssemblyChildCreate(topping, _assemblyGravity, _assemblyUpPos, _assemblyOrderLayer);
   _assemblyUpPos += _assemlbyUp;
@@ -185,7 +191,7 @@ void IngredientManager::ToppingButton(DataCollection::EIngredientNumber topping)
 }
 
 void IngredientManager::GimmickButton(DataCollection::EIngredientNumber topping) {
-  if (!Playing() || !GuestAtCounter()) return;
+  if (!TakesPresses()) return;
   ToppingButton(topping);
   // Bound by name, the press cannot say which decoy it was: one of this topping goes. The row's
   // own barrels live under another parent.
@@ -208,7 +214,7 @@ void IngredientManager::SpendDecoy(engine::Node& decoy) {
 }
 
 void IngredientManager::BreadButton() {
-  if (!Playing() || !GuestAtCounter()) return;
+  if (!TakesPresses()) return;
   SoundManager::GetInstance(GetWorld())->PlayEffectSound("Sound/EffectSound/bell");
   if (AssemblyCreate* create = _assemblyCreate.Get())
     create->AssemblyChildCreate(DataCollection::EIngredientNumber::BREAD, _assemblyGravity, _assemblyUpPos,

@@ -73,6 +73,7 @@ class IngredientManager : public engine::Component {
 
   [[nodiscard]] bool Playing() const;  // the speed-touch mode
   [[nodiscard]] bool GuestAtCounter() const;
+  [[nodiscard]] bool TakesPresses() const;  // a press on the counter may act now
   void ToppingButton(DataCollection::EIngredientNumber topping);
   void GimmickButton(DataCollection::EIngredientNumber topping);
   // Moves a pressed decoy out of the row.

@@ -7,6 +7,7 @@
 #include "game/core/data_collection.h"
 #include "game/core/game_manager.h"
 #include "game/core/stage_manager.h"
+#include "game/core/stage_phase.h"
 #include "game/guests/guest_manager.h"
 #include "game/guests/guest_script.h"
 #include "game/guests/hamburger_manager.h"
@@ -55,6 +56,8 @@ PlayerScript* IngredientRecipe::Player() {
 }
 
 void IngredientRecipe::SpeedTouchGameIngredientRecipeMove() {
+  // A burger is judged only while the stage runs: never under the result, nor once it is left.
+  if (!StageRuns(GetWorld())) return;
   SpeedTouchGameRecipeSort();
   SpeedTouchGameCheck();
 }

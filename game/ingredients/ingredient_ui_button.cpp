@@ -10,7 +10,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/stage_manager.h"
-#include "game/ingredients/counter_keys.h"
+#include "game/core/stage_phase.h"
 #include "game/ingredients/ingredient_gimmick_script.h"
 #include "game/ingredients/ingredient_ui_button_script.h"
 #include "game/ingredients/scene_lookup.h"
@@ -133,10 +133,13 @@ engine::Node* IngredientUiButton::BarrelInSlot(int k) const {
 
 void IngredientUiButton::OnFrame() {
   const engine::Input* input = GetWorld().GetServices().input;
-  if (input == nullptr || !CounterKeysAct(GetWorld())) return;
+  if (input == nullptr || (!input->AnyKeyWentDown() && !input->Pad().AnyWentDown())) return;
+  // A key stands for a tap: nothing under the tutorial, a first-time hint, the pause menu or the
+  // result, nor once the stage is left.
+  if (!CounterTakesInput(GetWorld())) return;
   // Desktop: keys 1 to 6 (and the pad's barrel buttons) press the open barrel standing in that
   // slot, through its button, so a closed or lidded barrel stays as dead as it is to a tap and a
-  // decoy on it is what is pressed. Under a first-time hint or the pause menu they do nothing.
+  // decoy on it is what is pressed.
   for (int k = 0; k < kSlots; ++k) {
     if (!input->KeyWentDown('1' + k) && !PadAsks(*input, PadAction::Barrel, k)) continue;
     engine::Node* barrel = BarrelInSlot(k);

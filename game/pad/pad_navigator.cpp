@@ -14,6 +14,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/scrollbar.h"
 #include "game/core/game_manager.h"
+#include "game/core/stage_phase.h"
 #include "game/ingredients/scene_lookup.h"
 #include "game/pad/pad_layout.h"
 
@@ -43,7 +44,9 @@ bool IsFirstFocus(const FirstFocus& first, const engine::Node& node) {
   return beside != nullptr && beside->ActiveInHierarchy();
 }
 
-bool TouchAnywhereShown(const engine::World& world) {
+// Shown, and on top: under the pause menu the menu's buttons take A.
+bool TouchAnywhereShown(engine::World& world) {
+  if (StageLayerOnTop(world) == StageLayer::PauseMenu) return false;
   for (std::string_view path : kTouchAnywhere)
     if (const engine::Node* node = world.FindPath(path); node && node->ActiveInHierarchy()) return true;
   return false;

@@ -10,6 +10,7 @@
 #include "engine/settings/settings_store.h"
 #include "engine/ui/text.h"
 #include "game/core/scene_lookups.h"
+#include "game/core/stage_phase.h"
 
 namespace game {
 
@@ -84,12 +85,16 @@ void GimmickHints::OnCreate() {
 void GimmickHints::OnDisable() {
   // A scene left with a hint up must not hold the next stage's clock.
   GetWorld().Global<HintState>().holding = false;
+  ShowHint(GetWorld(), false);
 }
 
 void GimmickHints::OnLateFrame() {
   // After every key handler has seen the hint up and let the key pass; Escape stays the back key.
+  // Only a hint on top takes a key: under the pause menu it waits.
   const engine::Input* input = GetWorld().GetServices().input;
-  if (input != nullptr && input->AnyKeyWentDown() && !input->KeyWentDown(engine::keys::kEscape)) Dismiss();
+  if (input != nullptr && input->AnyKeyWentDown() && !input->KeyWentDown(engine::keys::kEscape) &&
+      StageLayerOnTop(GetWorld()) == StageLayer::Hint)
+    Dismiss();
 }
 
 void GimmickHints::Raised(DataCollection::EGimmick gimmick) {
@@ -121,6 +126,7 @@ void GimmickHints::ShowNext() {
 
 void GimmickHints::SetShown(bool shown) {
   GetWorld().Global<HintState>().holding = shown;
+  ShowHint(GetWorld(), shown);
   for (engine::Node* n : {_cover.Get(), _panel.Get()})
     if (n != nullptr) n->SetActive(shown);
 }

@@ -204,10 +204,15 @@ void PlayerScript::StageClearMoneyCalculation(int stageStarNumber) {
     }
   }
   _myMoney = money::Add(_myMoney, total);
-  StartSequence("Count", Count(static_cast<float>(_stageMoney), 0.0f));
+  // Paid: the earnings go now, not when the count-up ends, so a stage started while it still
+  // runs (Retry at once) keeps its own.
+  const CountUp shown{_stageMoney, _bonusMoney, stageStarNumber};
+  _stageMoney = 0;
+  _bonusMoney = 0;
+  StartSequence("Count", Count(static_cast<float>(shown.stageMoney), 0.0f, shown));
 }
 
-engine::Sequence PlayerScript::Count(float target, float current) {
+engine::Sequence PlayerScript::Count(float target, float current, CountUp rest) {
   co_await engine::Wait(0.5f);
   const float rate = 2.0f * (target - current);
   while (current < target) {
@@ -218,15 +223,15 @@ engine::Sequence PlayerScript::Count(float target, float current) {
   current = target;
   SetText(ResultMoneyText(), MoneyText(money::FromFloat(target)));
   co_await engine::Wait(0.2f);
-  _stageMoney = 0;
-  if (_bonusMoney > 0) {
-    const float next = current + static_cast<float>(_bonusMoney);
-    _bonusMoney = 0;
-    co_await Count(next, current);
-  } else if (_stageStarBonusMoney >= 2) {
-    const float next = current * static_cast<float>(_stageStarBonusMoney);
+  if (rest.bonusMoney > 0) {
+    const float next = current + static_cast<float>(rest.bonusMoney);
+    rest.bonusMoney = 0;
+    co_await Count(next, current, rest);
+  } else if (rest.stars >= 2) {
+    const float next = current * static_cast<float>(rest.stars);
+    rest.stars = 0;
     _stageStarBonusMoney = 0;
-    co_await Count(next, current);
+    co_await Count(next, current, rest);
   }
 }
 

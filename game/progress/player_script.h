@@ -139,8 +139,15 @@ class PlayerScript : public engine::Component {
   // Stores the tutorial's done flag under "TUTORIALSAVE".
   void TutorialUpdateSave();
 
-  // The count-up of the result money label; a settlement chains up to three of these.
-  engine::Sequence Count(float target, float current);
+  // What a settlement's count-up still has to show after the stage money: the fever bonus, then
+  // the stars' multiple. The count-up works on its own copy, never on the earnings fields.
+  struct CountUp {
+    int stageMoney = 0;
+    int bonusMoney = 0;
+    int stars = 0;
+  };
+  // The count-up of the result money label to `target`; a settlement chains up to three of these.
+  engine::Sequence Count(float target, float current, CountUp rest);
 
   // The living player of this run (not a doomed duplicate); nullptr when there is none.
   [[nodiscard]] static PlayerScript* Find(engine::World& world);

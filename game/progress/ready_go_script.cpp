@@ -5,6 +5,7 @@
 #include "engine/ui/text.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_lookups.h"
+#include "game/core/stage_phase.h"
 
 namespace game {
 
@@ -28,7 +29,7 @@ void ReadyGoScript::OnFrame() {
   if (gm.GSReady() && _time > 0.0f) {
     _time -= DeltaTime();
     if (_time <= 0.0f) {
-      gm.GSReady(false);
+      EndReadyCue(GetWorld());
       _goLeft = kGoShown;
       Show("GO!");
     }

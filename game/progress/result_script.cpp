@@ -9,6 +9,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/shared_lookups.h"
 #include "game/core/stage_manager.h"
+#include "game/core/stage_phase.h"
 #include "game/progress/stage_catalogue.h"
 #include "game/services/advertisings_manager.h"
 #include "game/shell/fade_in_out_manager.h"
@@ -83,8 +84,9 @@ void ResultScript::OnFrame() {
   if (_oneUI) return;
   engine::World& world = GetWorld();
   const GameManager& gm = *GameManager::GetInstance(world);
-  // A guest still being judged or leaving may change the tallies and the money: wait for it.
-  if (!gm._gameOver || gm._notGameOver) return;
+  // Only an ended stage settles, never a left one. A guest still being judged or leaving may
+  // change the tallies and the money: wait for it.
+  if (!StageMaySettle(world) || gm._notGameOver) return;
   _oneUI = true;
   if (engine::Node* panel = _backgroundObj.Get()) panel->SetActive(true);
   StageManager::GetInstance(world)->StageUnlock();
@@ -114,11 +116,14 @@ engine::Sequence ResultScript::ShowNewBest(float delay) {
 }
 
 void ResultScript::ReputationGuest(const std::string& guestName) {
+  // Guests are tallied as they are judged, which is only while the stage runs.
+  if (!StageRuns(GetWorld())) return;
   ++StageManager::GetInstance(GetWorld())->_nowReautation;
   Tally(guestName, _reautation.Get(), _listReautation, _reautationPos, _reautationCount);
 }
 
 void ResultScript::ComplainGuest(const std::string& guestName) {
+  if (!StageRuns(GetWorld())) return;
   Tally(guestName, _complain.Get(), _listComplain, _complainPos, _complainCount);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/core/shared_lookups.h"
+#include "game/core/stage_phase.h"
 #include "game/shell/all_time_script.h"
 
 namespace game {
@@ -22,6 +23,8 @@ void SpecialAbility::BindClock() {
 void SpecialAbility::OnCreate() { BindClock(); }
 
 void SpecialAbility::AllTimeUpButton() {
+  // Time left counts in the rating; once the clock has ended or the stage is left, none is added.
+  if (!StageInPlay(GetWorld())) return;
   // The clock may have been created after this component (a scene built by code).
   if (!_allTime) BindClock();
   if (AllTimeScript* clock = _allTime.Get()) clock->_allTime += kTimeBonusSeconds;

@@ -10,6 +10,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/shared_lookups.h"
 #include "game/core/stage_manager.h"
+#include "game/core/stage_phase.h"
 #include "game/progress/daily_stage.h"
 #include "game/progress/player_script.h"
 #include "game/progress/statistics.h"
@@ -159,7 +160,7 @@ void StageMap::StartStage(int guestNumber) {
   stage.GSAdvertismentStage(_advertismentStage);
   stage.GSInfinityMode(_infinityMode);
 
-  gameManager->GSReady(true);
+  BeginStage(world);
 }
 
 }  // namespace game

@@ -2,12 +2,14 @@
 
 #include <cstddef>
 
+#include "engine/draw/drawing.h"
 #include "engine/input/input.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/core/game_manager.h"
 #include "game/core/shared_lookups.h"
 #include "game/core/stage_manager.h"
+#include "game/core/stage_phase.h"
 #include "game/pad/pad_layout.h"
 #include "game/progress/player_script.h"
 #include "game/progress/tutorial_script.h"
@@ -23,6 +25,19 @@ TutorialScript* FindTutorialScript(engine::World& world) {
   return canvas ? canvas->GetComponent<TutorialScript>() : nullptr;
 }
 
+// Whether a touch at `at` lands on the tutorial: the pages cover the screen, so it does unless
+// something drawn over them (the pause button, the pause menu) takes it. Without a drawing
+// system nothing is drawn over them.
+bool TouchReachesTutorial(engine::World& world, engine::Vec2 at) {
+  engine::Drawing* drawing = world.GetServices().drawing;
+  const engine::Node* hit = drawing ? drawing->HitTest(at) : nullptr;
+  if (hit == nullptr) return true;
+  const engine::Node* canvas = world.Find(kTutorialCanvas.Name());
+  for (const engine::Node* n = hit; n != nullptr; n = n->Parent())
+    if (n == canvas) return true;
+  return false;
+}
+
 }  // namespace
 
 void DriveTutorial(engine::World& world, PlayerScript& player) {
@@ -35,7 +50,7 @@ void DriveTutorial(engine::World& world, PlayerScript& player) {
 
   if (done == 1) {
     // Finished in an earlier run: the stage plays without pausing.
-    stage.GSTutorialStage(false);
+    EndTutorial(world);
     return;
   }
   if (done != 0 || GameManager::GetInstance(world)->GSReady()) return;
@@ -55,14 +70,18 @@ void DriveTutorial(engine::World& world, PlayerScript& player) {
     page();
     ++player._nextTutorial;
   }
+  // Only what is meant for the pages turns them: nothing while the pause menu lies over them, and
+  // no touch on the pause button drawn over them.
   const engine::Input* input = world.GetServices().input;
-  const bool touched = input && (input->PointerWentDown() || PadAsks(*input, PadAction::Confirm));
+  const bool touched = input && StageLayerOnTop(world) == StageLayer::Tutorial &&
+                       ((input->PointerWentDown() && TouchReachesTutorial(world, input->PointerPosition())) ||
+                        PadAsks(*input, PadAction::Confirm));
   if (touched && stage._tutorialList == DataCollection::ETutorialStage::ONESTAGE) {
     page();
     const int before = player._nextTutorial++;
     if (before == TutorialScript::kPages) {
       done = 1;
-      stage.GSTutorialStage(false);
+      EndTutorial(world);
       player._startTutorial = false;
       player._nextTutorial = 0;
       player.TutorialUpdateSave();

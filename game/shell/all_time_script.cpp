@@ -9,7 +9,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/scene_lookups.h"
 #include "game/core/stage_manager.h"
-#include "game/progress/gimmick_hints.h"
+#include "game/core/stage_phase.h"
 #include "game/progress/statistics.h"
 
 namespace game {
@@ -53,10 +53,10 @@ void AllTimeScript::OnFrame() {
   engine::World& world = GetWorld();
   GameManager& gm = *GameManager::GetInstance(world);
   if (gm._gameMode != DataCollection::EGameMode::SPEEDTOUCHGAME) return;
-  if (gm._gameOver || gm.GSReady() || StageManager::GetInstance(world)->GSTutorialStage()) return;
-  if (GimmickHints::Holding(world)) return;  // a first-time hint is being read
+  // Still under the ready cue, the tutorial or a hint; or over, or left.
+  if (!StageRuns(world)) return;
   if (_allTime < 0.0f) {
-    gm._gameOver = true;
+    EndStage(world);
     _allTime = 0.0f;
     return;
   }

@@ -10,6 +10,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/shared_lookups.h"
 #include "game/core/stage_manager.h"
+#include "game/core/stage_phase.h"
 #include "game/progress/player_script.h"
 #include "game/shell/fade_in_out_manager.h"
 #include "game/shell/kept_settings.h"
@@ -134,8 +135,7 @@ bool OptionManager::Paused() const {
 bool OptionManager::CanPause() const {
   engine::World& world = GetWorld();
   if (world.ActiveSceneName() != kGameScene) return false;
-  const GameManager& gm = *GameManager::GetInstance(world);
-  return !gm._gameOver && !gm._fadeAction && !Paused();
+  return StageInPlay(world) && !GameManager::GetInstance(world)->_fadeAction && !Paused();
 }
 
 // After every frame's work, so a panel opened or closed this frame (a button, the back key)
@@ -234,6 +234,9 @@ void OptionManager::GetOutButton() {
   engine::World& world = GetWorld();
   GameManager& gm = *GameManager::GetInstance(world);
   if (gm._fadeAction) return;
+  // From here on nothing of the stage runs, counts or pays: not its clocks, not its counter, not
+  // a guest still leaving, not a settlement.
+  LeaveStage(world);
   ShowMenu(false);
   KeepSettings();
   world.GetClock().SetTimeScale(1.0f);

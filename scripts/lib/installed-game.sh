@@ -27,7 +27,7 @@ build_sounds=()
 note_build_outputs() {
   local generated="$1/generated/Assets/Resources"
   [ -d "$generated" ] || fail "$generated is missing: is $1 built?"
-  mapfile -t build_sounds < <(cd "$generated" && find . -name '*.wav' | sort)
+  mapfile -t build_sounds < <(cd "$generated" && find . -name '*.wav' -o -name '*.ogg' | sort)
   [ ${#build_sounds[@]} -gt 0 ] || fail "the build synthesised no sounds"
 }
 

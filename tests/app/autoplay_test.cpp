@@ -33,8 +33,10 @@ class AutoplayTest : public ::testing::Test {
   int Run(const std::string& args, std::vector<Json>& lines, const std::string& input = "") {
     const fs::path in = dir / "stdin.txt";
     std::ofstream(in) << input;
+    // A fixed seed unless the test gives one, so what a run deals is the same every time.
+    const std::string seed = args.find("--seed") == std::string::npos ? " --seed " + defaultSeed : "";
     const std::string command = std::string(BUNSTACK_BINARY) + " --headless --data-dir " + (dir / "data").string() +
-                                " " + args + " < " + in.string() + " 2>" + (dir / "stderr.txt").string();
+                                seed + " " + args + " < " + in.string() + " 2>" + (dir / "stderr.txt").string();
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return -1;
     std::string out;
@@ -55,6 +57,7 @@ class AutoplayTest : public ::testing::Test {
   }
 
   fs::path dir;
+  std::string defaultSeed = "1";
 };
 
 TEST_F(AutoplayTest, BadStageListsAreRefused) {
@@ -70,9 +73,9 @@ TEST_F(AutoplayTest, BadStageListsAreRefused) {
 // The second stage opens only once the first is cleared: said so, not skipped.
 TEST_F(AutoplayTest, ALockedStageIsReported) {
   std::vector<Json> lines;
-  ASSERT_EQ(Run("--autoplay --stage 1-2", lines), 0) << Stderr();
+  ASSERT_EQ(Run("--autoplay --stage 1-2 --seed 7", lines), 0) << Stderr();
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0], (Json{{"stage", "1-2"}, {"locked", true}}));
+  EXPECT_EQ(lines[0], (Json{{"stage", "1-2"}, {"seed", 7}, {"locked", true}}));
 }
 
 TEST_F(AutoplayTest, FirstThreeStagesAreClearedAndSaved) {
@@ -121,11 +124,11 @@ TEST_F(AutoplayTest, FirstThreeStagesAreClearedAndSaved) {
 }
 
 // With mistakes the bot also freezes on a guest now and then, so besides every judgment a
-// few stages hold at least one time-out. (Seed 3: four plays of the first stage show all.)
+// few stages hold at least one time-out. (Seed 1: four plays of the first stage show all.)
 TEST_F(AutoplayTest, MistakesBringEveryJudgmentAndATimeOut) {
   std::vector<Json> lines;
   const std::string fourFirstStages = "--autoplay --stage 1-1 --stage 1-1 --stage 1-1 --stage 1-1";
-  ASSERT_EQ(Run(fourFirstStages + " --bot-mistakes 0.3 --seed 3 --no-draw", lines), 0) << Stderr();
+  ASSERT_EQ(Run(fourFirstStages + " --bot-mistakes 0.3 --seed 1 --no-draw", lines), 0) << Stderr();
   ASSERT_EQ(lines.size(), 4u);
   Json total = Json::object();
   int timedOut = 0;
@@ -219,6 +222,7 @@ TEST_F(AutoplayTest, OptionsSetThroughTheConsoleAreBackAfterARestart) {
 // stage pays nothing and leaves it not cleared; leaving an advertising stage's result shows the
 // ad card, which goes by itself.
 TEST_F(AutoplayTest, APlayersPathThroughMapGaragePauseLeaveAndAd) {
+  defaultSeed = "28";  // the first stage pays less than a truck costs, and 1-4 shows the ad card
   auto console = [&](const std::string& script) {
     std::vector<Json> out;
     EXPECT_EQ(Run("--console --no-draw", out, script + "quit\n"), 0) << Stderr();

@@ -59,8 +59,10 @@ class ProgramTest : public ::testing::Test {
   }
   std::string Headless() const { return "--headless --data-dir " + (dir / "data").string(); }
 
+  // A console run on a fixed seed unless `flags` give one, so what it deals is the same every time.
   std::vector<Json> Console(const std::string& commands, const std::string& flags = "") {
-    Result r = Run(Headless() + " --console " + flags, commands);
+    const std::string seed = flags.find("--seed") == std::string::npos ? " --seed 1" : "";
+    Result r = Run(Headless() + " --console" + seed + " " + flags, commands);
     EXPECT_EQ(r.status, 0) << Stderr();
     std::vector<Json> answers;
     std::istringstream lines(r.out);
@@ -312,8 +314,9 @@ TEST_F(ProgramTest, CounterKeysDoNothingUnderThePauseMenu) {
 }
 
 // The game's data is found beside the program wherever it is put: an install's ../share/bunstack,
-// the build tree's Assets, or a folder named by --data or BUNSTACK_DATA (the flag first). With
-// none, one sentence names every place looked and how to point at the data.
+// Debian's layout for games (/usr/games with /usr/share/games/bunstack), the build tree's Assets, or a folder named by
+// --data or BUNSTACK_DATA (the flag first). With none, one sentence names every place looked and how to point at the
+// data.
 TEST_F(ProgramTest, DataIsFoundBesideTheProgramOrWhereItIsNamed) {
   const fs::path prefix = dir / "prefix";
   const fs::path program = prefix / "bin" / "bunstack";
@@ -343,6 +346,14 @@ TEST_F(ProgramTest, DataIsFoundBesideTheProgramOrWhereItIsNamed) {
   fs::remove(prefix / "share" / "bunstack");
   fs::create_directory_symlink(source, prefix / "bin" / "Assets");
   EXPECT_EQ(RunAs(program.string(), save).status, 0) << Stderr();
+
+  const fs::path game = prefix / "games" / "bunstack";
+  fs::create_directories(game.parent_path());
+  fs::copy_file(BUNSTACK_BINARY, game);
+  EXPECT_EQ(RunAs(game.string(), save).status, 1) << "no data beside /usr/games yet";
+  fs::create_directories(prefix / "share" / "games");
+  fs::create_directory_symlink(source, prefix / "share" / "games" / "bunstack");
+  EXPECT_EQ(RunAs(game.string(), save).status, 0) << Stderr();
 }
 
 // Without DejaVu Sans the game says which package to install, before it touches the progress.

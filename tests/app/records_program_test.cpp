@@ -98,8 +98,10 @@ TEST_F(RecordsProgram, TheDailyStageIsTheSameForTheSameDate) {
         Run("--headless --no-draw --autoplay --stage 1-1 --stage daily --date " + date + " --seed " + seed, data));
     EXPECT_EQ(lines.size(), 2u);
     Json line = lines.empty() ? Json() : lines.back();
-    // The wallet carries the first stage's pay; the frame count may differ by one, from where
-    // the physics step stands against the frames when the stage starts.
+    // The seed is the run's own, the wallet carries the first stage's pay, and the frame count
+    // may differ by one, from where the physics step stands against the frames when the stage
+    // starts.
+    line.erase("seed");
     line.erase("wallet");
     line.erase("frames");
     return line;

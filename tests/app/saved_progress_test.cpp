@@ -3,11 +3,13 @@
 // title, and a game whose own scene files are missing stopping with a message.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -133,12 +136,21 @@ TEST_F(SavedProgressProgramTest, AnUnusableDataFolderIsExplainedInAPlainSentence
   if (!CanMount())
     GTEST_SKIP() << "cannot mount a tmpfs here (needs root): the read-only and full-disk cases are skipped";
   fs::create_directories(data);
+  // A healthy save file, as a first run leaves it.
+  const fs::path seed = dir / "seed";
+  ASSERT_EQ(Shell(Game("--headless --frames 5 --data-dir " + seed.string())), 0) << Stderr();
+  const std::string readOnlyFile = "cp " + (seed / "settings.db").string() +
+                                   " $D/settings.db && mount --bind $D/settings.db $D/settings.db && "
+                                   "mount -o remount,bind,ro $D/settings.db";
   const struct {
     const char* name;
     const char* mount;    // options of the tmpfs mounted on the data folder
-    const char* prepare;  // run inside it before the game starts
+    std::string prepare;  // run inside it before the game starts
     std::string sentence;
   } cases[] = {
+      {"read-only save file in a writable folder", "size=256k", readOnlyFile,
+       "The save file " + (data / "settings.db").string() +
+           " is read-only, so Bunstack cannot keep your progress in it. Make it writable"},
       {"read-only", "ro,size=64k", "true",
        "The data folder " + data.string() +
            " is read-only, so Bunstack cannot keep your progress there. Make it writable"},
@@ -183,6 +195,85 @@ TEST_F(SavedProgressProgramTest, TheTitleTellsOfAKeptDamagedFileOnce) {
   const auto second = Console("frames 2\n" + notice + "quit\n");
   ASSERT_EQ(second.size(), 3u);
   EXPECT_TRUE(second[1].contains("error")) << second[1].dump();
+}
+
+// A damaged save with ten rows, K0=0 .. K9=9000, that a recovery gets back in full: in the
+// rollback journal mode with a header claiming pages the file lacks (a file cut short), or in
+// WAL mode with every row still in the log and a trigger the game never makes.
+void MakeDamagedSave(const fs::path& file, bool inLog) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  std::string sql = inLog ? "PRAGMA journal_mode=WAL;" : "";
+  sql +=
+      "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, int_value INTEGER, "
+      "text_value TEXT); PRAGMA user_version=1;";
+  for (int i = 0; i < 10; ++i)
+    sql += "INSERT INTO settings VALUES('K" + std::to_string(i) + "', 1, " + std::to_string(i * 1000) + ", NULL);";
+  if (inLog) sql += "CREATE TRIGGER keep AFTER UPDATE ON settings BEGIN SELECT 1; END;";
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
+  ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+  if (inLog) {
+    ASSERT_GT(fs::file_size(file.string() + "-wal"), 0u);
+    return;
+  }
+  std::string bytes = ReadText(file);
+  bytes[31] = static_cast<char>(bytes[31] + 6);  // the page count, big-endian: six pages more
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Every int row of a settings file, read straight from it.
+std::map<std::string, int> SavedInts(const fs::path& file) {
+  std::map<std::string, int> out;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_exec(
+        db, "SELECT key, int_value FROM settings WHERE kind = 1",
+        [](void* rows, int, char** values, char**) {
+          (*static_cast<std::map<std::string, int>*>(rows))[values[0]] = values[1] ? std::atoi(values[1]) : -1;
+          return 0;
+        },
+        &out, nullptr);
+  }
+  sqlite3_close(db);
+  return out;
+}
+
+// A start that recovers a damaged save, stopped at each step that makes something durable or
+// renames something in the data folder (a preloaded shim counts the calls), by a kill or by a
+// power cut that loses every write not yet synced: whatever the stop leaves, the next start holds
+// every row, and a run that is not stopped ends normally.
+TEST_F(SavedProgressProgramTest, ARecoveryKilledAtAnyStepLosesNoRow) {
+  const std::map<std::string, int> kRows = {{"K0", 0},    {"K1", 1000}, {"K2", 2000}, {"K3", 3000}, {"K4", 4000},
+                                            {"K5", 5000}, {"K6", 6000}, {"K7", 7000}, {"K8", 8000}, {"K9", 9000}};
+  for (const auto& [inLog, how] :
+       {std::pair{false, "kill"}, std::pair{true, "kill"}, std::pair{false, "power"}, std::pair{true, "power"}}) {
+    SCOPED_TRACE(std::string(inLog ? "rows in the log, " : "header cut short, ") + how);
+    int kills = 0;
+    for (int step = 1; step < 200; ++step) {
+      SCOPED_TRACE("killed at step " + std::to_string(step));
+      fs::remove_all(data);
+      fs::create_directories(data);
+      MakeDamagedSave(data / "settings.db", inLog);
+      const int raw = std::system(("BUNSTACK_KILL_AT_STEP=" + std::to_string(step) + " BUNSTACK_KILL_AS=" + how +
+                                   " BUNSTACK_KILL_UNDER=" + data.string() + " LD_PRELOAD=" + BUNSTACK_KILL_AT_STEP +
+                                   " ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\" " +
+                                   Game("--headless --frames 5 --data-dir " + data.string()) + " 2>" +
+                                   (dir / "stderr.txt").string())
+                                      .c_str());
+      const bool killed = (WIFSIGNALED(raw) && WTERMSIG(raw) == SIGKILL) || ExitStatus(raw) == 128 + SIGKILL;
+      if (!killed) {
+        EXPECT_EQ(ExitStatus(raw), 0) << Stderr();
+        break;
+      }
+      ++kills;
+      // The next start, then the file as it lies.
+      ASSERT_EQ(Shell(Game("--headless --frames 1 --data-dir " + data.string())), 0) << Stderr();
+      ASSERT_EQ(SavedInts(data / "settings.db"), kRows);
+    }
+    std::printf("%s, %s: stopped at %d steps\n", inLog ? "rows in the log" : "header cut short", how, kills);
+    EXPECT_GE(kills, 6) << "the recovery's own steps were reached";
+  }
 }
 
 // A scene file missing from the install, or one that is not a scene: START used to do nothing;

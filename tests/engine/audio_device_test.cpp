@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 
 #ifdef BUNSTACK_SYNTH_TABLE
 #include "tests/support/test_temp_dir.h"
+#include "tools/synth/ogg_vorbis.h"
 #include "tools/synth/recipe.h"
 #include "tools/synth/synth_core.h"
 #endif
@@ -357,32 +360,52 @@ TEST_F(AudioTest, NoDeviceMeansSilentNotFailure) {
 }
 
 #ifdef BUNSTACK_SYNTH_TABLE
-// Every entry of the shipped sound table renders, and the engine reads the result back with the
-// length the recipe asked for.
+// Every entry of the shipped sound table renders in its format, and the engine reads the result
+// back with the length the recipe asked for, to the sample: a loop keeps its seam-free length
+// through Vorbis too. An Ogg tune is the same bytes every time it is written, as a reproducible
+// package needs.
 TEST_F(AudioTest, SynthesisedTableReadsBack) {
   std::ifstream in(BUNSTACK_SYNTH_TABLE);
   const auto sounds = synth::ParseTable(nlohmann::json::parse(in));
   ASSERT_FALSE(sounds.empty());
+  ASSERT_TRUE(std::any_of(sounds.begin(), sounds.end(), [](const synth::NamedSound& s) {
+    return s.format == synth::OutputFormat::OggVorbis;
+  })) << "the tunes are shipped as Ogg Vorbis";
   auto device = AudioDevice::Create(true);
+  const auto bytes = [](const fs::path& file) {
+    std::ifstream f(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  };
   for (const synth::NamedSound& entry : sounds) {
     SCOPED_TRACE(entry.path);
     const std::vector<float> samples = synth::Render(entry.sound);
     ASSERT_FALSE(samples.empty());
-    const fs::path file = dir_ / (entry.path + ".wav");
+    const double seconds = static_cast<double>(samples.size()) / synth::kSampleRate;
+    const fs::path file = dir_ / (entry.path + synth::Extension(entry.format));
     std::string error;
-    ASSERT_TRUE(synth::WriteWav(file, samples, &error)) << error;
-    const auto info = engine::ReadWavInfo(file);
-    ASSERT_TRUE(info.has_value());
-    EXPECT_EQ(info->sampleRate, 44100);
-    EXPECT_EQ(info->channels, 1);
-    EXPECT_EQ(info->bitsPerSample, 16);
-    EXPECT_NEAR(info->seconds, static_cast<double>(samples.size()) / synth::kSampleRate, 1e-9);
+    if (entry.format == synth::OutputFormat::OggVorbis) {
+      ASSERT_TRUE(synth::WriteOggVorbis(file, samples, 0.6f, &error)) << error;
+      const auto info = engine::ReadOggInfo(file);
+      ASSERT_TRUE(info.has_value());
+      EXPECT_NEAR(info->seconds, seconds, 0.5 / synth::kSampleRate);
+      const fs::path again = dir_ / (entry.path + ".again.ogg");
+      ASSERT_TRUE(synth::WriteOggVorbis(again, samples, 0.6f, &error)) << error;
+      EXPECT_EQ(bytes(file), bytes(again)) << "two encodings of the same samples differ";
+    } else {
+      ASSERT_TRUE(synth::WriteWav(file, samples, &error)) << error;
+      const auto info = engine::ReadWavInfo(file);
+      ASSERT_TRUE(info.has_value());
+      EXPECT_EQ(info->sampleRate, 44100);
+      EXPECT_EQ(info->channels, 1);
+      EXPECT_EQ(info->bitsPerSample, 16);
+      EXPECT_NEAR(info->seconds, seconds, 1e-9);
+    }
     if (entry.sound.loop) {
-      EXPECT_NEAR(info->seconds, entry.sound.length, 1.0 / synth::kSampleRate);
+      EXPECT_NEAR(seconds, entry.sound.length, 1.0 / synth::kSampleRate);
     }
     const engine::AudioClip* clip = device->LoadClip(file);
     ASSERT_NE(clip, nullptr);
-    EXPECT_NEAR(clip->lengthSeconds, info->seconds, 1e-4);
+    EXPECT_NEAR(clip->lengthSeconds, seconds, 1e-4);
   }
 }
 #endif

@@ -10,17 +10,21 @@
 #include <chrono>
 #include <climits>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/settings/damaged_file.h"
 #include "engine/settings/data_dir_lock.h"
 
 namespace engine {
@@ -345,6 +349,199 @@ TEST_F(SettingsStoreTest, AKeyIndexMissingARowFailsTheOpenCheckAndEveryRowIsReco
   EXPECT_EQ(Pragma(File(), "PRAGMA integrity_check"), "ok");
 }
 
+// A settings file written by hand through SQLite, in the rollback journal mode a fresh
+// database has: `sql` runs on an empty file.
+void MakeDatabase(const fs::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+  const std::string message = error != nullptr ? error : "";
+  sqlite3_free(error);
+  sqlite3_close(db);
+  ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+constexpr int kFixtureKeys = 10;
+constexpr const char* kSettingsTable =
+    "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, int_value INTEGER, text_value TEXT);";
+
+// Ten rows, K0=0 .. K9=9000, and the schema version the game writes.
+std::string FixtureRows() {
+  std::string sql = "PRAGMA user_version=1;";
+  for (int i = 0; i < kFixtureKeys; ++i)
+    sql += "INSERT INTO settings VALUES('K" + std::to_string(i) + "', 1, " + std::to_string(i * 1000) + ", NULL);";
+  return sql;
+}
+
+void ExpectFixtureRows(const SettingsStore& store) {
+  std::vector<int> values, expected;
+  for (int i = 0; i < kFixtureKeys; ++i) {
+    values.push_back(store.GetInt("K" + std::to_string(i), -1));
+    expected.push_back(i * 1000);
+  }
+  EXPECT_EQ(values, expected);
+}
+
+// Files beside `kept` whose names start with it: SQLite companions left next to a kept copy.
+std::vector<std::string> CompanionsOf(const fs::path& kept) {
+  std::vector<std::string> out;
+  for (const auto& entry : fs::directory_iterator(kept.parent_path())) {
+    const std::string name = entry.path().filename().string();
+    if (name != kept.filename().string() && name.rfind(kept.filename().string(), 0) == 0) out.push_back(name);
+  }
+  return out;
+}
+
+void PutBigEndian(std::string& bytes, std::size_t at, std::uint32_t value, int width) {
+  for (int i = 0; i < width; ++i)
+    bytes[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * (width - 1 - i))) & 0xff);
+}
+
+// Damage to the header alone leaves every row readable; all of them come back, and the kept
+// copy is the file exactly as found, with nothing beside it.
+TEST_F(SettingsStoreTest, HeaderDamageAloneRecoversEveryRow) {
+  const struct {
+    const char* name;
+    std::function<void(std::string&)> damage;
+  } cases[] = {
+      {"page count beyond the end, as a file cut short leaves it",
+       [](std::string& bytes) { PutBigEndian(bytes, 28, static_cast<std::uint32_t>(bytes.size() / 4096 + 6), 4); }},
+      {"wrong page size", [](std::string& bytes) { PutBigEndian(bytes, 16, 1024, 2); }},
+      {"page size that is no power of two", [](std::string& bytes) { PutBigEndian(bytes, 16, 3000, 2); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    MakeDatabase(File(), std::string(kSettingsTable) + FixtureRows());
+    std::string bytes = ReadBytes(File());
+    c.damage(bytes);
+    WriteBytes(File(), bytes);
+
+    auto store = OpenStore();
+    ASSERT_TRUE(store->MovedAsideFrom());
+    EXPECT_EQ(store->RecoveredKeys(), kFixtureKeys);
+    ExpectFixtureRows(*store);
+    EXPECT_EQ(ReadBytes(*store->MovedAsideFrom()), bytes);
+    EXPECT_EQ(CompanionsOf(*store->MovedAsideFrom()), std::vector<std::string>{});
+  }
+}
+
+// A file that is a healthy database but not shaped as the game writes it is moved aside as found
+// and its rows recovered into a file of the right shape, where saves work again.
+TEST_F(SettingsStoreTest, ACraftedSchemaIsRefusedAndItsRowsRecovered) {
+  const std::string table = kSettingsTable;
+  const struct {
+    const char* name;
+    std::string schema;
+    std::string added;  // after the rows are in
+  } cases[] = {
+      {"trigger that deletes rows after an update", table,
+       "CREATE TRIGGER wipe AFTER UPDATE ON settings BEGIN DELETE FROM settings; END;"},
+      {"trigger that refuses every write", table,
+       "CREATE TRIGGER refuse BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, 'no'); END;"
+       "CREATE TRIGGER refuse2 BEFORE UPDATE ON settings BEGIN SELECT RAISE(ABORT, 'no'); END;"},
+      {"integer key",
+       "CREATE TABLE settings(key INTEGER PRIMARY KEY, kind INTEGER NOT NULL, int_value INTEGER, text_value TEXT);",
+       ""},
+      {"check that refuses writes",
+       "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, int_value INTEGER, "
+       "text_value TEXT, CHECK(int_value < 100000));",
+       ""},
+      {"unique index on the kind", table, "CREATE UNIQUE INDEX one_per_kind ON settings(kind, int_value);"},
+      {"view beside the table", table, "CREATE VIEW everything AS SELECT * FROM settings;"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    std::string rows = FixtureRows();
+    if (c.schema.find("INTEGER PRIMARY KEY,") != std::string::npos) {
+      rows = "PRAGMA user_version=1;";
+      for (int i = 0; i < kFixtureKeys; ++i)
+        rows += "INSERT INTO settings VALUES(" + std::to_string(i) + ", 1, " + std::to_string(i * 1000) + ", NULL);";
+    }
+    MakeDatabase(File(), c.schema + rows + c.added);
+    const std::string original = ReadBytes(File());
+
+    auto store = OpenStore();
+    ASSERT_TRUE(store->MovedAsideFrom());
+    EXPECT_EQ(ReadBytes(*store->MovedAsideFrom()), original) << "kept as found (journal mode bytes included)";
+    EXPECT_EQ(CompanionsOf(*store->MovedAsideFrom()), std::vector<std::string>{});
+    EXPECT_EQ(store->RecoveredKeys(), kFixtureKeys);
+    store->SetInt("K1", 200000);
+    store->SetInt("K2", 5);
+    EXPECT_TRUE(store->LastWrite().ok) << store->LastWrite().error;
+    store.reset();
+    auto reopened = OpenStore();
+    EXPECT_FALSE(reopened->MovedAsideFrom());
+    EXPECT_EQ(reopened->GetInt("K1"), 200000);
+    EXPECT_EQ(reopened->GetInt("K2"), 5);
+    EXPECT_EQ(reopened->GetInt("K9", -1), c.schema.find("INTEGER PRIMARY KEY,") != std::string::npos ? -1 : 9000)
+        << "an integer key comes back under its text";
+    EXPECT_EQ(reopened->GetInt("9", -1), c.schema.find("INTEGER PRIMARY KEY,") != std::string::npos ? 9000 : -1);
+  }
+}
+
+// The game once moved a damaged file aside and was killed before the readable rows reached the
+// fresh file: that file, no newer than the kept copy and holding fewer rows, is recovered again.
+TEST_F(SettingsStoreTest, AKeptCopyNewerThanAPoorerFileIsRecoveredAgain) {
+  const fs::path kept = DamagedCopyName(File(), std::time(nullptr));
+  MakeDatabase(kept, std::string(kSettingsTable) + FixtureRows());
+  MakeDatabase(File(), std::string(kSettingsTable) + "PRAGMA user_version=1;");  // the fresh file it had made
+  const std::string keptBytes = ReadBytes(kept);
+
+  auto store = OpenStore();
+  EXPECT_EQ(store->MovedAsideFrom(), kept);
+  EXPECT_EQ(store->RecoveredKeys(), kFixtureKeys);
+  ExpectFixtureRows(*store);
+  EXPECT_EQ(ReadBytes(kept), keptBytes);
+  store.reset();
+  EXPECT_FALSE(OpenStore()->MovedAsideFrom()) << "offered once: the file now holds as much as the copy";
+
+  // A file written after the copy was made is the player's own choice (a reset, say): left alone.
+  OpenStore()->DeleteAll();
+  fs::last_write_time(File(), fs::file_time_type::clock::now() + std::chrono::minutes(1));
+  auto afterReset = OpenStore();
+  EXPECT_FALSE(afterReset->MovedAsideFrom());
+  EXPECT_FALSE(afterReset->HasKey("K0"));
+  afterReset.reset();
+
+  // A folder copied back from a backup has new status times everywhere; the copy's name still
+  // says it is an hour older than the file.
+  fs::remove(kept);
+  fs::remove(File());
+  const fs::path old = DamagedCopyName(File(), std::time(nullptr) - 3600);
+  MakeDatabase(old, std::string(kSettingsTable) + FixtureRows());
+  MakeDatabase(File(), std::string(kSettingsTable) + "PRAGMA user_version=1;");
+  auto restored = OpenStore();
+  EXPECT_FALSE(restored->MovedAsideFrom());
+  EXPECT_FALSE(restored->HasKey("K0"));
+}
+
+// A start killed while it recovered finds the damaged file hard-linked to its kept copy, its
+// companions already moved beside the copy: it recovers from the copy, never from the file alone.
+TEST_F(SettingsStoreTest, ARecoveryCutShortIsTakenUpFromTheKeptCopy) {
+  const fs::path kept = DamagedCopyName(File(), std::time(nullptr));
+  {
+    auto store = OpenStore();
+    for (int i = 0; i < kFixtureKeys; ++i) store->SetInt("K" + std::to_string(i), i * 1000);
+    // Copy the file and its log as they lie while open: the rows are in the log only.
+    fs::copy_file(File(), kept);
+    fs::copy_file(File().string() + "-wal", kept.string() + "-wal");
+  }
+  fs::remove(File());
+  fs::create_hard_link(kept, File());
+
+  auto store = OpenStore();
+  EXPECT_EQ(store->MovedAsideFrom(), kept);
+  EXPECT_EQ(store->RecoveredKeys(), kFixtureKeys);
+  ExpectFixtureRows(*store);
+  EXPECT_TRUE(fs::exists(kept.string() + "-wal"));
+  EXPECT_EQ(fs::hard_link_count(File()), 1u);
+}
+
 TEST_F(SettingsStoreTest, SecondDamagedCopyInTheSameSecondGetsItsOwnName) {
   WriteBytes(File(), "first");
   ASSERT_TRUE(OpenStore()->MovedAsideFrom());
@@ -383,11 +580,25 @@ TEST_F(SettingsStoreTest, TwoStoresOnOneFile) {
   b->SetString("fromB", "b");
   EXPECT_EQ(a->GetString("fromB"), "b");
 
+  // A write that finds the other store holding the file gives up at once and is tried again,
+  // as the game tries again at its next save point.
+  std::mutex logged;
+  std::vector<std::string> notBusy;
+  Log::SetSink([&](LogLevel level, std::string_view line) {
+    const std::lock_guard<std::mutex> hold(logged);
+    if (level == LogLevel::Error && line.find("database is locked") == std::string_view::npos)
+      notBusy.emplace_back(line);
+  });
   constexpr int kWrites = 40;
   const auto writer = [&](SettingsStore* store, const std::string& prefix) {
+    const auto write = [store](const std::string& key, int value) {
+      do {
+        store->SetInt(key, value);
+      } while (store->LastWrite().busy);
+    };
     for (int i = 0; i < kWrites; ++i) {
-      store->SetInt(prefix + std::to_string(i), i);
-      store->SetInt("shared", i);
+      write(prefix + std::to_string(i), i);
+      write("shared", i);
     }
   };
   std::thread ta(writer, a.get(), "a");
@@ -403,7 +614,7 @@ TEST_F(SettingsStoreTest, TwoStoresOnOneFile) {
     EXPECT_EQ(check->GetInt("b" + std::to_string(i), -1), i);
   }
   EXPECT_EQ(check->GetInt("shared", -1), kWrites - 1);
-  EXPECT_TRUE(errors_.empty()) << errors_.front();
+  EXPECT_TRUE(notBusy.empty()) << notBusy.front();
 }
 
 // A write the disk refuses (here: the file-size limit, which fails like a full disk) is logged
@@ -446,6 +657,33 @@ TEST_F(SettingsStoreTest, FailedWriteIsLoggedAndLeavesOldValue) {
   EXPECT_EQ(reopened->GetString("big"), "small");
   EXPECT_FALSE(reopened->HasKey("batch.small"));
   EXPECT_EQ(reopened->GetInt("after"), 1);
+}
+
+// While another program holds the file's write lock, a save gives up at once instead of
+// freezing the game: it is reported as busy, and a save after the lock is gone lands.
+TEST_F(SettingsStoreTest, ASaveWhileAnotherProgramHoldsTheFileGivesUpAndTheNextOneLands) {
+  auto store = OpenStore();
+  store->SetInt("money", 100);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  // The holder lets go on its own after a while, as a backup tool would.
+  std::thread holder([other] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  });
+  store->SetInt("money", 250);
+  const SettingsStore::WriteOutcome busy = store->LastWrite();
+  holder.join();
+  sqlite3_close(other);
+  EXPECT_FALSE(busy.ok);
+  EXPECT_TRUE(busy.busy) << busy.error;
+  EXPECT_FALSE(busy.diskFull);
+  EXPECT_EQ(store->GetInt("money"), 100);
+
+  store->SetInt("money", 250);
+  EXPECT_TRUE(store->LastWrite().ok) << store->LastWrite().error;
+  EXPECT_EQ(store->GetInt("money"), 250);
 }
 
 TEST_F(SettingsStoreTest, DefaultDataDirIsCreatedUnderTheDataHome) {
@@ -535,6 +773,9 @@ TEST_F(SettingsStoreTest, TheDataFolderLockAdmitsOneHolderAtATime) {
   } catch (const DataDirError& e) {
     EXPECT_EQ(std::string(e.what()), "Bunstack is already running with the data folder " + dir_.string());
   }
+  // Deleting the lock file under a running game admits no second copy.
+  fs::remove(LockFileIn(dir_));
+  EXPECT_THROW(auto second = DataDirLock::Acquire(dir_), DataDirError);
   first.reset();
   EXPECT_NO_THROW(auto again = DataDirLock::Acquire(dir_));
 

@@ -257,7 +257,10 @@ TEST_F(StageFeedbackTest, EachHintShowsOnceHoldsTheClockAndIsStored) {
   Hints().Dismiss();
   ASSERT_TRUE(HintUp());
   EXPECT_EQ(HintText(), "A decoy! Tap it to clear it.");
-  input.KeyDown(engine::keys::kEscape);  // the back key is not a "go on"
+  input.KeyDown(engine::keys::kEscape);  // the back key is not a "go on": it pauses the stage
+  Run(1);
+  ASSERT_TRUE(HintUp());
+  input.KeyDown(engine::keys::kEscape);  // and resumes it
   Run(1);
   ASSERT_TRUE(HintUp());
   input.KeyDown(engine::keys::kSpace);  // on a desktop a key goes on as a tap does

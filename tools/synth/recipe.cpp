@@ -37,7 +37,7 @@ constexpr std::string_view kStyleKeys[] = {"wave",      "duty", "volume",  "enve
                                            "slideTime", "arp",  "arpStep", "vibrato",  "vibratoRate"};
 constexpr std::string_view kTrackKeys[] = {"notes", "repeat", "at", "len", "lowpass"};
 constexpr std::string_view kNoteKeys[] = {"note", "len"};
-constexpr std::string_view kSoundKeys[] = {"bpm", "loop", "length", "peak", "seed", "tracks"};
+constexpr std::string_view kSoundKeys[] = {"bpm", "format", "loop", "length", "peak", "seed", "tracks"};
 constexpr std::string_view kEnvelopeKeys[] = {"attack", "decay", "sustain", "release"};
 
 bool Listed(Keys keys, const std::string& key) {
@@ -362,6 +362,8 @@ Sound ParseSound(const json& entry, const std::string& path) {
   return sound;
 }
 
+const char* Extension(OutputFormat format) { return format == OutputFormat::OggVorbis ? ".ogg" : ".wav"; }
+
 std::vector<NamedSound> ParseTable(const json& table) {
   if (!table.is_object() || !table.contains("sounds") || !table.at("sounds").is_object())
     throw std::runtime_error("the sound table needs a \"sounds\" object");
@@ -370,7 +372,13 @@ std::vector<NamedSound> ParseTable(const json& table) {
     if (!path.empty() && path.front() == '_') continue;
     if (!SafePath(path))
       throw std::runtime_error("\"" + path + "\" is not a relative path like Sound/EffectSound/bell");
-    sounds.push_back({path, ParseSound(entry, path)});
+    NamedSound named{path, ParseSound(entry, path)};
+    const json format = entry.value("format", json("wav"));
+    if (format == "ogg")
+      named.format = OutputFormat::OggVorbis;
+    else if (format != "wav")
+      Fail(path, "\"format\" must be \"wav\" or \"ogg\"");
+    sounds.push_back(std::move(named));
   }
   return sounds;
 }

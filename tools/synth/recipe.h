@@ -11,10 +11,18 @@
 
 namespace synth {
 
+// How a sound is stored: short effects as WAV (no decoding when played), the long tunes as Ogg
+// Vorbis (a tenth of the size).
+enum class OutputFormat { Wav, OggVorbis };
+
 struct NamedSound {
   std::string path;  // output path without extension, e.g. "Sound/EffectSound/bell"
   Sound sound;
+  OutputFormat format = OutputFormat::Wav;
 };
+
+// The file name ending of a format: ".wav" or ".ogg".
+[[nodiscard]] const char* Extension(OutputFormat format);
 
 // Hz of a note name such as "A4" (440), "C#5" or "Bb3"; throws on anything else.
 [[nodiscard]] double NoteFrequency(const std::string& name);
