@@ -93,7 +93,9 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& progr
   engine::Log::Info("Seed " + std::to_string(seed) + " (--seed " + std::to_string(seed) + " deals this game again)");
 
   engine::EngineConfig config;
+  // --stats only reads the saves: no window, no pictures.
   config.headless = o.headless || o.stats;
+  config.draws = !o.noDraw && !o.stats;
   config.data = *data;
   config.windowIcon = "Images/Icon/Bunstack";
   config.dataDir = dataDir;
@@ -104,6 +106,18 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& progr
   } catch (const engine::EngineError& e) {
     return Stop(err, !o.headless, e.what());
   }
+  // The process ends once Run returns: whatever way it leaves, the sound stops then and the
+  // audio device is left to the process's end (a close would make quitting wait for a drain).
+  class EndOfProcess {
+   public:
+    explicit EndOfProcess(engine::Engine& ending) : engine_(ending) {}
+    EndOfProcess(const EndOfProcess&) = delete;
+    EndOfProcess& operator=(const EndOfProcess&) = delete;
+    ~EndOfProcess() { engine_.EndingTheProcess(); }
+
+   private:
+    engine::Engine& engine_;
+  } const ending(*engine);
 
   engine::World& world = engine->GetWorld();
   if (o.stats) {

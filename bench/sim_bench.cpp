@@ -36,6 +36,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/autoplay/autoplay.h"
@@ -146,8 +147,11 @@ Outcome RunCase(const std::string& program, const Case& c, const fs::path& dataD
 
 // --- in process ----------------------------------------------------------------------------
 
-constexpr long long kFloorFramesPerCpuSecond = 20000;
-constexpr long long kGoalFramesPerCpuSecond = 50000;
+constexpr long long kFloorFramesPerCpuSecond = 50000;
+constexpr long long kGoalFramesPerCpuSecond = 100000;
+// A whole process of the score mode is held to the in-process floor and goal; other stages, far
+// shorter, spend a larger share on start-up, the title and the map, and keep the older floor.
+constexpr long long kFloorOtherStageProcessFramesPerCpuSecond = 20000;
 constexpr double kGoalQuarterGrowth = 0.10;    // last quarter's frame cost within 10 % of the first
 constexpr double kGoalPhysicsOverFloor = 1.5;  // game physics step against the bare Box2D world
 constexpr int kPhysicsWindowSteps = 60;        // steps compared from the busiest moment on
@@ -266,6 +270,7 @@ InProcessRun PlayScoreInProcess(const fs::path& benchDir, const fs::path& dataDi
   InProcessRun run;
   engine::EngineConfig config;
   config.headless = true;
+  config.draws = false;
   config.data = bench::GameData(benchDir);
   config.dataDir = dataDir;
   engine::Engine engine(config, app::RegisterProgramTypes);
@@ -473,16 +478,20 @@ int main(int argc, char** argv) {
     }
     if (rates.empty()) continue;
     std::sort(rates.begin(), rates.end());
-    std::cout << nlohmann::json{{"summary", c.stage},
-                                {"drawing", false},
-                                {"median_frames_per_cpu_s", static_cast<long long>(rates[rates.size() / 2])},
-                                {"floor_frames_per_cpu_s", kFloorFramesPerCpuSecond},
-                                {"note",
-                                 "stage frames over the whole process's processor time (start-up, title and map "
-                                 "included), so below the in-process figure the floor is for"},
-                                {"peak_mb", static_cast<double>(peak) / 1024.0}}
-                     .dump()
-              << "\n";
+    nlohmann::json summary{{"summary", c.stage},
+                           {"drawing", false},
+                           {"median_frames_per_cpu_s", static_cast<long long>(rates[rates.size() / 2])},
+                           {"note",
+                            "stage frames over the whole process's processor time (start-up, title and map "
+                            "included)"},
+                           {"peak_mb", static_cast<double>(peak) / 1024.0}};
+    if (std::string_view(c.stage) == "score") {
+      summary["floor_frames_per_cpu_s"] = kFloorFramesPerCpuSecond;
+      summary["goal_frames_per_cpu_s"] = kGoalFramesPerCpuSecond;
+    } else {
+      summary["floor_frames_per_cpu_s"] = kFloorOtherStageProcessFramesPerCpuSecond;
+    }
+    std::cout << summary.dump() << "\n";
   }
   if (!ReportDrawnPeaks(program, root, drawnSeeds)) ++failures;
   std::error_code ec;

@@ -36,7 +36,7 @@ constexpr int kShortFrames = 120;  // the title has faded in by then
 constexpr int kLongFrames = 600;
 constexpr int kFirstFrameRuns = 5;
 constexpr double kGoalIdleRatio = 1.2;
-constexpr double kGoalFirstFrameRatio = 2.0;
+constexpr double kGoalFirstFrameRatio = 1.3;
 // The game's logic steps 60 times a second of real time: 600 frames take 10 s at the least
 // (2 % allowed for the clock's grain), and with vsync off a limiter sleeps, so under one core.
 constexpr double kGoalWallShare = 0.98;

@@ -76,9 +76,11 @@ constexpr double kHesitateShare = 0.5;
 // Fever orders are not displayed; a stack of this many toppings earns the fever bonus.
 constexpr int kFeverToppings = 3;
 
+// The managers the bot reads are roots of the game scene: looked up among the roots only, so a
+// step on the title or the map (where they are missing) does not walk every node of the scene.
 template <class T>
 T* ComponentOn(engine::World& world, const char* name) {
-  engine::Node* node = world.Find(name);
+  engine::Node* node = world.FindPath(name);
   return node ? node->GetComponent<T>() : nullptr;
 }
 

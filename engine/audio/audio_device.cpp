@@ -60,7 +60,9 @@ std::unique_ptr<AudioDevice> AudioDevice::Create(bool silent) {
   if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kBufferFrames) != 0) {
     Log::Warning(std::string("Cannot open the audio mixer (") + Mix_GetError() + "); playing silently");
     Mix_Quit();
-    ReleaseSdlAudio();
+    // SDL's audio layer stays up: quitting it waits for its device watch thread (ALSA's wakes
+    // every 100 ms), a tenth of a second at each start on a machine without sound. It holds
+    // nothing worth giving back, and the end of the process takes the thread.
     return silentDevice();
   }
   if (Mix_AllocateChannels(kChannels) < kChannels) {
@@ -83,7 +85,8 @@ AudioDevice::AudioDevice(Backend backend)
 AudioDevice::~AudioDevice() {
   if (silent_) return;
   Mix_HaltChannel(-1);
-  clips_.clear();  // chunks go before the mixer that made them
+  clips_.clear();  // chunks go before the mixer that made them (freeing one waits for the mixer)
+  if (keptUntilExit_) return;
   Mix_CloseAudio();
   Mix_Quit();
   g_mixerOpen = false;
@@ -202,6 +205,11 @@ void AudioDevice::SetMasterVolume(float volume) {
   if (silent_) return;
   for (int channel = 0; channel < kChannels; ++channel)
     if (voices_[static_cast<std::size_t>(channel)].handle != kNoVoice) ApplyVolume(channel);
+}
+
+void AudioDevice::KeepOpenUntilExit() {
+  StopAll();
+  keptUntilExit_ = true;
 }
 
 void AudioDevice::StopAll() {

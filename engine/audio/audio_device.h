@@ -61,6 +61,11 @@ class AudioDevice {
   void SetMasterVolume(float volume);
   [[nodiscard]] float MasterVolume() const { return master_; }
   void StopAll();
+  // For a process about to end: every voice stops now, and the device is left for the end of
+  // the process to take instead of closed when this object goes, since a close lets SDL drain
+  // two buffers first (46 ms) and only makes quitting slower. A later device in the same
+  // process plays silently.
+  void KeepOpenUntilExit();
 
  private:
   struct VoiceState {
@@ -82,6 +87,7 @@ class AudioDevice {
 
   bool silent_;
   bool ownsSdlAudio_;
+  bool keptUntilExit_ = false;
   float master_ = 1.0f;
   int nextSerial_ = 1;
   std::array<VoiceState, kChannels> voices_{};

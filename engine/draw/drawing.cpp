@@ -257,6 +257,12 @@ void Drawing::PaintCanvas(const CanvasEntry& entry, DrawContext& context, std::u
   context.canvas = nullptr;
 }
 
+bool Drawing::ViewportIsScreen(const ScreenMapping& mapping) const {
+  const RectF& v = mapping.viewport;
+  return v.x <= 0.0f && v.y <= 0.0f && v.x + v.w >= static_cast<float>(target_->Width()) &&
+         v.y + v.h >= static_cast<float>(target_->Height());
+}
+
 Drawing::Cover Drawing::FindCover() const {
   // The topmost overlay graphic that paints the whole frame opaquely: nothing under it shows,
   // so it is not drawn, and its pictures are not even rasterised (a scene fading in from black).
@@ -264,9 +270,10 @@ Drawing::Cover Drawing::FindCover() const {
   for (std::size_t k = canvasOrder_.size(); k > 0; --k) {
     const CanvasEntry& e = canvases_[canvasOrder_[k - 1]];
     const ScreenMapping mapping = e.camera->Mapping();
-    for (std::uint32_t g = e.endGraphic; g > e.firstGraphic; --g)
-      if (graphicMasks_[g - 1] == nullptr && graphics_[g - 1]->CoversOpaquely(screen, mapping))
-        return Cover{true, k - 1, g - 1};
+    for (std::uint32_t g = e.endGraphic; g > e.firstGraphic; --g) {
+      if (graphicMasks_[g - 1] != nullptr) continue;
+      if (const auto color = graphics_[g - 1]->CoverColor(screen, mapping)) return Cover{true, k - 1, g - 1, *color};
+    }
   }
   return Cover{};
 }
@@ -288,7 +295,6 @@ void Drawing::Draw() {
   if (texts_ != nullptr) texts_->BeginFrame();
   PrepareCanvases();
   target_->BeginFrameUnfilled();
-  FillBackground();
   DrawContext context;
   context.target = target_;
   context.textures = textures_;
@@ -306,6 +312,14 @@ void Drawing::Draw() {
     return oa != ob ? oa < ob : canvases_[a].tree < canvases_[b].tree;
   });
   const Cover cover = FindCover();
+  // A cover painted over the whole frame is the frame: the frame is cleared to its colour, the
+  // cheapest fill on every renderer (a software OpenGL driver builds no shader for a clear, and
+  // a scene's first frame under its fade is nothing else), and the cover itself is not drawn.
+  const bool clearedToCover = cover.found && ViewportIsScreen(canvases_[canvasOrder_[cover.overlay]].camera->Mapping());
+  if (clearedToCover)
+    target_->Clear(cover.color);
+  else
+    FillBackground();
 
   for (Camera* camera : sortedCameras_) {
     if (cover.found) break;  // hidden under the cover
@@ -340,7 +354,8 @@ void Drawing::Draw() {
     const std::uint32_t i = canvasOrder_[k];
     context.mapping = canvases_[i].camera->Mapping();
     target_->SetClip(context.mapping.viewport);
-    PaintCanvas(canvases_[i], context, cover.found && k == cover.overlay ? cover.graphic : 0);
+    PaintCanvas(canvases_[i], context,
+                cover.found && k == cover.overlay ? cover.graphic + (clearedToCover ? 1U : 0U) : 0U);
   }
   target_->ClearClip();
 

@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "engine/core/vec2.h"
+#include "engine/draw/screen_mapping.h"
+#include "engine/render/color.h"
 #include "engine/render/screen_geometry.h"
 #include "engine/scene/per_root_cache.h"
 #include "engine/scene/world.h"
@@ -179,8 +181,11 @@ class Drawing final : public WorldSystem {
     bool found = false;
     std::size_t overlay = 0;
     std::uint32_t graphic = 0;
+    Color color;  // the one colour it paints
   };
   [[nodiscard]] Cover FindCover() const;
+  // True when the viewport holds every pixel of the frame (no bars around it).
+  [[nodiscard]] bool ViewportIsScreen(const ScreenMapping& mapping) const;
   [[nodiscard]] int CameraRank(const Camera* camera) const;
 
   World& world_;

@@ -19,10 +19,21 @@ bool HasFamily(const FcPattern* pattern, std::string_view family) {
     if (family == reinterpret_cast<const char*>(value)) return true;
   return false;
 }
+
+// Loading fontconfig's configuration reads its cache and every config file: tens of millions
+// of instructions, so it is done once per process and kept until the process ends.
+struct ConfigFree {
+  void operator()(FcConfig* config) const { FcConfigDestroy(config); }
+};
+
+FcConfig* LoadedConfig() {
+  static const std::unique_ptr<FcConfig, ConfigFree> config(FcInitLoadConfigAndFonts());
+  return config.get();
+}
 }  // namespace
 
 std::filesystem::path FindFontFile(std::string_view family, bool bold) {
-  FcConfig* config = FcInitLoadConfigAndFonts();
+  FcConfig* config = LoadedConfig();
   if (config == nullptr) return {};
   std::filesystem::path file;
   {
@@ -41,7 +52,6 @@ std::filesystem::path FindFontFile(std::string_view family, bool bold) {
       file = reinterpret_cast<const char*>(path);
     }
   }
-  FcConfigDestroy(config);
   std::error_code ec;
   if (!file.empty() && !std::filesystem::is_regular_file(file, ec)) file.clear();
   return file;

@@ -1,7 +1,7 @@
 #pragma once
 // Finds an installed font file by family through fontconfig, so the game never depends on where
-// a distribution puts its fonts. Cost: fontconfig's first call reads its cache (milliseconds);
-// call once and keep the answer.
+// a distribution puts its fonts. Cost: the first call loads fontconfig's configuration and cache
+// (milliseconds), kept for the process; every call then matches a pattern: keep the answer.
 #include <filesystem>
 #include <string_view>
 

@@ -157,9 +157,13 @@ bool RenderTarget::IsFullscreen() const {
 
 void RenderTarget::BeginFrame(Color clear) {
   BeginFrameUnfilled();
+  Clear(clear);
+}
+
+void RenderTarget::Clear(Color color) {
   DrawCall call;
   call.kind = DrawCall::Kind::Clear;
-  call.color = clear;
+  call.color = color;
   Submit(call);
 }
 

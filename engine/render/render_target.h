@@ -128,6 +128,8 @@ class RenderTarget {
   // fill costs a few hundred microseconds on the software renderer); until it does, the frame
   // holds whatever the last one left.
   void BeginFrameUnfilled();
+  // Fills the whole frame with `color`, whatever the clip (the renderer's clear: no blending).
+  void Clear(Color color);
   void DrawTexture(const Texture& texture, const RectF& dst, const DrawOptions& options = {});
   void FillRect(const RectF& rect, Color color);  // alpha-blended (an opaque colour just written)
   void DrawLine(float x1, float y1, float x2, float y2, Color color);

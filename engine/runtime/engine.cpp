@@ -88,7 +88,7 @@ Engine::Engine(const EngineConfig& config, const std::function<void(TypeRegistry
   p.assets = config.data.root;
   if (!HoldsGameData(p.assets))
     throw EngineError("the game's data folder " + p.assets.string() + " does not hold Scenes/ and Resources/");
-  if (TextCache::DefaultFont().empty() || TextCache::BoldFont().empty())
+  if (config.draws && (TextCache::DefaultFont().empty() || TextCache::BoldFont().empty()))
     throw EngineError("cannot find the font " + std::string(TextCache::kFontFamily) +
                       " through fontconfig; install it (on Debian: apt-get install fonts-dejavu-core)");
 
@@ -147,9 +147,10 @@ Engine::Engine(const EngineConfig& config, const std::function<void(TypeRegistry
   p.world->AddSystem(p.physics.get());
   p.world->AddSystem(p.drawing.get());
   const fs::path assets = p.assets;
-  p.world->SetSceneSource({[assets](std::string_view name, nlohmann::json& doc, std::string& file, std::string& error) {
-    return ReadSceneFile(assets, name, doc, file, error);
-  }});
+  p.world->SetSceneSource(
+      {.read = [assets](std::string_view name, nlohmann::json& doc, std::string& file,
+                        std::string& error) { return ReadSceneFile(assets, name, doc, file, error); },
+       .lasting = true});
   if (!config.headless) {
     (void)StartGamepads();
     if (!p.events) p.events = std::make_unique<EventPump>(p.input, *p.target);
@@ -188,6 +189,8 @@ bool Engine::Frame() {
 }
 
 const std::string& Engine::FatalError() const { return parts_->world->FailedSceneLoad(); }
+
+void Engine::EndingTheProcess() { parts_->audio->KeepOpenUntilExit(); }
 
 bool Engine::StartGamepads() {
   Parts& p = *parts_;

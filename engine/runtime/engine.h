@@ -26,6 +26,9 @@ class RenderTarget;
 
 struct EngineConfig {
   bool headless = false;  // no window, no sound device; frames run back to back, not in real time
+  // False for a run that never draws (headless, drawing off): it needs no font, so none is
+  // looked up.
+  bool draws = true;
   int width = 540;
   int height = 960;
   std::string title = "Bunstack";
@@ -77,6 +80,9 @@ class Engine {
   // the file cannot be written.
   [[nodiscard]] bool SaveScreenshot(const std::filesystem::path& file, std::string* why = nullptr);
   void ToggleFullscreen();
+  // The program ends once this engine goes: its sound stops now and the audio device is left
+  // to the end of the process rather than closed (which waits for SDL to drain it).
+  void EndingTheProcess();
 
  private:
   struct Parts;

@@ -79,6 +79,13 @@ bool World::LoadSceneFromJson(const std::string& name, const Json& document, con
 
 void World::PerformLoad(SceneLoad& load) {
   load.done = true;
+  ForgetPlansOfOtherResources();
+  if (const auto kept = scenePlans_.find(load.name); kept != scenePlans_.end()) {
+    auto scene = std::make_unique<Scene>(load.name);
+    for (const auto& node : kept->second.nodes) scene->root->AdoptChild(BuildNode(*node));
+    InstallScene(std::move(scene));
+    return;
+  }
   Json document;
   std::string file = load.name;
   std::string message;
@@ -89,18 +96,21 @@ void World::PerformLoad(SceneLoad& load) {
     return;
   }
   std::unique_ptr<Scene> scene;
-  if (!BuildScene(load.name, document, file, scene, message)) {
+  ScenePlan plan;
+  if (!BuildScene(load.name, document, file, scene, message, sceneSource_.lasting ? &plan : nullptr)) {
     load.failed = true;
     load.error = message;
     Log::Error(message);
     return;
   }
+  if (sceneSource_.lasting) scenePlans_.insert_or_assign(load.name, std::move(plan));
   InstallScene(std::move(scene));
 }
 
 bool World::BuildScene(const std::string& name, const Json& document, const std::string& file,
-                       std::unique_ptr<Scene>& out, std::string& error) {
+                       std::unique_ptr<Scene>& out, std::string& error, ScenePlan* plan) {
   auto scene = std::make_unique<Scene>(name);
+  ScenePlan written;
   // Built detached from the world so a failure leaves the loaded scenes untouched.
   try {
     if (!document.is_object() || !document.contains("nodes") || !document["nodes"].is_array())
@@ -108,7 +118,10 @@ bool World::BuildScene(const std::string& name, const Json& document, const std:
     TemplateLookup templates = [this](std::string_view path) -> const Json* {
       return services_.resources ? services_.resources->LoadJson(path) : nullptr;
     };
-    for (const Json& n : document["nodes"]) scene->root->AdoptChild(BuildNode(n, registry_, templates, file));
+    for (const Json& n : document["nodes"]) {
+      std::unique_ptr<NodePlan>* nodePlan = plan != nullptr ? &written.nodes.emplace_back() : nullptr;
+      scene->root->AdoptChild(BuildNode(n, registry_, templates, file, nodePlan));
+    }
   } catch (const SceneFileError& e) {
     error = e.what();
     return false;
@@ -116,8 +129,21 @@ bool World::BuildScene(const std::string& name, const Json& document, const std:
     error = file + ": " + e.what();
     return false;
   }
+  if (plan != nullptr) *plan = std::move(written);
   out = std::move(scene);
   return true;
+}
+
+void World::SetSceneSource(SceneSource source) {
+  sceneSource_ = std::move(source);
+  scenePlans_.clear();
+}
+
+void World::ForgetPlansOfOtherResources() {
+  if (services_.resources == plansFrom_) return;
+  plans_.clear();
+  scenePlans_.clear();
+  plansFrom_ = services_.resources;
 }
 
 void World::InstallScene(std::unique_ptr<Scene> scene) {
@@ -174,10 +200,7 @@ Node& World::CreateNode(std::string name, Node* parent) {
 
 std::unique_ptr<Node> World::BuildTemplate(const Json& document, const std::string& source) {
   Resources* resources = services_.resources;
-  if (resources != plansFrom_) {
-    plans_.clear();
-    plansFrom_ = resources;
-  }
+  ForgetPlansOfOtherResources();
   if (const auto it = plans_.find(&document); it != plans_.end()) return BuildNode(*it->second);
   TemplateLookup templates = [this](std::string_view path) -> const Json* {
     return services_.resources ? services_.resources->LoadJson(path) : nullptr;
@@ -385,6 +408,7 @@ void World::ForEachLive(const std::vector<Component*>& list, F&& call) {
 
 void World::RunFrame(double unscaledSeconds, bool draw) {
   insideFrame_ = true;
+  drawsThisFrame_ = drawingEnabled_ && draw;
   // 2. clock
   clock_.BeginFrame(unscaledSeconds);
 
@@ -433,7 +457,7 @@ void World::RunFrame(double unscaledSeconds, bool draw) {
   FlushDestroyed();
 
   // 11. drawing
-  if (drawingEnabled_ && draw)
+  if (drawsThisFrame_)
     for (WorldSystem* s : systems_) s->Draw();
   insideFrame_ = false;
 }

@@ -53,6 +53,9 @@ struct SceneLoad {
 struct SceneSource {
   std::function<bool(std::string_view name, nlohmann::json& document, std::string& fileForMessages, std::string& error)>
       read;
+  // True when a scene's file stays as it is for the whole run (the game's own data): its first
+  // load writes down a build plan and later loads replay it, parsing nothing again.
+  bool lasting = false;
 };
 
 struct Services {
@@ -90,7 +93,10 @@ class World {
   const Services& GetServices() const { return services_; }
   void AddSystem(WorldSystem* system) { systems_.push_back(system); }
   void RemoveSystem(WorldSystem* system);
-  void SetSceneSource(SceneSource source) { sceneSource_ = std::move(source); }
+  // Where scene files come from. From a lasting source a scene file is read and parsed on its
+  // first load only: later loads replay the build plan it wrote down (as templates do), so
+  // returning to a scene costs building its nodes, not parsing its file again.
+  void SetSceneSource(SceneSource source);
 
   // --- scenes ----------------------------------------------------------------------------
   // Starts loading `name` in place of every loaded scene except survivors; completes at the
@@ -154,6 +160,9 @@ class World {
   [[nodiscard]] bool InsideFrame() const { return insideFrame_; }
   void SetDrawingEnabled(bool on) { drawingEnabled_ = on; }
   [[nodiscard]] bool DrawingEnabled() const { return drawingEnabled_; }
+  // True while the frame being run will be drawn (drawing on and the frame not skipped), so a
+  // component whose work only shows in the picture can leave it for a frame that is drawn.
+  [[nodiscard]] bool DrawsThisFrame() const { return drawsThisFrame_; }
   // The application asked to quit (the game's quit operation).
   void RequestQuit() { quitRequested_ = true; }
   [[nodiscard]] bool QuitRequested() const { return quitRequested_; }
@@ -195,8 +204,15 @@ class World {
   // A new slot number for Global<T>, shared by every World of the program.
   static std::size_t NextGlobalSlot();
   void PerformLoad(SceneLoad& load);
+  // The build plan of a scene file's top nodes, written down by its first load.
+  struct ScenePlan {
+    std::vector<std::unique_ptr<NodePlan>> nodes;
+  };
+  // With `plan`, also writes down how, for later loads (left untouched when the build fails).
   bool BuildScene(const std::string& name, const nlohmann::json& document, const std::string& file,
-                  std::unique_ptr<Scene>& out, std::string& error);
+                  std::unique_ptr<Scene>& out, std::string& error, ScenePlan* plan = nullptr);
+  // Plans hold templates expanded from the resources: a new set of resources drops them.
+  void ForgetPlansOfOtherResources();
   void InstallScene(std::unique_ptr<Scene> scene);
   // Instantiate's detached tree, from the document's plan when there is one.
   std::unique_ptr<Node> BuildTemplate(const nlohmann::json& document, const std::string& source);
@@ -222,6 +238,8 @@ class World {
   // Build plans of the templates plansFrom_ holds, by document; they stay valid while it lives.
   std::unordered_map<const nlohmann::json*, std::unique_ptr<NodePlan>> plans_;
   const Resources* plansFrom_ = nullptr;
+  // Build plans of the scene files loaded through sceneSource_, by scene name.
+  std::unordered_map<std::string, ScenePlan> scenePlans_;
   std::unique_ptr<Scene> survivors_;
   std::vector<std::shared_ptr<SceneLoad>> pendingLoads_;
   std::string failedSceneLoad_;
@@ -255,6 +273,7 @@ class World {
   mutable bool rootsChanged_ = true;
   mutable std::vector<Node*> roots_;  // RootsView's answer
   bool drawingEnabled_ = true;
+  bool drawsThisFrame_ = true;
   bool insideFrame_ = false;
   bool quitRequested_ = false;
 };

@@ -2,6 +2,8 @@
 // Base of the UI parts a canvas draws (images and texts): a colour, a rectangle from the node's
 // RectTransform (100 x 100 centred without one), and whether the pointer can hit it.
 // Cost: the RectTransform is looked up once; hit tests map four corners to the screen.
+#include <optional>
+
 #include "engine/core/vec2.h"
 #include "engine/draw/draw_part.h"
 #include "engine/draw/quad_painter.h"
@@ -24,11 +26,12 @@ class Graphic : public DrawPart {
   [[nodiscard]] NodeRect LocalRect() const;
   // True when the screen point falls inside the rectangle as drawn through `mapping`.
   [[nodiscard]] bool Contains(Vec2 screenPx, const ScreenMapping& mapping) const;
-  // True when this graphic, drawn through `mapping`, paints every pixel of `screen` with an
-  // opaque colour (a full black fade): whatever was drawn before it cannot show. Only plain
+  // The colour, when this graphic, drawn through `mapping`, paints every pixel of `screen` with
+  // one opaque colour (a full black fade): whatever was drawn before it cannot show. Only plain
   // unturned colour quads say so.
-  [[nodiscard]] virtual bool CoversOpaquely(const RectF& /*screen*/, const ScreenMapping& /*mapping*/) const {
-    return false;
+  [[nodiscard]] virtual std::optional<Color> CoverColor(const RectF& /*screen*/,
+                                                        const ScreenMapping& /*mapping*/) const {
+    return std::nullopt;
   }
   // A pressed button darkens the image on its node while held.
   void SetPressedLook(bool pressed) { pressed_ = pressed; }

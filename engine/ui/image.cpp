@@ -96,17 +96,19 @@ void Image::Paint(const DrawContext& context) {
   painter.Paint(*context.target, *texture, rect, part, tint, {.sampleWhole = plain});
 }
 
-bool Image::CoversOpaquely(const RectF& screen, const ScreenMapping& mapping) const {
-  if (!picture_.Empty() || DrawColor().a != 255) return false;
-  if (GetFillMethod() != FillMethod::None && fillAmount_ < 1.0f) return false;
+std::optional<Color> Image::CoverColor(const RectF& screen, const ScreenMapping& mapping) const {
+  const Color color = DrawColor();
+  if (!picture_.Empty() || color.a != 255) return std::nullopt;
+  if (GetFillMethod() != FillMethod::None && fillAmount_ < 1.0f) return std::nullopt;
   const Affine2& m = GetNode().WorldMatrix();
-  if (m.b != 0.0f || m.c != 0.0f) return false;  // turned or sheared
+  if (m.b != 0.0f || m.c != 0.0f) return std::nullopt;  // turned or sheared
   const NodeRect r = LocalRect();
-  if (!(r.w > 0.0f) || !(r.h > 0.0f)) return false;
+  if (!(r.w > 0.0f) || !(r.h > 0.0f)) return std::nullopt;
   const Vec2 a = mapping.ToScreen(m.Apply({r.x, r.y}));
   const Vec2 b = mapping.ToScreen(m.Apply({r.x + r.w, r.y + r.h}));
-  return std::min(a.x, b.x) <= screen.x && std::min(a.y, b.y) <= screen.y &&
-         std::max(a.x, b.x) >= screen.x + screen.w && std::max(a.y, b.y) >= screen.y + screen.h;
+  const bool covers = std::min(a.x, b.x) <= screen.x && std::min(a.y, b.y) <= screen.y &&
+                      std::max(a.x, b.x) >= screen.x + screen.w && std::max(a.y, b.y) >= screen.y + screen.h;
+  return covers ? std::optional<Color>(color) : std::nullopt;
 }
 
 void Image::PaintRadial(const DrawContext& context, const QuadPainter& painter, const Texture& texture,

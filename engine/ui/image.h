@@ -33,7 +33,7 @@ class Image : public Graphic {
 
   void OnCreate() override;
   void Paint(const DrawContext& context) override;
-  [[nodiscard]] bool CoversOpaquely(const RectF& screen, const ScreenMapping& mapping) const override;
+  [[nodiscard]] std::optional<Color> CoverColor(const RectF& screen, const ScreenMapping& mapping) const override;
 
  private:
   friend void RegisterUiTypes(TypeRegistry& registry);

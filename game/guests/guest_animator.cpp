@@ -1,9 +1,11 @@
 #include "game/guests/guest_animator.h"
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "engine/scene/node.h"
+#include "engine/scene/world.h"
 
 namespace game {
 
@@ -30,6 +32,7 @@ float HopAt(float phase) {
 void GuestAnimator::OnCreate() {
   _rest = GetNode().LocalPosition();
   _restKnown = true;
+  JoinFrameWalk(false);  // idle until the beat starts
 }
 
 void GuestAnimator::SetTrigger(std::string_view trigger) {
@@ -38,14 +41,27 @@ void GuestAnimator::SetTrigger(std::string_view trigger) {
   _phase = 0.0f;
   _rest = GetNode().LocalPosition();
   _restKnown = true;
+  // A world that never draws has no picture to bob in: the beat is not kept there at all.
+  JoinFrameWalk(GetWorld().DrawingEnabled());
+}
+
+void GuestAnimator::JoinFrameWalk(bool join) {
+  const std::uint8_t calls = join ? Callbacks() | kCallsFrame : Callbacks() & ~kCallsFrame;
+  if (calls == Callbacks()) return;
+  SetCallbacks(calls);
+  GetWorld().MarkTreeDirty(GetNode());
 }
 
 void GuestAnimator::OnFrame() {
   if (!_beating || !_restKnown) return;
   _phase += DeltaTime() * kBeatsPerSecond;
   if (_phase >= 1.0f) _phase -= std::floor(_phase);
-  const float hop = HopAt(_phase);
-  GetNode().SetLocalPosition({_rest.x, _rest.y + _bobHeight * hop});
+  // The bob only shows in a drawn picture: a frame that is not drawn keeps the beat going and
+  // leaves the node where it is; the next drawn frame puts it where the beat has got to.
+  if (!GetWorld().DrawsThisFrame()) return;
+  const engine::Vec2 place{_rest.x, _rest.y + _bobHeight * HopAt(_phase)};
+  engine::Node& node = GetNode();
+  if (node.LocalPosition() != place) node.SetLocalPosition(place);
 }
 
 }  // namespace game

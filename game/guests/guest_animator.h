@@ -1,7 +1,10 @@
 #pragma once
 // The waiting look's little animation controller: idle until it gets the trigger "BPM80", then
-// bobs its node up and down to an 80-beats-a-minute pulse. Cost: a few operations per frame, and
-// a sine whenever its phase differs from the last one worked out.
+// bobs its node up and down to an 80-beats-a-minute pulse. Only a beating look in a world that
+// draws is asked every frame (a waiting line holds hundreds of looks; a world with drawing off
+// when the beat starts keeps its look still). Cost: a few operations per frame, and on a drawn
+// frame a sine whenever its phase differs from the last one worked out and a move of the node
+// when it changed place.
 #include <string>
 #include <string_view>
 
@@ -29,6 +32,8 @@ class GuestAnimator : public engine::Component {
 
  private:
   friend void RegisterGuestsTypes(engine::TypeRegistry& registry);
+  // In or out of the world's per-frame walk.
+  void JoinFrameWalk(bool join);
 
   bool _beating = false;
   float _phase = 0.0f;

@@ -1,6 +1,7 @@
 // The four ways a guest's visit ends, as timed sequences on the guest, and the served burger's
 // flight. The order of the first steps matters: the counter is freed at once so the next guest
 // is called on the queue's next frame, while the departed count rises only in the last step.
+#include "engine/physics/collider_2d.h"
 #include "engine/physics/rigid_body_2d.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
@@ -53,10 +54,26 @@ engine::NodeRef GuestScript::PrepareServedStack() {
     for (const auto& piece : stack->Children())
       if (auto* script = piece->GetComponent<HamburgerRecipeScript>()) script->ChangeObjectLayer();
   if (burger) burger->SetActive(false);
-  if (stack)
-    if (engine::Node* bottom = stack->Child(0))
-      if (auto* body = bottom->GetComponent<engine::RigidBody2D>()) body->SetBodyType(engine::BodyType::Static);
+  if (stack) LeavePhysics(*stack);
   return stack ? stack->Ref() : engine::NodeRef{};
+}
+
+// The served burger flies as one picture, so its pieces leave the simulation for the flight
+// instead of being solved, checked and written back every frame: the colliders go first (a
+// collider whose body went away would get a static body of its own), then the pieces' bodies.
+// The bottom bun keeps its body, made static, without a shape.
+void GuestScript::LeavePhysics(engine::Node& stack) {
+  for (const auto& piece : stack.Children())
+    for (const auto& component : piece->Components())
+      if (auto* collider = engine::ComponentCast<engine::Collider2D>(component.get())) collider->SetEnabled(false);
+  for (std::size_t i = 0; i < stack.ChildCount(); ++i) {
+    auto* body = stack.Child(i)->GetComponent<engine::RigidBody2D>();
+    if (body == nullptr) continue;
+    if (i == 0)
+      body->SetBodyType(engine::BodyType::Static);
+    else
+      body->SetEnabled(false);
+  }
 }
 
 void GuestScript::FinishLeaving(const LeaveEnding& ending) {

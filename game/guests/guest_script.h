@@ -113,6 +113,7 @@ class GuestScript : public engine::Component {
   void HideToppingCountLabels();
   // The served stack, ready to fly: pieces moved to the flying layer, the bottom bun pinned.
   engine::NodeRef PrepareServedStack();
+  static void LeavePhysics(engine::Node& stack);
   // How a leave sequence ends: outside a fever the stage counts the guest as gone; a served
   // guest hides its flying stack and ends shrunk to nothing.
   struct LeaveEnding {

@@ -410,4 +410,23 @@ TEST_F(AudioTest, SynthesisedTableReadsBack) {
 }
 #endif
 
+// A device kept for the end of the process (the program quitting) goes quiet at once and is not
+// closed when it goes: the mixer stays taken, so a later device plays silently. Last in the
+// file, since it leaves the mixer open for the rest of the process (ctest runs each test in a
+// process of its own).
+TEST_F(AudioTest, ADeviceKeptForTheProcessEndStopsAtOnceAndIsNotClosed) {
+  auto device = AudioDevice::Create(false);
+  const engine::AudioClip* clip = device->LoadClip(Wav("kept.wav", {44100, 2, 16, 3.0}));
+  ASSERT_NE(clip, nullptr);
+  const AudioDevice::Voice voice = device->Play(*clip, {.loop = true});
+  EXPECT_TRUE(device->IsPlaying(voice));
+  const bool silent = device->IsSilent();
+  device->KeepOpenUntilExit();
+  EXPECT_FALSE(device->IsPlaying(voice));
+  device.reset();
+  if (!silent) {
+    EXPECT_TRUE(AudioDevice::Create(false)->IsSilent()) << "the mixer was left open";
+  }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 // its colour once the colour holds still.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -185,20 +186,29 @@ TEST(TextInkTest, SettledColourIsInkedAndAColourTweenRendersNothingNew) {
 
 namespace {
 
+// A frame under a whole opaque cover is the renderer's clear in the cover's colour: nothing is
+// drawn (a software OpenGL driver builds no shader for a clear), unless letterbox bars show
+// beside a cover that fills only its camera's viewport.
 TEST(BlackCoverTest, NothingUnderAFullOpaqueFadeIsDrawnOrRasterised) {
   struct Case {
     const char* name;
     const char* fade;  // the overlay's colour
     Json fadeRect;
+    double fitAspect;  // 0: the viewport is the frame
     bool pictureRasterised;
+    bool drawsNothing;  // only the clear
     Color middle;
     Color edge;  // where the picture is red and the small fade does not reach
   };
   const Json small{{"anchorMin", {0.5, 0.5}}, {"anchorMax", {0.5, 0.5}}, {"sizeDelta", {20, 20}}};
+  const Json oversized{{"anchorMin", {0.5, 0.5}}, {"anchorMax", {0.5, 0.5}}, {"sizeDelta", {400, 400}}};
+  const Color blue{51, 102, 255, 255};
   const std::vector<Case> cases = {
-      {"fully black over the whole frame", "#000000", Stretch(), false, kBlack, kBlack},
-      {"almost opaque", "#000000FE", Stretch(), true, Color{1, 0, 0, 255}, Color{1, 0, 0, 255}},
-      {"opaque but only part of the frame", "#000000", small, true, kBlack, kRed},
+      {"fully black over the whole frame", "#000000", Stretch(), 0, false, true, kBlack, kBlack},
+      {"one opaque colour over the whole frame", "#3366FF", Stretch(), 0, false, true, blue, blue},
+      {"almost opaque", "#000000FE", Stretch(), 0, true, false, Color{1, 0, 0, 255}, Color{1, 0, 0, 255}},
+      {"opaque but only part of the frame", "#000000", small, 0, true, false, kBlack, kRed},
+      {"opaque past a letterboxed viewport", "#3366FF", oversized, 0.5, false, false, blue, kBlack},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -207,13 +217,21 @@ TEST(BlackCoverTest, NothingUnderAFullOpaqueFadeIsDrawnOrRasterised) {
     const Json picture{{"type", "Image"}, {"sprite", "Images/Split"}};
     const Json fade{{"type", "Image"}, {"color", c.fade}};
     ASSERT_TRUE(w.Load(Json::array(
-        {CameraNode(5, 0, "#00ff00"),
+        {CameraNode(5, c.fitAspect, "#00ff00"),
          CanvasNode(Json::array({UiNode("Picture", Stretch(), Json::array({picture}))}),
                     Json{{"referenceResolution", {100, 100}}}),
          CanvasNode(Json::array({UiNode("Fade", c.fadeRect, Json::array({fade}))}),
                     Json{{"referenceResolution", {100, 100}}, {"renderMode", "overlay"}, {"sortingOrder", 10}})})));
+    std::vector<engine::DrawCall> calls;
+    w.target->RecordCalls(&calls);
     w.Frame();
+    w.target->RecordCalls(nullptr);
     EXPECT_EQ(w.textures->UploadCount() > 0, c.pictureRasterised);
+    const auto painted = std::count_if(calls.begin(), calls.end(), [](const engine::DrawCall& call) {
+      using Kind = engine::DrawCall::Kind;
+      return call.kind == Kind::Texture || call.kind == Kind::Fill || call.kind == Kind::Line;
+    });
+    EXPECT_EQ(painted == 0, c.drawsNothing) << painted << " painting calls";
     EXPECT_TRUE(Near(w.Pixel(50, 50), c.middle));
     EXPECT_TRUE(Near(w.Pixel(5, 50), c.edge));
   }

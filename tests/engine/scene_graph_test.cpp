@@ -107,6 +107,36 @@ TEST_F(SceneGraphTest, LoadsNamesOrderFieldsAndActivity) {
   EXPECT_EQ(button->Path(), "Canvas/Panel/Button");
 }
 
+// A lasting source's scene file is read once: later loads build the same tree, with the same
+// field values, from the first load's plan. Any other source is read at every load.
+TEST_F(SceneGraphTest, ALastingSceneIsReadOnceAndRebuiltTheSame) {
+  for (const bool lasting : {true, false}) {
+    int reads = 0;
+    world.SetSceneSource({.read =
+                              [&](std::string_view name, Json& doc, std::string& file, std::string&) {
+                                ++reads;
+                                doc = scenes.at(std::string(name));
+                                file = std::string(name) + ".json";
+                                return true;
+                              },
+                          .lasting = lasting});
+    const Json title = scenes["Title"];
+    ASSERT_TRUE(world.LoadSceneNow("Title"));
+    world.FindPath("Canvas/Label")->GetComponent<Counter>()->_count = 5;  // the plan is not the tree built
+    const Json first = engine::WriteNode(*world.RootsView().front());
+    ASSERT_TRUE(world.LoadSceneNow("Map"));
+    scenes["Title"]["nodes"][0]["children"][1]["components"][0]["_count"] = 4;
+    ASSERT_TRUE(world.LoadSceneNow("Title"));
+    Counter& count = *world.FindPath("Canvas/Label")->GetComponent<Counter>();
+    EXPECT_EQ(count._count, lasting ? 3 : 4) << "a lasting file is not read again";
+    count._count = 5;
+    EXPECT_EQ(engine::WriteNode(*world.RootsView().front()), first) << lasting;
+    EXPECT_FALSE(world.FindPath("Canvas/Panel/Button")->ActiveInHierarchy()) << lasting;
+    EXPECT_EQ(reads, lasting ? 2 : 3);
+    scenes["Title"] = title;
+  }
+}
+
 TEST_F(SceneGraphTest, BadScenesNameFileObjectAndWord) {
   struct Case {
     const char* document;

@@ -1,18 +1,22 @@
 // Guest after guest at the counter of the shipped game scene: the order bubble stays up for every
 // order, whatever way the guest before left, and a fever lasts its 20 seconds of stage time
-// however many served fever guests are still on their way out.
+// however many served fever guests are still on their way out; a served burger flies off as one
+// picture, out of the physics.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
 
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/rigid_body_2d.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/core/game_manager.h"
 #include "game/core/stage_manager.h"
 #include "game/guests/guest_manager.h"
 #include "game/guests/guest_script.h"
+#include "game/ingredients/assembly_manager.h"
 #include "game/ingredients/ingredient_manager.h"
 #include "tests/support/game_world.h"
 #include "tests/support/scene_json.h"
@@ -151,6 +155,46 @@ TEST_F(CounterVisits, AFeverLastsTwentySecondsHoweverManyGuestsAreLeaving) {
   const double lasted = world->GetClock().Time() - start;
   EXPECT_GE(lasted, game::GuestManager::kFeverSeconds);
   EXPECT_LE(lasted, game::GuestManager::kFeverSeconds + 2.5 * kFrame);
+}
+
+// The served stack leaves the simulation for its flight: no piece keeps a shape (nor gets a
+// static body of its own), only the bottom bun keeps a body, static and shapeless, and the pile
+// flies as it stood, every piece where it was on the stack.
+TEST_F(CounterVisits, AServedBurgerFliesAsItStoodOutsideThePhysics) {
+  engine::Node* stack = world->Find("AssemblyManager")->GetComponent<game::AssemblyManager>()->AssemblyParentObject();
+  ASSERT_NE(stack, nullptr);
+  ServeTheOrder();
+  ASSERT_GE(stack->ChildCount(), 3u) << "bottom bun, a topping, top bun";
+  Run(1);
+  const auto offsets = [&] {
+    std::vector<engine::Vec2> at;
+    for (const auto& piece : stack->Children()) at.push_back(piece->WorldPosition() - stack->WorldPosition());
+    return at;
+  };
+  const std::vector<engine::Vec2> start = offsets();
+  const engine::Vec2 from = stack->WorldPosition();
+  Run(10);
+  ASSERT_TRUE(stack->ActiveInHierarchy()) << "still flying";
+  EXPECT_GT(stack->WorldPosition().x, from.x) << "the stack flies off";
+  const std::vector<engine::Vec2> now = offsets();
+  for (std::size_t i = 0; i < stack->ChildCount(); ++i) {
+    const engine::Node& piece = *stack->Child(i);
+    EXPECT_NEAR(now[i].x, start[i].x, 1e-5f) << piece.name;
+    EXPECT_NEAR(now[i].y, start[i].y, 1e-5f) << piece.name;
+    for (const auto& component : piece.Components()) {
+      if (const auto* collider = engine::ComponentCast<engine::Collider2D>(component.get())) {
+        EXPECT_FALSE(collider->InSimulation()) << piece.name;
+      }
+    }
+    const auto* body = piece.GetComponent<engine::RigidBody2D>();
+    ASSERT_NE(body, nullptr) << piece.name;
+    if (i == 0) {
+      ASSERT_TRUE(body->Simulated()) << "the bottom bun keeps its body";
+      EXPECT_EQ(body->GetBodyType(), engine::BodyType::Static);
+    } else {
+      EXPECT_EQ(body->Body(), nullptr) << piece.name << " left the simulation";
+    }
+  }
 }
 
 }  // namespace
