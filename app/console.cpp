@@ -52,9 +52,15 @@ std::string Console::AnswerText(const Json& answer) {
 long long Console::Run(std::istream& in, std::ostream& out) {
   std::string line;
   bool quit = false;
+  bool cut = false;
   // A stop signal ends the reading too (it also cuts standard input off, so a wait for the next
   // line ends at once).
-  while (!quit && engine::StopSignal() == 0 && std::getline(in, line)) {
+  while (!quit && engine::StopSignal() == 0 && ReadConsoleLine(in, line, cut)) {
+    if (cut) {
+      out << AnswerText(Error("a line longer than " + std::to_string(kMaxConsoleLine) + " bytes; skipped")) << "\n"
+          << std::flush;
+      continue;
+    }
     if (TrimConsoleLine(line).empty()) continue;
     out << AnswerText(Execute(line, quit)) << "\n" << std::flush;
   }

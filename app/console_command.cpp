@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <istream>
 #include <sstream>
 
 namespace app {
@@ -93,6 +94,27 @@ std::variant<ConsoleCommand, std::string> ParseConsoleLine(std::string_view line
     return c;
   }
   return UnknownCommand(trimmed);
+}
+
+bool ReadConsoleLine(std::istream& in, std::string& line, bool& cut) {
+  line.clear();
+  cut = false;
+  std::streambuf* source = in.rdbuf();
+  if (source == nullptr || !in.good()) return false;
+  bool any = false;
+  for (;;) {
+    const int c = source->sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      return any;
+    }
+    any = true;
+    if (c == '\n') return true;
+    if (line.size() < kMaxConsoleLine)
+      line.push_back(static_cast<char>(c));
+    else
+      cut = true;
+  }
 }
 
 }  // namespace app

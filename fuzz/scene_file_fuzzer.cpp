@@ -1,7 +1,11 @@
 // The scene-file loader on the shipped scenes, changed the way a careless edit changes them:
-// the input is a short program of mutations (a value replaced by an awkward one, a key or an
-// element removed, a node duplicated or moved, a number scaled). The changed scene either
-// loads and runs a few frames with drawing, or is refused with a message naming the file.
+// the input is a program of mutations (a value replaced by an awkward one, a key or an element
+// removed, a node duplicated or moved, a number scaled) and of the changes a generated or
+// hostile file makes (an element wrapped in nodes hundreds deep, repeated thousands of times, a
+// text grown to tens of kilobytes). A few bytes of program make a scene of any depth and size,
+// so libFuzzer's short inputs reach them. The changed scene either loads and runs a few frames
+// with drawing, or is refused with a message naming the file.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -67,15 +71,30 @@ const Json& Awkward(std::uint8_t pick) {
   return values[pick % values.size()];
 }
 
-// Every object and every array in the document, depth first.
-void Collect(Json& j, std::vector<Json*>& objects, std::vector<Json*>& arrays) {
-  if (j.is_object()) {
-    objects.push_back(&j);
-    for (auto& [key, value] : j.items()) Collect(value, objects, arrays);
-  } else if (j.is_array()) {
-    arrays.push_back(&j);
-    for (Json& value : j) Collect(value, objects, arrays);
+// Every object and every array in the document, parents before their members (without
+// recursion: the document may be thousands deep).
+void Collect(Json& root, std::vector<Json*>& objects, std::vector<Json*>& arrays) {
+  std::vector<Json*> pending{&root};
+  while (!pending.empty()) {
+    Json& j = *pending.back();
+    pending.pop_back();
+    if (j.is_object()) objects.push_back(&j);
+    if (j.is_array()) arrays.push_back(&j);
+    if (!j.is_structured()) continue;
+    const std::size_t first = pending.size();
+    for (Json& value : j) pending.push_back(&value);
+    std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(first), pending.end());
   }
+}
+
+// How many values `j` holds, itself included.
+std::size_t Values(Json& j) {
+  std::vector<Json*> objects, arrays;
+  Collect(j, objects, arrays);
+  std::size_t count = 1;
+  for (const Json* container : objects) count += container->size();
+  for (const Json* container : arrays) count += container->size();
+  return count;
 }
 
 class Program {
@@ -94,13 +113,73 @@ class Program {
   std::size_t at_ = 0;
 };
 
-void Mutate(Json& document, Program& p) {
-  std::vector<Json*> objects, arrays;
-  Collect(document, objects, arrays);
-  const std::uint8_t op = p.Byte() % 6;
-  if (op <= 2 && !objects.empty()) {
-    Json& object = *objects[p.Index(objects.size())];
-    if (object.empty()) return;
+// How much the growing operations may add to one document in all: past the loader's limits
+// (512 levels, a 64 KB text is nothing to it), yet within what this program's own recursive
+// walks and copies of the document take.
+constexpr std::size_t kMostAddedDepth = 2048;
+constexpr std::size_t kMostAddedElements = 4000;
+constexpr std::size_t kMostAddedText = 1 << 17;
+
+struct Growth {
+  std::size_t depth = 0;
+  std::size_t elements = 0;
+  std::size_t text = 0;
+};
+
+// The growing operations: depth, width and length.
+void Grow(std::uint8_t op, Json& array, std::size_t i, Program& p, Growth& grown) {
+  if (op == 6) {
+    // Wraps the element in a chain of nodes, each the only child of the one above.
+    const std::size_t levels = std::min<std::size_t>(p.Index(1024) + 1, kMostAddedDepth - grown.depth);
+    grown.depth += levels;
+    Json chain = std::move(array[i]);
+    for (std::size_t level = 0; level < levels; ++level)
+      chain = Json{{"name", "Deep"}, {"children", Json::array({std::move(chain)})}};
+    array[i] = std::move(chain);
+  } else if (op == 7) {
+    const std::size_t each = Values(array[i]);
+    const std::size_t copies = std::min<std::size_t>(p.Index(4096) + 1, (kMostAddedElements - grown.elements) / each);
+    grown.elements += copies * each;
+    const Json copy = array[i];
+    for (std::size_t n = 0; n < copies; ++n) array.push_back(copy);
+  } else {
+    const std::size_t length = std::min<std::size_t>((p.Index(65536) + 1) * 2, kMostAddedText - grown.text);
+    grown.text += length;
+    array[i] = std::string(length, static_cast<char>('!' + p.Byte() % 94));
+  }
+}
+
+// An object or an array of the document (`wantArray` says which), reached by a walk down from
+// the root: at each level the program stops or goes into one of the members that hold more. A
+// walk costs the width of the levels it passes, where listing every container of the document
+// at each step cost its whole size, and most of the time went there.
+Json* Pick(Json& root, Program& p, bool wantArray) {
+  const auto wanted = [wantArray](const Json& j) { return wantArray ? j.is_array() : j.is_object(); };
+  Json* found = wanted(root) ? &root : nullptr;
+  Json* at = &root;
+  std::vector<Json*> below;
+  for (int level = 0; level < 256; ++level) {
+    below.clear();
+    for (Json& member : *at)
+      if (member.is_structured()) below.push_back(&member);
+    if (below.empty() || (found != nullptr && p.Byte() % 3 == 0)) break;
+    at = below[p.Index(below.size())];
+    if (wanted(*at)) found = at;
+  }
+  return found;
+}
+
+void Mutate(Json& document, Program& p, Growth& grown) {
+  const std::uint8_t op = p.Byte() % 9;
+  if (op >= 6) {
+    Json* array = Pick(document, p, true);
+    if (array != nullptr && !array->empty()) Grow(op, *array, p.Index(array->size()), p, grown);
+    return;
+  }
+  if (op <= 2) {
+    Json* picked = Pick(document, p, false);
+    if (picked == nullptr || picked->empty()) return;
+    Json& object = *picked;
     auto it = object.begin();
     std::advance(it, static_cast<std::ptrdiff_t>(p.Index(object.size())));
     if (op == 0) *it = Awkward(p.Byte());
@@ -111,22 +190,19 @@ void Mutate(Json& document, Program& p) {
     }
     return;
   }
-  if (arrays.empty()) return;
-  Json& array = *arrays[p.Index(arrays.size())];
-  if (array.empty()) return;
+  Json* picked = Pick(document, p, true);
+  if (picked == nullptr || picked->empty()) return;
+  Json& array = *picked;
   const std::size_t i = p.Index(array.size());
   if (op == 3) array.erase(i);
   if (op == 4) array.push_back(array[i]);
   if (op == 5) {
     // Moves the element into another array of the document (a node under another parent, a
-    // component onto another node's list).
-    Json moved = array[i];
+    // component onto another node's list). Arrays inside the moved element went with it: the
+    // target is picked among those left (the array it came from is still one of them).
+    Json moved = std::move(array[i]);
     array.erase(i);
-    // Arrays inside the moved element went with it: pick the target among those left (the
-    // array it came from is still one of them).
-    std::vector<Json*> left, leftArrays;
-    Collect(document, left, leftArrays);
-    leftArrays[p.Index(leftArrays.size())]->push_back(std::move(moved));
+    if (Json* target = Pick(document, p, true)) target->push_back(std::move(moved));
   }
 }
 
@@ -146,7 +222,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Program program(data, size);
   const Shipped& shipped = scenes[program.Byte() % scenes.size()];
   Json document = shipped.document;
-  for (int steps = 0; steps < 12 && program.More(); ++steps) Mutate(document, program);
+  Growth grown;
+  for (int steps = 0; steps < 24 && program.More(); ++steps) Mutate(document, program, grown);
 
   engine::World& world = game->GetWorld();
   std::string error;

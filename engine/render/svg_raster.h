@@ -16,7 +16,8 @@ struct SurfaceFree {
 using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
 // `svg` (the file's text) at `width` x `height` pixels; 0 for a side follows the other one, both
-// 0 the picture's own size. Null when nanosvg cannot draw it (SDL's error says why).
+// 0 the picture's own size. Null when nanosvg cannot draw it, or when the raster would hold more
+// than kMaxSvgPixels (SDL's error says why); such a raster is never allocated.
 [[nodiscard]] Surface RasteriseSvg(std::string_view svg, int width, int height);
 
 // An SVG file drawn `longSide` pixels on its longer side. Null, with the reason in `error`,

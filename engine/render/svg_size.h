@@ -21,6 +21,11 @@ struct SvgSize {
 // within the int range).
 inline constexpr double kMaxSvgSide = 65536.0;
 
+// The most pixels one SVG raster may hold, whatever the file says of its size or gives none:
+// the largest texture side squared (64 MB). A picture without width and height is drawn at
+// its drawing's bounds, which a few bytes can make enormous.
+inline constexpr long long kMaxSvgPixels = 4096LL * 4096LL;
+
 // Why the root's size cannot be drawn: a width, height or viewBox size that is zero, negative,
 // not a finite number, or beyond kMaxSvgSide; nullopt when it can (or gives none). SDL_image
 // leaks a file it refuses for its size, so such a file must never reach it.

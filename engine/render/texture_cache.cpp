@@ -205,7 +205,8 @@ TextureCache::Entry& TextureCache::Load(const std::filesystem::path& file) {
     MarkBroken(entry, file, "not an SVG");
     return entry;
   } else {
-    // No size on the root: nanosvg falls back to the drawing's bounds, so ask it.
+    // No size on the root: nanosvg falls back to the drawing's bounds, so ask it (a drawing
+    // past the raster cap is refused, never allocated).
     const Surface surface = RasteriseSvg(entry.svg, 0, 0);
     if (!surface) {
       MarkBroken(entry, file, SDL_GetError());

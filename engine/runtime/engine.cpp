@@ -206,6 +206,11 @@ bool Engine::StartGamepads() {
 }
 
 bool Engine::SaveScreenshot(const fs::path& file, std::string* why) {
+  // Nothing is drawn then: the target holds a blank frame, not the game.
+  if (!GetWorld().DrawingEnabled()) {
+    if (why) *why = "drawing is turned off, so there is no frame to take";
+    return false;
+  }
   return parts_->target->SaveScreenshot(file, why);
 }
 

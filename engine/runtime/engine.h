@@ -77,7 +77,7 @@ class Engine {
   // when SDL cannot start its gamepad layer. Cost: a device scan, once.
   bool StartGamepads();
   // Writes the last drawn frame as a PNG into an existing folder; false (reason in `why`) when
-  // the file cannot be written.
+  // the file cannot be written or the world draws nothing.
   [[nodiscard]] bool SaveScreenshot(const std::filesystem::path& file, std::string* why = nullptr);
   void ToggleFullscreen();
   // The program ends once this engine goes: its sound stops now and the audio device is left

@@ -1,8 +1,11 @@
 #include "engine/scene/scene_file.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/scene/component.h"
 #include "engine/scene/field_value.h"
@@ -27,11 +30,33 @@ Vec2 ReadVec2(const Json& j, Vec2 fallback) {
   return fallback;
 }
 
+// How deep a document's arrays and objects may nest (a node takes two: itself and its list of
+// children). Walks over documents and node trees recurse, here and in the rest of the engine,
+// so a deeper file would run out of stack rather than load.
+constexpr std::size_t kMaxDocumentDepth = 512;
+
+// The deepest nesting of arrays and objects in `doc`, counted without recursion; stops counting
+// once past `limit`.
+std::size_t DocumentDepth(const Json& doc, std::size_t limit) {
+  std::vector<std::pair<const Json*, std::size_t>> pending{{&doc, 1}};
+  std::size_t deepest = 0;
+  while (!pending.empty()) {
+    const auto [at, depth] = pending.back();
+    pending.pop_back();
+    if (!at->is_structured()) continue;
+    deepest = std::max(deepest, depth);
+    if (deepest > limit) return deepest;
+    for (const Json& inner : *at) pending.emplace_back(&inner, depth + 1);
+  }
+  return deepest;
+}
+
 struct Builder {
   const TypeRegistry& registry;
   const TemplateLookup& templates;
   const std::string& file;
   int templateDepth = 0;
+  std::size_t nodeDepth = 0;  // nodes above the one being built, templates' nodes included
 
   [[noreturn]] void Fail(const std::string& object, const std::string& word, const std::string& what) const {
     throw SceneFileError(file, object, word, what);
@@ -118,9 +143,21 @@ struct Builder {
     return keys;
   }
 
+  // A document as it comes (a scene's root node or a template): checked for its depth before
+  // anything walks it, then built.
+  std::unique_ptr<Node> BuildDocument(const Json& doc, const std::string& parentPath, NodePlan* plan) {
+    if (DocumentDepth(doc, kMaxDocumentDepth) > kMaxDocumentDepth)
+      Fail(parentPath.empty() ? std::string("(root)") : parentPath, std::to_string(kMaxDocumentDepth),
+           "arrays and objects nest deeper than the limit of");
+    return Build(doc, parentPath, plan);
+  }
+
   // With `plan`, what was done is written down there too (templates included), to be replayed.
   std::unique_ptr<Node> Build(const Json& doc, const std::string& parentPath, NodePlan* plan) {
     if (!doc.is_object()) Fail(parentPath, doc.dump().substr(0, 40), "a node must be an object, not");
+    // Templates can stack trees the document depth does not see.
+    if (nodeDepth >= kMaxDocumentDepth / 2)
+      Fail(parentPath, std::to_string(kMaxDocumentDepth / 2), "nodes nest deeper than the limit of");
     const NodeKeys keys = KeysOf(doc);
     std::unique_ptr<Node> node;
     const std::string name = keys.name ? keys.name->get<std::string>() : std::string("Node");
@@ -135,7 +172,7 @@ struct Builder {
       if (!templ) Fail(object, path, "unknown template");
       if (++templateDepth > 16) Fail(object, path, "templates nest too deep at");
       if (plan) plan->base = std::make_unique<NodePlan>();
-      node = Build(*templ, parentPath, plan ? plan->base.get() : nullptr);
+      node = BuildDocument(*templ, parentPath, plan ? plan->base.get() : nullptr);
       --templateDepth;
       if (keys.name) node->name = name;
     } else {
@@ -161,9 +198,12 @@ struct Builder {
     if (keys.unknown) Fail(object, *keys.unknown, "unknown key");
     if (keys.components)
       for (const Json& c : *keys.components) ReadComponent(*node, c, object, plan);
-    if (keys.children)
+    if (keys.children) {
+      ++nodeDepth;
       for (const Json& k : *keys.children)
         node->AdoptChild(Build(k, object, plan ? &plan->children.emplace_back() : nullptr));
+      --nodeDepth;
+    }
     return node;
   }
 };
@@ -173,9 +213,9 @@ struct Builder {
 std::unique_ptr<Node> BuildNode(const Json& document, const TypeRegistry& registry, const TemplateLookup& templates,
                                 const std::string& file, std::unique_ptr<NodePlan>* plan) {
   Builder builder{registry, templates, file};
-  if (!plan) return builder.Build(document, "", nullptr);
+  if (!plan) return builder.BuildDocument(document, "", nullptr);
   auto written = std::make_unique<NodePlan>();
-  std::unique_ptr<Node> node = builder.Build(document, "", written.get());
+  std::unique_ptr<Node> node = builder.BuildDocument(document, "", written.get());
   *plan = std::move(written);
   return node;
 }

@@ -9,7 +9,8 @@
 //
 // A scene file is {"nodes": [ ...root nodes... ]}. Component keys besides "type" and "enabled"
 // are the type's registered fields. An unknown type, field or operation fails the whole load
-// with a message naming the file, the object and the word.
+// with a message naming the file, the object and the word; so does a document whose arrays and
+// objects nest more than 512 deep, or whose nodes (templates' included) nest more than 256 deep.
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>

@@ -9,6 +9,7 @@
 #include "game/core/data_collection.h"
 #include "game/core/saved_progress.h"
 #include "game/core/singleton.h"
+#include "game/shell/progress_notice.h"
 
 namespace engine {
 class Button;
@@ -53,6 +54,8 @@ class GameManager : public Singleton<GameManager> {
   // Relaxed mode: guests wait twice as long; nothing else changes. Kept in the settings store.
   bool _relaxedMode = false;
   int _playerNowTruckSkinSave = 0;
+  // What the save banner names: kept here, as the banner is, across scene loads.
+  SaveProblems _saveProblems;
   ProgressList _playerTruckSkinSave = std::make_shared<std::vector<int>>(std::vector<int>{1, 0, 0, 0, 0});
 
   // --- lifecycle -------------------------------------------------------------------------

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <numeric>
 #include <optional>
 
 #include "engine/core/log.h"
@@ -27,40 +26,55 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-// A decimal 32-bit integer making up the whole element.
-std::optional<int> ParseEntry(std::string_view element) {
-  element = Trim(element);
-  int value = 0;
-  auto [end, error] = std::from_chars(element.data(), element.data() + element.size(), value);
-  if (error != std::errc() || end != element.data() + element.size()) return std::nullopt;
-  return value;
-}
+// How a stored number is read, for every kind of value the progress keeps (money, counts,
+// list entries alike):
+//   - the number must make up the whole text; spaces and tabs around it are ignored;
+//   - a decimal integer, with or without a sign ("3", "+3", "-3"), is that integer;
+//   - a finite decimal fraction or exponent ("3.0", "3.7", "3e0") counts as its whole part,
+//     truncated toward zero;
+//   - a number beyond the 32-bit range stops at its edge (99999999999999999999 reads as
+//     2147483647, "1e400" too; "1e-400" is 0);
+//   - anything else ("x", "", "0x10", "nan", "inf", "1,5") holds no number.
+// Each field then brings the number into its own range: star counts 0-3, flags 0 or 1 (any
+// other number counts as set), the chosen truck one that is owned. A value that was read in
+// any way other than as a plain decimal integer within range is logged as mended.
+constexpr int kIntMin = std::numeric_limits<int>::min();
+constexpr int kIntMax = std::numeric_limits<int>::max();
 
-int ClampToInt(long long value) {
-  return static_cast<int>(
-      std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-// A number making up the whole text: a decimal integer (clamped to 32 bits) or a finite decimal
-// fraction, which counts as its whole part.
-std::optional<int> ParseNumber(std::string_view text) {
+std::optional<int> ReadNumber(std::string_view text) {
   text = Trim(text);
+  const bool negative = !text.empty() && text.front() == '-';
+  // from_chars takes a minus sign but not a plus sign.
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty() || text.front() == '+' || (text.front() == '-' && !negative)) return std::nullopt;
   const char* first = text.data();
   const char* last = text.data() + text.size();
   long long whole = 0;
-  if (auto [end, error] = std::from_chars(first, last, whole); end == last && !text.empty()) {
-    if (error == std::errc()) return ClampToInt(whole);
-    if (error == std::errc::result_out_of_range)
-      return text.front() == '-' ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+  if (auto [end, error] = std::from_chars(first, last, whole); end == last) {
+    if (error == std::errc()) return static_cast<int>(std::clamp<long long>(whole, kIntMin, kIntMax));
+    if (error == std::errc::result_out_of_range) return negative ? kIntMin : kIntMax;
   }
   double real = 0.0;
-  if (auto [end, error] = std::from_chars(first, last, real);
-      error == std::errc() && end == last && !text.empty() && std::isfinite(real)) {
-    if (real <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-    if (real >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    return static_cast<int>(std::trunc(real));
+  const auto [end, error] = std::from_chars(first, last, real);
+  if (end != last) return std::nullopt;
+  if (error == std::errc::result_out_of_range) {
+    // Too large or too small for a double: a negative exponent only makes it vanish.
+    const std::size_t e = text.find_first_of("eE");
+    const bool tiny = e != std::string_view::npos && e + 1 < text.size() && text[e + 1] == '-';
+    return tiny ? 0 : negative ? kIntMin : kIntMax;
   }
-  return std::nullopt;
+  if (error != std::errc() || !std::isfinite(real)) return std::nullopt;
+  if (real <= static_cast<double>(kIntMin)) return kIntMin;
+  if (real >= static_cast<double>(kIntMax)) return kIntMax;
+  return static_cast<int>(std::trunc(real));
+}
+
+// Whether `text` is written the way the game writes numbers: a plain decimal 32-bit integer.
+bool IsPlainInteger(std::string_view text) {
+  text = Trim(text);
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
 // A stored value quoted for a log line, cut short when long.
@@ -111,7 +125,7 @@ std::vector<int> SavedProgress::ParseList(std::string_view text, int length) {
   for (std::size_t i = 0; i < out.size() && start <= text.size(); ++i) {
     const std::size_t comma = text.find(',', start);
     const std::size_t stop = comma == std::string_view::npos ? text.size() : comma;
-    out[i] = ParseEntry(text.substr(start, stop - start)).value_or(0);
+    out[i] = ReadNumber(text.substr(start, stop - start)).value_or(0);
     if (comma == std::string_view::npos) break;
     start = comma + 1;
   }
@@ -151,9 +165,8 @@ int SavedProgress::ReadInt(const engine::SettingsStore& store, std::string_view 
   if (!stored) return defaultValue;
   constexpr int kIntKind = 1;
   if (stored->kind == kIntKind && stored->intValueIsInteger && stored->intValue) {
-    const std::optional<int> value = ParseNumber(*stored->intValue);
-    const std::optional<int> exact = ParseEntry(*stored->intValue);
-    if (exact) return *exact;
+    const std::optional<int> value = ReadNumber(*stored->intValue);
+    if (value && IsPlainInteger(*stored->intValue)) return *value;
     if (value) Mended(key, "is " + *stored->intValue + ", beyond a 32-bit count; read it as " + std::to_string(*value));
     return value.value_or(defaultValue);
   }
@@ -161,7 +174,7 @@ int SavedProgress::ReadInt(const engine::SettingsStore& store, std::string_view 
   // what the player had, so it is kept rather than reset.
   for (const std::optional<std::string>& column : {stored->intValue, stored->textValue}) {
     if (!column) continue;
-    if (const std::optional<int> value = ParseNumber(*column)) {
+    if (const std::optional<int> value = ReadNumber(*column)) {
       Mended(key, "was stored as " + Shown(*column) + " (kind " + std::to_string(stored->kind) + "); read it as " +
                       std::to_string(*value));
       return *value;
@@ -174,8 +187,8 @@ int SavedProgress::ReadInt(const engine::SettingsStore& store, std::string_view 
 
 namespace {
 
-// A list key read leniently: one log line when it is of the wrong kind or has entries that are
-// not whole numbers (those read as 0).
+// A list key read leniently: one log line when it is of the wrong kind or has entries that hold
+// no number (those read as 0) or are numbers written in another form (read as those numbers).
 std::vector<int> ReadListLeniently(const engine::SettingsStore& store, std::string_view key,
                                    std::string_view defaultValue, int length) {
   const std::optional<engine::SettingsStore::StoredValue> stored = store.Lookup(key);
@@ -188,16 +201,27 @@ std::vector<int> ReadListLeniently(const engine::SettingsStore& store, std::stri
   }
   const std::string& text = *stored->textValue;
   int bad = 0;
+  int reread = 0;
   std::size_t start = 0;
   // An empty list is a short one (every entry missing), not a list of bad entries.
   for (int i = 0; i < length && start <= text.size() && !text.empty(); ++i) {
     const std::size_t comma = text.find(',', start);
     const std::size_t stop = comma == std::string::npos ? text.size() : comma;
-    if (!ParseEntry(std::string_view(text).substr(start, stop - start))) ++bad;
+    const std::string_view entry = std::string_view(text).substr(start, stop - start);
+    if (!ReadNumber(entry))
+      ++bad;
+    else if (!IsPlainInteger(entry))
+      ++reread;
     if (comma == std::string::npos) break;
     start = comma + 1;
   }
-  if (bad > 0) Mended(key, "has " + Entries(bad) + " that are not whole numbers, read as 0: " + Shown(text));
+  if (bad > 0 || reread > 0) {
+    std::string what = "has ";
+    if (bad > 0) what += Entries(bad) + " that hold no number, read as 0";
+    if (bad > 0 && reread > 0) what += ", and ";
+    if (reread > 0) what += Entries(reread) + " not written as whole numbers, read as their whole part";
+    Mended(key, what + ": " + Shown(text));
+  }
   return SavedProgress::ParseList(text, length);
 }
 
@@ -209,6 +233,23 @@ void CheckRange(std::string_view key, std::vector<int>& list, int low, int high)
 
 void CheckFlags(std::string_view key, std::vector<int>& list) {
   if (const int n = KeepFlags(list); n > 0) Mended(key, "has " + Entries(n) + " that are neither 0 nor 1; read as 1");
+}
+
+// The stars of the stages `clears` marks cleared. Stars on a stage that is not cleared stay in
+// the list, as a settlement keeps them, but count toward nothing.
+int ClearedStars(std::string_view key, const std::vector<int>& stars, const std::vector<int>& clears) {
+  int sum = 0;
+  int uncounted = 0;
+  for (std::size_t i = 0; i < stars.size(); ++i) {
+    if (i < clears.size() && clears[i] == 1)
+      sum += stars[i];
+    else if (stars[i] > 0)
+      ++uncounted;
+  }
+  if (uncounted > 0)
+    Mended(key, "has stars on " + std::to_string(uncounted) + (uncounted == 1 ? " stage" : " stages") +
+                    " not cleared; they count toward no total");
+  return sum;
 }
 
 }  // namespace
@@ -244,9 +285,9 @@ ProgressRecord SavedProgress::Load(const engine::SettingsStore& store) {
     r.nowTruckSkin = 0;
     Mended(keys::kNowTruckType, "is " + std::to_string(storedTruck) + ", not a truck that is owned; using truck 0");
   }
-  // The star lists are the truth: the total is only ever their sum.
-  const int starSum = std::accumulate(stage1Stars.begin(), stage1Stars.end(), 0) +
-                      std::accumulate(stage2Stars.begin(), stage2Stars.end(), 0);
+  // The star lists are the truth: the total is only ever their sum over the cleared stages.
+  const int starSum =
+      ClearedStars(keys::kStage1SC, stage1Stars, stage1Clear) + ClearedStars(keys::kStage2SC, stage2Stars, stage2Clear);
   r.starAllCount = starSum;
   if (storedStarTotal != starSum)
     Mended(keys::kStarAllCount, "is " + std::to_string(storedStarTotal) + " but the star lists add up to " +

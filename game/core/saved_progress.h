@@ -4,13 +4,16 @@
 // writes each change through at once. Lists are decimal integers joined by "," with no spaces.
 //
 // Reading is lenient: a list shorter than its array (an older, 10-entry stage list), an element
-// that is not a decimal integer, or any other hand-edited value reads as 0 where it is missing
-// or bad; nothing here throws. Load writes one log line for each key whose value it had to mend,
-// and mends only what cannot be meant: a number stored as text (or as a value of a kind no
-// writer produces) is read as that number; a star count outside 0-3 is brought into range; the
-// default truck is always owned; a chosen truck that is not owned falls back to it; and the
-// star total is the sum of the star lists, which are the truth. Writers always write the full
-// length.
+// that holds no number, or any other hand-edited value reads as 0 where it is missing or bad;
+// nothing here throws. One number reader serves every kind of value (its rules are written
+// beside it in saved_progress.cpp): "3", "+3", "3.0" and "3e0" all read as 3, and a number
+// beyond the int range stops at its edge before the field's own range applies. Load writes one
+// log line for each key whose value it had to mend, and mends only what cannot be meant: a
+// number stored as text (or as a value of a kind no writer produces) is read as that number; a
+// star count outside 0-3 is brought into range; the default truck is always owned; a chosen
+// truck that is not owned falls back to it; and the star total is the sum of the star lists
+// over the stages the clear lists mark cleared, which are the truth. Writers always write the
+// full length.
 //
 // A settlement changes several keys at once; wrap its writes in one store batch so a crash
 // leaves all of them as before or all as after:
@@ -87,8 +90,8 @@ class SavedProgress {
   static constexpr int kDefaultMoney = 100;
 
   // --- formats ---------------------------------------------------------------------------
-  // `length` entries from a comma-joined list; missing or non-numeric entries are 0, extra
-  // entries are ignored.
+  // `length` entries from a comma-joined list, each read as a number (see the top of this
+  // file); missing entries and entries that hold no number are 0, extra entries are ignored.
   [[nodiscard]] static std::vector<int> ParseList(std::string_view text, int length);
   // Entries 0..length-1 joined by ","; entries the list lacks are written as 0.
   [[nodiscard]] static std::string FormatList(const std::vector<int>& list, int length);

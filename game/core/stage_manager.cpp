@@ -11,6 +11,7 @@
 #include "game/core/shared_lookups.h"
 #include "game/core/stage_phase.h"
 #include "game/progress/daily_stage.h"
+#include "game/progress/money.h"
 #include "game/progress/player_script.h"
 #include "game/progress/result_rules.h"
 #include "game/progress/stage_catalogue.h"
@@ -125,7 +126,8 @@ void StageManager::StageUnlock() {
     SetChildrenActive(GameManager::GetInstance(world)->ReturnParticleObject(), 3);
     const int bestScore = store ? SavedProgress::ReadBestScore(*store) : 0;
     if (player) {
-      _newBest = IsNewBest(ResultOutcome{true, 0, 0, 3 * (player->_stageMoney + player->_bonusMoney), bestScore});
+      _newBest = IsNewBest(ResultOutcome{
+          true, 0, 0, money::Multiply(3, money::Add(player->_stageMoney, player->_bonusMoney)), bestScore});
       player->StageClearMoneyCalculation(3);
     }
     _stageClear = true;

@@ -14,6 +14,7 @@
 #include "game/core/stage_manager.h"
 #include "game/progress/money.h"
 #include "game/progress/stage_catalogue.h"
+#include "game/shell/kept_settings.h"
 #include "game/shell/progress_notice.h"
 #include "game/shell/sound_manager.h"
 
@@ -387,20 +388,28 @@ void PlayerScript::WriteProgress(engine::SettingsStore& store) const {
   record.stage2Stars = _stageMap_1_Clear_Normal_StarCount;
   record.truckInventory = _playerTruckInven;
   (void)SavedProgress::WriteAll(store, record, _bestScore);
+  // Options a save refused come along, so the save that lands keeps everything. (Also written
+  // as the world ends: the managers are only looked up then, never made.)
+  engine::World& world = GetWorld();
+  if (const GameManager* gm = GameManager::Create(world);
+      gm && gm->_saveProblems.options && SoundManager::Create(world))
+    (void)KeptSettings::Current(world).Write(store);
 }
 
 void PlayerScript::SaveFinished(const engine::SettingsStore& store, bool landed) {
   engine::World& world = GetWorld();
+  SaveProblems& problems = GameManager::GetInstance(world)->_saveProblems;
   if (landed) {
     if (_progressUnsaved) engine::Log::Info("Saved progress: saved again after an earlier failure");
     _progressUnsaved = false;
-    ProgressNotice::Hide(world, NoticeKind::SaveFailed);
-    return;
+    // The options, when a save had refused them, were written in the same batch.
+    problems = SaveProblems{};
+  } else {
+    _progressUnsaved = true;
+    problems.progress = true;
+    problems.diskFull = store.LastWrite().diskFull;
   }
-  _progressUnsaved = true;
-  ProgressNotice::Show(world, NoticeKind::SaveFailed,
-                       store.LastWrite().diskFull ? "Progress could not be saved: the disk is full"
-                                                  : "Progress could not be saved: the save file cannot be written");
+  ProgressNotice::ShowSaveProblems(world, problems);
 }
 
 void PlayerScript::SaveProgress() {

@@ -57,14 +57,14 @@ void KeptSettings::Apply(engine::World& world) const {
   GameManager::GetInstance(world)->_relaxedMode = relaxed;
 }
 
-void KeptSettings::Write(engine::SettingsStore& store) const {
+bool KeptSettings::Write(engine::SettingsStore& store) const {
   auto batch = store.BeginBatch();
   WriteIfChanged(store, keys::kMusicVolume, Percent(musicVolume));
   WriteIfChanged(store, keys::kMusicMute, musicMute ? 1 : 0);
   WriteIfChanged(store, keys::kEffectVolume, Percent(effectVolume));
   WriteIfChanged(store, keys::kEffectMute, effectMute ? 1 : 0);
   WriteIfChanged(store, keys::kRelaxed, relaxed ? 1 : 0);
-  batch.Commit();
+  return batch.Commit();
 }
 
 }  // namespace game

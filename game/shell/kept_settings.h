@@ -35,8 +35,9 @@ struct KeptSettings {
   [[nodiscard]] static KeptSettings Current(engine::World& world);
   // Hands the settings to the sound manager and the game manager.
   void Apply(engine::World& world) const;
-  // Writes the keys whose value differs from what the store holds (volumes compare as percents).
-  void Write(engine::SettingsStore& store) const;
+  // Writes the keys whose value differs from what the store holds (volumes compare as percents),
+  // in one batch; returns what its Commit returns (true when nothing differed).
+  bool Write(engine::SettingsStore& store) const;
 
   // Guests' patience in seconds for a stage that gives `seconds`: doubled in Relaxed mode.
   [[nodiscard]] static float Patience(float seconds, bool relaxed) { return relaxed ? 2.0f * seconds : seconds; }

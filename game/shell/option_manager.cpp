@@ -1,5 +1,6 @@
 #include "game/shell/option_manager.h"
 
+#include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/scene/node.h"
 #include "engine/scene/type_registry.h"
@@ -15,6 +16,7 @@
 #include "game/shell/fade_in_out_manager.h"
 #include "game/shell/kept_settings.h"
 #include "game/shell/panel_covers.h"
+#include "game/shell/progress_notice.h"
 #include "game/shell/sound_manager.h"
 
 namespace game {
@@ -113,13 +115,31 @@ bool OptionManager::ToggleTick(const engine::NodeRef& tick) {
 
 void OptionManager::KeepSettings() {
   engine::World& world = GetWorld();
-  if (engine::SettingsStore* store = world.GetServices().settings) KeptSettings::Current(world).Write(*store);
+  engine::SettingsStore* store = world.GetServices().settings;
+  if (!store) return;
+  const bool landed = KeptSettings::Current(world).Write(*store);
+  SaveProblems& problems = GameManager::GetInstance(world)->_saveProblems;
+  if (landed == !problems.options) return;
+  problems.options = !landed;
+  if (!landed) problems.diskFull = store->LastWrite().diskFull;
+  ProgressNotice::ShowSaveProblems(world, problems);
 }
 
 void OptionManager::OnDestroy() {
-  // At the end of the run the managers may already be gone; never make new ones then.
+  // At the end of the run the managers may already be gone; never make new ones then. The scene
+  // (or the world) is going away: no banner now, only the write, the mark for the next save
+  // point and a log line.
   engine::World& world = GetWorld();
-  if (SoundManager::Create(world) && GameManager::Create(world)) KeepSettings();
+  GameManager* gm = GameManager::Create(world);
+  engine::SettingsStore* store = world.GetServices().settings;
+  if (!SoundManager::Create(world) || !gm || !store) return;
+  const bool landed = KeptSettings::Current(world).Write(*store);
+  if (!landed)
+    engine::Log::Error("Options: the last changes could not be saved");
+  else if (gm->_saveProblems.options)
+    engine::Log::Info("Options: saved after an earlier failure");
+  gm->_saveProblems.options = !landed;
+  if (!landed) gm->_saveProblems.diskFull = store->LastWrite().diskFull;
 }
 
 void OptionManager::ShowMenu(bool shown) {

@@ -77,7 +77,8 @@ class OptionManager : public engine::Component {
   void ShowSoundState();
   // Flips a tick; returns whether it is now shown.
   static bool ToggleTick(const engine::NodeRef& tick);
-  // Stores the settings that differ from the kept ones.
+  // Stores the settings that differ from the kept ones; a refusal shows in the save banner until
+  // a save of them lands (this one again, or the next save point of the progress).
   void KeepSettings();
   void ShowMenu(bool shown);
 };

@@ -53,6 +53,20 @@ engine::Text* TextOf(const engine::World& world, const NoticeLook& look) {
 
 }  // namespace
 
+std::string SaveProblems::Text() const {
+  if (!Any()) return {};
+  const char* what = progress && options ? "Progress and options" : progress ? "Progress" : "Options";
+  return std::string(what) +
+         " could not be saved: " + (diskFull ? "the disk is full" : "the save file cannot be written");
+}
+
+void ProgressNotice::ShowSaveProblems(engine::World& world, const SaveProblems& problems) {
+  if (problems.Any())
+    Show(world, NoticeKind::SaveFailed, problems.Text());
+  else
+    Hide(world, NoticeKind::SaveFailed);
+}
+
 void ProgressNotice::Show(engine::World& world, NoticeKind kind, std::string_view text) {
   const NoticeLook look = LookOf(kind);
   engine::Node* banner = world.Find(look.name);

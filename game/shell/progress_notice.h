@@ -3,6 +3,7 @@
 // progress (it could not be saved; a damaged file was kept aside). Drawn above every other
 // canvas, the fade included, and it takes no touches. Cost: one canvas with a picture and a
 // line of text while it shows; nothing otherwise.
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -17,10 +18,25 @@ enum class NoticeKind {
   DamagedFile,  // "DamagedFileNotice": belongs to the scene it is shown in
 };
 
+// What the save banner names: the parts of what the player keeps that the last saves of each
+// refused. The banner shows while any part is unsaved.
+struct SaveProblems {
+  bool progress = false;  // stages, stars, money, trucks
+  bool options = false;   // volumes, mutes, Relaxed
+  bool diskFull = false;  // why the last refusal came: a full disk, or a file that cannot be written
+
+  [[nodiscard]] bool Any() const { return progress || options; }
+  // "Progress could not be saved: the disk is full", "Options could not be saved: ...",
+  // "Progress and options could not be saved: ..."; empty when nothing is unsaved.
+  [[nodiscard]] std::string Text() const;
+};
+
 class ProgressNotice {
  public:
   // Shows `text` in the banner of `kind`, making the banner on first use.
   static void Show(engine::World& world, NoticeKind kind, std::string_view text);
+  // The save banner for `problems`, hidden when nothing is unsaved.
+  static void ShowSaveProblems(engine::World& world, const SaveProblems& problems);
   // Hides that banner, when there is one.
   static void Hide(engine::World& world, NoticeKind kind);
   // The text the banner shows now; empty when it is hidden or not made.

@@ -215,6 +215,28 @@ TEST_F(ProgramTest, ConsoleSurvivesHostileInput) {
   EXPECT_EQ(a[8]["quit"], true);
 }
 
+// What the console cannot do well it refuses, and goes on answering: a screenshot when nothing
+// is drawn, and a line too long to be a command (neither kept whole nor echoed back).
+TEST_F(ProgramTest, ConsoleRefusesAScreenshotWithoutDrawingAndOverlongLines) {
+  const fs::path shot = dir / "blank.png";
+  const std::string longLine = "get " + std::string(1 << 20, 'x');
+  Result r = Run(Headless() + " --no-draw --console",
+                 "frames 2\nscreenshot " + shot.string() + "\n" + longLine + "\nscene\n" + longLine + "\nquit\n");
+  ASSERT_EQ(r.status, 0) << Stderr();
+  std::vector<Json> a;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_LT(line.size(), 1000u) << "an answer echoes no long line";
+    a.push_back(Json::parse(line));
+  }
+  ASSERT_EQ(a.size(), 6u) << r.out.substr(0, 2000);
+  EXPECT_NE(a[1].value("error", "").find("drawing is turned off"), std::string::npos) << a[1].dump();
+  EXPECT_FALSE(fs::exists(shot)) << "no blank picture is written";
+  for (int i : {2, 4}) EXPECT_NE(a[i].value("error", "").find("longer than 65536 bytes"), std::string::npos) << a[i];
+  EXPECT_TRUE(a[3].contains("scene")) << a[3].dump();
+  EXPECT_EQ(a[5]["quit"], true);
+}
+
 TEST_F(ProgramTest, ConsoleTapPressesTheButtonLikeAPlayer) {
   const auto a = Console(
       "frames 2\nget UI Canvas/TitlePanel/Label\ntap UI Canvas/DropButton\nget UI Canvas/TitlePanel/Label\nquit\n",

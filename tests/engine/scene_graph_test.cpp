@@ -162,6 +162,38 @@ TEST_F(SceneGraphTest, BadScenesNameFileObjectAndWord) {
   }
 }
 
+// Nesting as deep as a file can make it is refused with the file's name; a deep tree within
+// reason loads.
+TEST_F(SceneGraphTest, ScenesNestedTooDeepAreRefusedNamingTheFile) {
+  const auto chain = [](int depth) {
+    std::string text = R"({"nodes": [)";
+    for (int i = 0; i < depth; ++i) text += R"({"name": "N", "children": [)";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text + "]}";
+  };
+  const auto deepValue = [](int depth) {
+    // A component that is no object: its refusal quotes it, and quoting walks it.
+    return R"({"nodes": [{"name": "A", "components": [)" + std::string(depth, '[') + std::string(depth, ']') + "]}]}";
+  };
+  std::map<std::string, std::string> texts = {
+      {"Tall", chain(200)}, {"Deep", chain(20000)}, {"DeepValue", deepValue(100000)}};
+  // Parsed where it is read: a copy of a deep document would itself recurse.
+  world.SetSceneSource({[&texts](std::string_view name, Json& doc, std::string& file, std::string&) {
+    doc = Json::parse(texts.at(std::string(name)));
+    file = std::string(name) + ".json";
+    return true;
+  }});
+  ASSERT_TRUE(world.LoadSceneNow("Tall"));
+  EXPECT_EQ(world.FindPath("N/N/N")->Path(), "N/N/N");
+  for (const char* name : {"Deep", "DeepValue"}) {
+    std::string error;
+    EXPECT_FALSE(world.LoadSceneNow(name, &error)) << name;
+    EXPECT_NE(error.find(std::string(name) + ".json"), std::string::npos) << error;
+    EXPECT_NE(error.find("deeper than"), std::string::npos) << error;
+    EXPECT_EQ(world.ActiveSceneName(), "Tall");
+  }
+}
+
 TEST_F(SceneGraphTest, AsyncLoadCompletesOnALaterFrameAndKeepsSurvivors) {
   ASSERT_TRUE(world.LoadSceneNow("Title"));
   Node* manager = world.Find("Manager");

@@ -5,11 +5,30 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <thread>
 
 #include "engine/render/font_lookup.h"
+#include "engine/render/svg_size.h"
+
+// The leak checker's own calls, in sanitizer builds that have it.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BUNSTACK_LEAK_CHECKS 1
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
+#define BUNSTACK_LEAK_CHECKS 1
+#endif
+#ifndef BUNSTACK_LEAK_CHECKS
+#define BUNSTACK_LEAK_CHECKS 0
+#endif
+#if BUNSTACK_LEAK_CHECKS
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -50,6 +69,69 @@ TEST(SvgRasterTest, AFileThatIsNoPictureSaysWhy) {
   EXPECT_FALSE(error.empty());
   fs::remove(file);
 }
+
+// A picture without width and height is drawn at its drawing's bounds: a few bytes can ask for
+// any size, and the raster stays within the cap whatever they ask.
+TEST(SvgRasterTest, RastersStayWithinTheAreaCapWhateverTheFileSays) {
+  const auto rect = [](int w, int h, const std::string& root) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\"" + root + "><rect width=\"" + std::to_string(w) + "\" height=\"" +
+           std::to_string(h) + "\"/></svg>";
+  };
+  const struct {
+    std::string svg;
+    int width, height;  // asked of the raster
+    bool drawn;
+  } cases[] = {
+      {rect(30, 20, ""), 0, 0, true},
+      {rect(20000, 20000, ""), 0, 0, false},
+      {rect(100000, 1000, ""), 0, 0, false},
+      {rect(100000, 10, ""), 0, 0, true},  // long but small: the area is what counts
+      {rect(10, 10, ""), 20000, 20000, false},
+      {rect(4, 4, " width=\"4\" height=\"4\""), 4096, 4096, true},
+  };
+  for (const auto& c : cases) {
+    const engine::Surface surface = engine::RasteriseSvg(c.svg, c.width, c.height);
+    EXPECT_EQ(static_cast<bool>(surface), c.drawn) << c.svg << " at " << c.width << "x" << c.height;
+    if (surface) {
+      EXPECT_LE(static_cast<long long>(surface->w) * surface->h, engine::kMaxSvgPixels);
+    } else {
+      EXPECT_NE(std::string(SDL_GetError()).find("larger than"), std::string::npos) << SDL_GetError();
+    }
+  }
+  const engine::Surface small = engine::RasteriseSvg(cases[0].svg, 0, 0);
+  ASSERT_TRUE(small);
+  EXPECT_EQ(small->w, 30);
+  EXPECT_EQ(small->h, 20);
+}
+
+#if BUNSTACK_LEAK_CHECKS
+// SDL_image 2.6 keeps the parse of a picture it refuses for having no size, which a file cut
+// short is; the leak check passes over exactly that memory: a picture of ours that is never
+// freed is still reported.
+TEST(SvgRasterTest, OnlySdlImagesOwnLeakIsLeftOutOfTheLeakCheck) {
+  ASSERT_EQ(__lsan_do_recoverable_leak_check(), 0) << "nothing leaked before";
+  const std::string cutShort = R"(<svg xmlns="http://www.w3.org/2000/svg"><rect x="0" y="0" width="10" he)";
+  EXPECT_FALSE(engine::RasteriseSvg(cutShort, 0, 0));
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "SDL_image's leak is reported (see the log above)";
+
+  const std::string fine =
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><rect width="4" height="4"/></svg>)";
+  // Lost as far as the checker can see: only a scrambled copy of the address is kept, to free it.
+  // It is made on a thread of its own that has ended by the check, so no register or stack slot
+  // of this one can still hold the plain address, whatever the compiler kept where.
+  constexpr std::uintptr_t kScramble = 0x5a5a5a5a5a5a5a5a;
+  std::uintptr_t hidden = 0;
+  std::thread([&] {
+    hidden = reinterpret_cast<std::uintptr_t>(engine::RasteriseSvg(fine, 0, 0).release()) ^ kScramble;
+  }).join();
+  ASSERT_NE(hidden, kScramble);
+  EXPECT_NE(__lsan_do_recoverable_leak_check(), 0) << "a surface of ours that is lost is reported";
+  // The address was hidden from the leak checker on purpose; turning it back is the point here.
+  SDL_FreeSurface(reinterpret_cast<SDL_Surface*>(hidden ^ kScramble));  // NOLINT(performance-no-int-to-ptr)
+  hidden = 0;
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+}
+#endif
 
 TEST(FontLookupTest, FindsTheGameFaceAndRefusesStandIns) {
   const fs::path regular = engine::FindFontFile("DejaVu Sans", false);

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -33,6 +34,8 @@
 #include "game/progress/player_script.h"
 #include "game/progress/progress_types.h"
 #include "game/progress/statistics.h"
+#include "game/shell/option_manager.h"
+#include "game/shell/options_types.h"
 #include "game/shell/progress_notice.h"
 #include "game/shell/shell_types.h"
 #include "tests/support/failing_disk.h"
@@ -79,6 +82,7 @@ class CoreTest : public ::testing::Test {
     game::RegisterCoreTypes(registry_);
     game::RegisterShellTypes(registry_);
     game::RegisterProgressTypes(registry_);
+    game::RegisterOptionsTypes(registry_);
     if (!registry_.Find("AllTimeScript"))
       registry_.Register<FakeStageClock>("AllTimeScript").Field("_allTime", &FakeStageClock::_allTime);
     resources_ = std::make_unique<engine::Resources>(std::vector<fs::path>{resourceDir()});
@@ -461,6 +465,17 @@ TEST_F(SettlementTest, ScoreModeAlwaysPaysThreeStarsAndChangesNoList) {
   EXPECT_EQ(Store().GetString("STAGE1SC"), SavedProgress::FormatList({}, 15));
 }
 
+TEST_F(SettlementTest, AScoreBeyondTheIntRangeIsStillANewBest) {
+  Sm().GSEStageCollection(EStageCollection::SROCEMODE);
+  Sm().GSInfinityMode(true);
+  Store().SetInt("BESTSCORE", 100);
+  player_->_stageMoney = 800'000'000;  // three times it passes the int range
+  player_->_bonusMoney = 0;
+  Sm().StageUnlock();
+  EXPECT_TRUE(Sm()._newBest);
+  EXPECT_EQ(Store().GetInt("BESTSCORE"), std::numeric_limits<int>::max());
+}
+
 TEST_F(SettlementTest, ASettlementLandsWhole) {
   Store().SetString("STAGE1N", SavedProgress::FormatList({}, 15));
   Store().SetString("STAGE1SC", SavedProgress::FormatList({}, 15));
@@ -582,6 +597,34 @@ TEST_F(FullDiskSettlementTest, RefusedSavesStayMarkedAndOnScreenUntilOneLandsAnd
   EXPECT_EQ(SavedProgress::ReadList(Store(), "STAGE1SC", "", 3), (std::vector<int>{3, 3, 3}));
   EXPECT_EQ(Store().GetInt("STARALLCOUNT"), 9);
   EXPECT_EQ(Store().GetInt("PLAYERMONEY"), money);
+}
+
+// The options are kept like the progress: a refusal shows in the banner, naming them, until a
+// save lands that holds them (a save point of the progress, or the options' own next write).
+TEST_F(FullDiskSettlementTest, RefusedOptionsShowInTheBannerUntilASaveKeepsThem) {
+  const Json node = {{"name", "Options"}, {"components", Json::array({{{"type", "OptionManager"}}})}};
+  auto& options = *world_->Instantiate(node, nullptr, "test").GetComponent<game::OptionManager>();
+  disk_->full = true;
+  options.RelaxedButton();
+  EXPECT_EQ(Notice(), "Options could not be saved: the disk is full");
+  EXPECT_TRUE(Gm()._relaxedMode) << "the choice holds for this run";
+  Settle(0);
+  EXPECT_EQ(Notice(), "Progress and options could not be saved: the disk is full");
+  Step(10);
+  EXPECT_EQ(Notice(), "Progress and options could not be saved: the disk is full") << "it stays";
+
+  disk_->full = false;
+  Settle(1);
+  EXPECT_EQ(Notice(), "");
+  EXPECT_EQ(Store().GetInt("RELAXED", 0), 1) << "the save point kept the options too";
+
+  disk_->full = true;
+  options.MuteButton();
+  EXPECT_EQ(Notice(), "Options could not be saved: the disk is full");
+  disk_->full = false;
+  options.MenuClose();
+  EXPECT_EQ(Notice(), "");
+  EXPECT_EQ(Store().GetInt("MUSICMUTE", 0), 1);
 }
 
 // A stage map with two short collections, its header and the truck.
@@ -723,6 +766,7 @@ TEST_F(CoreTest, EveryKeyRoundTripsThroughItsWriterAndGameLoad) {
   clear1[14] = 1;
   stars1[14] = 3;
   clear2[0] = 1;
+  clear2[11] = 1;
   stars2[11] = 2;
   SavedProgress::WriteStageClearList(Store(), 1, clear1);
   SavedProgress::WriteStageStarList(Store(), 1, stars1);
@@ -776,9 +820,12 @@ TEST_F(CoreTest, HandEditedValuesReadLeniently) {
       {"2", 3, {2, 0, 0}},
       {"1,x,3", 3, {1, 0, 3}},
       {"1,,3", 3, {1, 0, 3}},
-      {"1.5,2e3,0x10", 3, {0, 0, 0}},
+      {"1.5,2e3,0x10", 3, {1, 2000, 0}},
+      {"3.0,+3,3e0,-3.9", 4, {3, 3, 3, -3}},
+      {"+-3,++3,-+3,nan,inf", 5, {0, 0, 0, 0, 0}},
+      {"1e400,-1e400,1e-400", 3, {2147483647, -2147483648, 0}},
       {" 4 ,5", 2, {4, 5}},
-      {"-1,99999999999,3", 3, {-1, 0, 3}},
+      {"-1,99999999999,3", 3, {-1, 2147483647, 3}},
       {"1,2,3,4,5,6", 5, {1, 2, 3, 4, 5}},
       {"1,2,", 3, {1, 2, 0}},
       {"garbage", 1, {0}},
@@ -801,6 +848,37 @@ TEST_F(CoreTest, HandEditedValuesReadLeniently) {
   // The next write puts the list back at its full length.
   SavedProgress::WriteStageClearList(Store(), 1, *Gm()._playerStageMap_0_Clear_NormalSave);
   EXPECT_EQ(Store().GetString("STAGE1N"), "1,1,1,1,1,1,1,1,1,1,0,0,0,0,0");
+}
+
+// The same number reads the same in every kind of value, each field then keeping its own range,
+// and only cleared stages count toward the star total.
+TEST_F(CoreTest, StoredNumbersReadAlikeInEveryValueAndStarsCountOnlyWhereCleared) {
+  world_->CreateEmptyScene("Test");
+  for (const char* three : {"3", "3.0", "+3", "3e0", " 3.9 "}) {
+    Store().SetString("PLAYERMONEY", three);
+    Store().SetString("STAGE1N", "1,1,1");
+    Store().SetString("STAGE1SC", std::string(three) + "," + three + ",99999999999999999999");
+    Store().SetString("TRUCKTYPE", std::string("1,0,0,") + three);
+    Store().SetString("NOWTRUCKTYPE", three);
+    Gm().GameLoad();
+    EXPECT_EQ(Gm()._playerMoneySave, 3) << three;
+    EXPECT_EQ(std::vector<int>(Gm()._playerStageMap_0_Clear_Normal_StarCountSave->begin(),
+                               Gm()._playerStageMap_0_Clear_Normal_StarCountSave->begin() + 3),
+              (std::vector<int>{3, 3, 3}))
+        << three << ": a star count beyond any int still clamps to 3";
+    EXPECT_EQ(Gm()._playerStarAllCountSave, 9) << three;
+    EXPECT_EQ((*Gm()._playerTruckSkinSave)[3], 1) << three;
+    EXPECT_EQ(Gm()._playerNowTruckSkinSave, 3) << three;
+  }
+
+  // Fifteen threes with two stages cleared are six stars, not enough for the second collection.
+  Store().SetString("STAGE1N", "1,1,0,0,0,0,0,0,0,0,0,0,0,0,0");
+  Store().SetString("STAGE1SC", "3,3,3,3,3,3,3,3,3,3,3,3,3,3,3");
+  Store().SetInt("STARALLCOUNT", 45);
+  Gm().GameLoad();
+  EXPECT_EQ(Gm()._playerStarAllCountSave, 6);
+  EXPECT_EQ(*Gm()._playerStageMap_0_Clear_Normal_StarCountSave, std::vector<int>(15, 3))
+      << "the list keeps what it had, as a settlement does";
 }
 
 // Each value the load had to mend gets one log line naming its key; a number is never thrown
@@ -866,6 +944,7 @@ TEST_F(CoreTest, HandEditedValuesAreMendedWithOneLogLineEach) {
   // A well-formed file loads without a word.
   exec("DELETE FROM settings");
   sqlite3_close(raw);
+  SavedProgress::WriteStageClearList(Store(), 1, {1, 1});
   SavedProgress::WriteStageStarList(Store(), 1, {3, 2});
   SavedProgress::WriteMoneyAndStars(Store(), 700, 5);
   SavedProgress::WriteTruckInventory(Store(), {1, 1});
