@@ -20,6 +20,8 @@
 #include "engine/runtime/engine.h"
 #include "engine/scene/world.h"
 #include "game/core/json_manager.h"
+#include "game/progress/daily_stage.h"
+#include "game/progress/statistics.h"
 
 namespace app {
 
@@ -91,8 +93,9 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& progr
   engine::Log::Info("Seed " + std::to_string(seed) + " (--seed " + std::to_string(seed) + " deals this game again)");
 
   engine::EngineConfig config;
-  config.headless = o.headless;
-  config.draws = !o.noDraw;
+  // --stats only reads the saves: no window, no pictures.
+  config.headless = o.headless || o.stats;
+  config.draws = !o.noDraw && !o.stats;
   config.data = *data;
   config.windowIcon = "Images/Icon/Bunstack";
   config.dataDir = dataDir;
@@ -116,8 +119,13 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& progr
     engine::Engine& engine_;
   } const ending(*engine);
 
-  RestoreWindow(*engine);
   engine::World& world = engine->GetWorld();
+  if (o.stats) {
+    out << game::StatisticsJson(engine->Settings()).dump() << "\n";
+    return 0;
+  }
+  if (!o.date.empty()) game::SetDailyDate(world, game::ParseDate(o.date));
+  RestoreWindow(*engine);
   world.SetDrawingEnabled(!o.noDraw);
   const std::string firstScene = o.scene.empty() ? FirstSceneName() : o.scene;
   std::string error;

@@ -16,8 +16,8 @@ DEVELOPER=(
   libgtest-dev
   # scripts/check-install.sh and check-deb.sh: validators, the .deb tools, PNG colour counts
   desktop-file-utils appstream dpkg-dev file man-db imagemagick lintian
-  # scripts/durability-test: reads the saved progress after each kill
-  sqlite3
+  # scripts/durability-test: reads the saved progress after each kill, and the statistics
+  sqlite3 jq
   # the windowed tests: a virtual display with its fonts, and a pointer to drive it
   xvfb xauth xfonts-base xdotool
 )

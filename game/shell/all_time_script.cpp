@@ -10,6 +10,7 @@
 #include "game/core/scene_lookups.h"
 #include "game/core/stage_manager.h"
 #include "game/core/stage_phase.h"
+#include "game/progress/statistics.h"
 
 namespace game {
 
@@ -60,6 +61,7 @@ void AllTimeScript::OnFrame() {
     return;
   }
   _allTime -= DeltaTime();
+  StageTally::Of(world).ClockRan(DeltaTime());
   ShowTime();
 }
 
