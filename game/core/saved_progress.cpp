@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "engine/core/log.h"
+#include "engine/core/real_chars.h"
 #include "engine/settings/settings_store.h"
 
 namespace game {
@@ -54,7 +55,7 @@ std::optional<int> ParseNumber(std::string_view text) {
       return text.front() == '-' ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
   }
   double real = 0.0;
-  if (auto [end, error] = std::from_chars(first, last, real);
+  if (auto [end, error] = engine::RealFromChars(first, last, real);
       error == std::errc() && end == last && !text.empty() && std::isfinite(real)) {
     if (real <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
     if (real >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
