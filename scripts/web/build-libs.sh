@@ -98,4 +98,15 @@ for package in "${LIBS[@]}"; do
   fi
   echo "$version" >"$stamp"
 done
+# The header-only libraries come from Debian's own -dev packages (the same headers the native
+# build uses), copied so the browser build never reads the host's /usr/include.
+mkdir -p "$prefix/include"
+for headers in /usr/include/nlohmann /usr/include/CLI; do
+  if [ ! -d "$headers" ]; then
+    echo "web: $headers is missing (scripts/install-deps.sh installs it)" >&2
+    exit 1
+  fi
+  rm -rf "${prefix:?}/include/$(basename "$headers")"
+  cp -r "$headers" "$prefix/include/"
+done
 echo "web: the libraries are in $prefix"
