@@ -13,7 +13,8 @@ PACKAGES=(
   # scripts/durability-test: reads the saved progress after each kill
   sqlite3
   "$@"  # more on request: CI adds clang and its fuzzer/sanitizer runtimes (clang libclang-rt-14-dev),
-        # ./dev.sh format adds clang-format, ./dev.sh lint clang-tidy
+        # ./dev.sh format adds clang-format, ./dev.sh lint clang-tidy, ./dev.sh web (scripts/web/install.sh)
+        # emscripten, tcl and chromium
 )
 
 missing=()

@@ -11,8 +11,8 @@ const TYPES = {
   '.data': 'application/octet-stream', '.svg': 'image/svg+xml', '.png': 'image/png',
 };
 
-// Serves `root` on 127.0.0.1 at a free port; resolves to { url, close }.
-export function serve(root) {
+// Serves `root` on 127.0.0.1 at `port` (0: a free one); resolves to { url, close }.
+export function serve(root, port = 0) {
   const server = createServer((req, res) => {
     const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
     const file = join(root, path.endsWith('/') ? `${path}index.html` : path);
@@ -25,8 +25,9 @@ export function serve(root) {
       res.end('not found\n');
     }
   });
-  return new Promise((resolve) => {
-    server.listen(0, '127.0.0.1', () => resolve({
+  return new Promise((resolve, reject) => {
+    server.on('error', reject);
+    server.listen(port, '127.0.0.1', () => resolve({
       url: `http://127.0.0.1:${server.address().port}/`,
       close: () => new Promise((done) => server.close(done)),
     }));
