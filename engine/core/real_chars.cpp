@@ -69,8 +69,7 @@ std::from_chars_result Portable(const char* first, const char* last, Real& value
       return std::strtod(text.c_str(), &stop);
   }();
   if (stop != text.c_str() + text.size()) return {first, std::errc::invalid_argument};
-  if (errno == ERANGE && (std::isinf(read) || read == Real(0)))
-    return {end, std::errc::result_out_of_range};
+  if (errno == ERANGE && (std::isinf(read) || read == Real(0))) return {end, std::errc::result_out_of_range};
   value = read;
   return {end, std::errc()};
 }

@@ -2,9 +2,9 @@
 // data pack, in one folder, named as DejaVu names its files ("DejaVu Sans" bold is
 // DejaVuSans-Bold.ttf).
 
-#include "engine/render/font_lookup.h"
-
 #include <string>
+
+#include "engine/render/font_lookup.h"
 
 #ifndef BUNSTACK_FONT_FOLDER
 #define BUNSTACK_FONT_FOLDER "/fonts"
@@ -16,7 +16,8 @@ std::filesystem::path FindFontFile(std::string_view family, bool bold) {
   std::string name;
   for (const char c : family)
     if (c != ' ') name += c;
-  const std::filesystem::path file = std::filesystem::path(BUNSTACK_FONT_FOLDER) / (name + (bold ? "-Bold" : "") + ".ttf");
+  const std::filesystem::path file =
+      std::filesystem::path(BUNSTACK_FONT_FOLDER) / (name + (bold ? "-Bold" : "") + ".ttf");
   std::error_code ec;
   return std::filesystem::is_regular_file(file, ec) ? file : std::filesystem::path();
 }

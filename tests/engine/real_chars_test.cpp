@@ -36,10 +36,27 @@ TEST(RealFromChars, ReadsWhatTheStandardLibraryReads) {
   GTEST_SKIP() << "this standard library has no floating-point from_chars to compare with";
 #endif
   const std::vector<std::string> cases = {
-      "0", "-0", "1", "42", "3.25", "-3.25", ".5", "5.", "-.5", "1e3", "1E-3", "2.5e+2", "1e", "1e+", "1ex",
-      "12px", "0.1mm", "7,5", "  1", "+1", "-", ".", "", "abc", "e5", "inf", "-INF", "infinity", "infinit",
-      "nan", "NaN(123)", "nan(", "nan()x", "1e400", "-1e400", "1e-400", "0.000", "123456789012345678901234567890",
-      "0x10", "1..2", "4.2.1", "1e5.5",
+      "0",        "-0",
+      "1",        "42",
+      "3.25",     "-3.25",
+      ".5",       "5.",
+      "-.5",      "1e3",
+      "1E-3",     "2.5e+2",
+      "1e",       "1e+",
+      "1ex",      "12px",
+      "0.1mm",    "7,5",
+      "  1",      "+1",
+      "-",        ".",
+      "",         "abc",
+      "e5",       "inf",
+      "-INF",     "infinity",
+      "infinit",  "nan",
+      "NaN(123)", "nan(",
+      "nan()x",   "1e400",
+      "-1e400",   "1e-400",
+      "0.000",    "123456789012345678901234567890",
+      "0x10",     "1..2",
+      "4.2.1",    "1e5.5",
   };
   for (const std::string& text : cases) {
     ExpectSameAsStandard<double>(text);
