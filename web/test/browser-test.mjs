@@ -117,7 +117,11 @@ try {
     measured.refreshesPerSecond = (f1[1] - f0[1]) / seconds;
     check(Math.abs(measured.logicPerSecond - 60) < 4, `${measured.logicPerSecond.toFixed(1)} logic frames a second, not 60`);
 
+    const audio = `(Module.SDL2 && Module.SDL2.audioContext) ? Module.SDL2.audioContext.state : 'none'`;
+    const silent = await tab.eval(audio);
+    check(silent !== 'running', `the sound played before any tap (${silent})`);
     await tap(tab, 'TitleCanvas/StartButton');
+    await tab.until(`${audio} === 'running'`, 'the sound to start after the first tap', 5);
     await tab.until(`Module.ccall('bunstack_scene', 'string', [], []) === 'StageMapScene'`, 'the stage map', 20);
     await tap(tab, MAP_1_1);
     await tap(tab, OPEN_1_1);
@@ -138,6 +142,28 @@ try {
     const after = await tab.eval(`Module.ccall('bunstack_bodies', 'number', [], [])`);
     await shoot(tab, 'stage');
     check(after > before, `no piece dropped: ${before} bodies before, ${after} after`);
+
+    // Two fingers at once (the second on another barrel), then a drag across the counter: the
+    // game follows the first finger only, as on the desktop, and no finger is left held.
+    const box = await tab.eval(`(() => { const r = canvas.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()`);
+    const at = (fx, fy, id) => ({ x: box[0] + fx * box[2], y: box[1] + fy * box[3], id });
+    await tab.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at(0.22, 0.8, 1)] });
+    await tab.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at(0.22, 0.8, 1), at(0.5, 0.8, 2)] });
+    await sleep(100);
+    await tab.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [at(0.5, 0.8, 2)] });
+    await tab.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await tab.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at(0.2, 0.6, 3)] });
+    for (let step = 1; step <= 10; ++step) {
+      await tab.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [at(0.2 + step * 0.05, 0.6, 3)] });
+      await sleep(20);
+    }
+    await tab.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await sleep(300);
+    const beforeTap = await tab.eval(`Module.ccall('bunstack_bodies', 'number', [], [])`);
+    await tap(tab, 'IngredientUICanvas/IngredientUiButton/Patty/Open');
+    await sleep(500);
+    const afterTap = await tab.eval(`Module.ccall('bunstack_bodies', 'number', [], [])`);
+    check(afterTap > beforeTap, `a tap after two fingers and a drag dropped nothing (${beforeTap} bodies, then ${afterTap})`);
     if (shots) {
       // The stage runs out its clock; the result shows what it paid.
       await tab.until(`Module.ccall('bunstack_where', 'string', ['string'], [${JSON.stringify(RESULT)}])`, 'the result', 240);

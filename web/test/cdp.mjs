@@ -40,7 +40,7 @@ export async function launch({ binary = 'chromium', width = 540, height = 1000 }
   const flags = [
     '--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`, '--remote-debugging-port=0',
-    `--window-size=${width},${height}`, '--autoplay-policy=no-user-gesture-required', 'about:blank',
+    `--window-size=${width},${height}`, 'about:blank',
   ];
   if (process.getuid && process.getuid() === 0) flags.unshift('--no-sandbox');  // root has no sandbox
   const child = spawn(binary, flags, { stdio: ['ignore', 'ignore', 'pipe'] });
