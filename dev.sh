@@ -32,13 +32,11 @@ case "${1:-}" in
   web)
     port=${2:-8080}
     scripts/web/install.sh
-    scripts/install-deps.sh
     scripts/web/build.sh
     exec node web/serve.mjs build/web "$port"
     ;;
   web-test)
     scripts/web/install.sh
-    scripts/install-deps.sh
     scripts/web/build.sh
     cmake --build --preset release -j "$jobs" --target bunstack
     exec node web/test/browser-test.mjs build/web build/release/bunstack
