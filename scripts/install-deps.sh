@@ -28,7 +28,8 @@ if [ "${1:-}" = --dev ]; then
   PACKAGES+=("${DEVELOPER[@]}")
 fi
 # More on request: ./dev.sh test and lint add clang and its sanitizer/fuzzer runtimes (clang
-# libclang-rt-14-dev), ./dev.sh format clang-format, ./dev.sh lint clang-tidy.
+# libclang-rt-14-dev), ./dev.sh format clang-format, ./dev.sh lint clang-tidy, ./dev.sh web
+# (scripts/web/install.sh) emscripten, tcl and chromium.
 PACKAGES+=("$@")
 
 missing=()
