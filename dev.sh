@@ -3,6 +3,8 @@
 #   ./dev.sh play [game flags...]   build the release game and start it
 #   ./dev.sh test                   build release (GCC) and sanitizer (clang: ASan, UBSan, the fuzzers)
 #                                   builds and run every test in both
+#   ./dev.sh web [PORT]             build the browser version and serve it on 127.0.0.1 (default 8080)
+#   ./dev.sh web-test               build it and run its test in headless Chromium
 #   ./dev.sh format                 format every C++ file with the project's .clang-format
 #   ./dev.sh lint [-j N] [files...] run clang-tidy (.clang-tidy) over our sources; fails on a finding
 set -euo pipefail
@@ -31,6 +33,18 @@ case "${1:-}" in
     build asan
     ctest --preset asan -j "$jobs"
     ;;
+  web)
+    port=${2:-8080}
+    scripts/web/install.sh
+    scripts/web/build.sh
+    exec node web/serve.mjs build/web "$port"
+    ;;
+  web-test)
+    scripts/web/install.sh
+    scripts/web/build.sh
+    cmake --build --preset release -j "$jobs" --target bunstack
+    exec node web/test/browser-test.mjs build/web build/release/bunstack
+    ;;
   format)
     command -v clang-format >/dev/null 2>&1 || scripts/install-deps.sh clang-format
     git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
@@ -40,7 +54,7 @@ case "${1:-}" in
     exec scripts/lint.sh "$@"
     ;;
   *)
-    echo "usage: ./dev.sh play [game flags...] | ./dev.sh test | ./dev.sh format | ./dev.sh lint [-j N] [files...]" >&2
+    echo "usage: ./dev.sh play [game flags...] | ./dev.sh test | ./dev.sh web [PORT] | ./dev.sh web-test | ./dev.sh format | ./dev.sh lint [-j N] [files...]" >&2
     exit 2
     ;;
 esac

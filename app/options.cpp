@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/autoplay/stage_target.h"
+#include "game/progress/daily_stage.h"
 
 namespace app {
 
@@ -80,12 +81,16 @@ struct CommandLine {
     app.add_option("--scene", o.scene, "start in the scene NAME")->type_name("NAME");
     app.add_flag("--console", o.console, "read automation commands on standard input, answer in JSON lines");
     app.add_flag("--autoplay", o.autoplay, "let the bot play the stages given with --stage, one JSON line each");
-    app.add_option("--stage", o.stages, "a stage for --autoplay: 1-1..1-15, 2-1..2-12 or score (repeatable)")
+    app.add_option("--stage", o.stages, "a stage for --autoplay: 1-1..1-15, 2-1..2-12, score or daily (repeatable)")
         ->type_name("C-N")
         ->expected(1)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
         ->check(Check([](const std::string& t) { return ParseStageTarget(t).has_value(); },
-                      "1-1..1-15, 2-1..2-12 or score"));
+                      "1-1..1-15, 2-1..2-12, score or daily"));
+    app.add_flag("--stats", o.stats, "print the saved statistics and achievements as one JSON object and exit");
+    app.add_option("--date", o.date, "play the daily stage of DATE (YYYY-MM-DD) instead of today's")
+        ->type_name("DATE")
+        ->check(Check([](const std::string& t) { return game::ParseDate(t).has_value(); }, "a date as YYYY-MM-DD"));
     app.add_flag("--verbose", o.verbose, "also write the info lines to standard error");
     app.add_option("--bot-mistakes", o.botMistakes, "the bot presses a wrong or extra ingredient with chance P (0..1)")
         ->type_name("P")
@@ -157,6 +162,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     result.error = "--stage is only for --autoplay";
   else if (o.autoplay && o.console)
     result.error = "--autoplay and --console cannot be used together";
+  else if (o.stats && (o.autoplay || o.console || o.screenshot))
+    result.error = "--stats prints the statistics and exits: it takes no --autoplay, --console or --screenshot";
   return result;
 }
 

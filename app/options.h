@@ -23,8 +23,10 @@ struct Options {
   std::optional<std::uint64_t> seed;             // none: the run draws a fresh one
   std::string scene;                             // first scene; empty = the game's own first scene
   bool autoplay = false;                         // the bot plays `stages` from the title
-  std::vector<std::string> stages;               // "1-1".."1-15", "2-1".."2-12", "score"
+  std::vector<std::string> stages;               // "1-1".."1-15", "2-1".."2-12", "score", "daily"
   double botMistakes = 0.0;                      // chance per bot press of a wrong or extra ingredient
+  bool stats = false;                            // print the saved statistics as JSON and exit
+  std::string date;                              // "YYYY-MM-DD": the daily stage's date; empty = today
 };
 
 struct ParseResult {

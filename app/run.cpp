@@ -21,6 +21,8 @@
 #include "engine/runtime/engine.h"
 #include "engine/scene/world.h"
 #include "game/core/json_manager.h"
+#include "game/progress/daily_stage.h"
+#include "game/progress/statistics.h"
 
 namespace app {
 
@@ -43,14 +45,34 @@ int Stopped(std::ostream& err, int signal) {
 }
 }  // namespace
 
-int Run(const std::vector<std::string>& args, const std::filesystem::path& programDir, std::istream& in,
-        std::ostream& out, std::ostream& err) {
+struct GameRun::State {
+  Options options;
+  std::ostream* err = nullptr;
+  std::unique_ptr<ScratchDataDir> scratch;  // removed after the engine, which holds its lock
+  std::unique_ptr<engine::Engine> engine;
+  long long frame = 0;
+};
+
+GameRun::GameRun() : state_(std::make_unique<State>()) {}
+GameRun::~GameRun() {
+  if (!state_ || !state_->engine) return;
+  // The run ends with the process: whatever way it left, the sound stops now and the audio
+  // device is left to the process's end (a close would make quitting wait for a drain).
+  state_->engine->EndingTheProcess();
+  state_->engine.reset();
+}
+
+std::optional<int> GameRun::Start(const std::vector<std::string>& args, const std::filesystem::path& programDir,
+                                  std::istream& in, std::ostream& out, std::ostream& err) {
+  State& st = *state_;
+  st.err = &err;
   const ParseResult parsed = ParseOptions(args);
   if (!parsed.error.empty()) {
     err << "bunstack: " << parsed.error << "\n" << kHelpHint << "\n";
     return 2;
   }
-  const Options& o = parsed.options;
+  st.options = parsed.options;
+  const Options& o = st.options;
   // Standard error shows warnings and errors; the info lines only when asked, by --verbose or
   // BUNSTACK_LOG_LEVEL (info, warning or error). The log viewer keeps them all.
   engine::LogLevel least = engine::LogLevel::Warning;
@@ -88,13 +110,12 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& progr
 
   // A headless run or the bot is a test or a script, not a player's game: unless told where,
   // it keeps its progress in a folder of its own, gone when the run ends.
-  std::unique_ptr<ScratchDataDir> scratch;
   std::optional<std::filesystem::path> dataDir = o.dataDir;
   if (!dataDir && (o.headless || o.autoplay)) {
     std::string why;
-    scratch = ScratchDataDir::Make(why);
-    if (!scratch) return Stop(err, !o.headless, "cannot make a data folder for this run: " + why);
-    dataDir = scratch->Path();
+    st.scratch = ScratchDataDir::Make(why);
+    if (!st.scratch) return Stop(err, !o.headless, "cannot make a data folder for this run: " + why);
+    dataDir = st.scratch->Path();
     err << "bunstack: this run keeps its progress in " << dataDir->string()
         << ", removed at exit (--data-dir DIR keeps it)\n";
   }
@@ -104,33 +125,27 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& progr
   engine::Log::Info("Seed " + std::to_string(seed) + " (--seed " + std::to_string(seed) + " deals this game again)");
 
   engine::EngineConfig config;
-  config.headless = o.headless;
-  config.draws = !o.noDraw;
+  // --stats only reads the saves: no window, no pictures.
+  config.headless = o.headless || o.stats;
+  config.draws = !o.noDraw && !o.stats;
   config.data = *data;
   config.windowIcon = "Images/Icon/Bunstack";
   config.dataDir = dataDir;
   config.seed = seed;
-  std::unique_ptr<engine::Engine> engine;
   try {
-    engine = std::make_unique<engine::Engine>(config, RegisterProgramTypes);
+    st.engine = std::make_unique<engine::Engine>(config, RegisterProgramTypes);
   } catch (const engine::EngineError& e) {
     return Stop(err, !o.headless, e.what());
   }
-  // The process ends once Run returns: whatever way it leaves, the sound stops then and the
-  // audio device is left to the process's end (a close would make quitting wait for a drain).
-  class EndOfProcess {
-   public:
-    explicit EndOfProcess(engine::Engine& ending) : engine_(ending) {}
-    EndOfProcess(const EndOfProcess&) = delete;
-    EndOfProcess& operator=(const EndOfProcess&) = delete;
-    ~EndOfProcess() { engine_.EndingTheProcess(); }
+  engine::Engine& eng = *st.engine;
 
-   private:
-    engine::Engine& engine_;
-  } const ending(*engine);
-
-  RestoreWindow(*engine);
-  engine::World& world = engine->GetWorld();
+  engine::World& world = eng.GetWorld();
+  if (o.stats) {
+    out << game::StatisticsJson(eng.Settings()).dump() << "\n";
+    return 0;
+  }
+  if (!o.date.empty()) game::SetDailyDate(world, game::ParseDate(o.date));
+  RestoreWindow(eng);
   world.SetDrawingEnabled(!o.noDraw);
   const std::string firstScene = o.scene.empty() ? FirstSceneName() : o.scene;
   std::string error;
@@ -139,9 +154,11 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& progr
   }
 
   if (o.console) {
-    Console console(*engine);
+    Console console(eng);
     console.Run(in, out);
-  } else if (o.autoplay) {
+    return Finish();
+  }
+  if (o.autoplay) {
     AutoplayConfig bot;
     for (const std::string& name : o.stages) bot.stages.push_back(*ParseStageTarget(name));
     bot.mistakes = o.botMistakes;
@@ -149,29 +166,62 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& progr
     bot.paced = !o.headless;
     bot.stayOnLastResult = o.screenshot.has_value();
     bot.maxFrames = o.frames;
-    Autoplay player(*engine, std::move(bot));
+    Autoplay player(eng, std::move(bot));
     if (!player.Run(out)) {
       if (const int signal = engine::StopSignal()) return Stopped(err, signal);
-      if (!engine->FatalError().empty()) return Stop(err, !o.headless, GameCannotGoOn(engine->FatalError()));
+      if (!eng.FatalError().empty()) return Stop(err, !o.headless, GameCannotGoOn(eng.FatalError()));
       err << "bunstack: autoplay: " << player.Error() << "\n";
       return 1;
     }
-  } else {
-    long long frame = 0;
-    while ((!o.frames || frame < *o.frames) && engine->Frame()) ++frame;
+    return Finish();
   }
+  return std::nullopt;
+}
+
+bool GameRun::Frame() {
+  State& st = *state_;
+  if (st.options.frames && st.frame >= *st.options.frames) return false;
+  if (!st.engine->Frame()) return false;
+  ++st.frame;
+  return true;
+}
+
+bool GameRun::DueFrames() {
+  State& st = *state_;
+  if (st.options.frames && st.frame >= *st.options.frames) return false;
+  if (!st.engine->DueFrames()) return false;
+  ++st.frame;
+  return true;
+}
+
+int GameRun::Finish() {
+  State& st = *state_;
+  std::ostream& err = *st.err;
+  const Options& o = st.options;
+  engine::Engine& eng = *st.engine;
   if (const int signal = engine::StopSignal()) {
-    KeepWindow(*engine);
+    KeepWindow(eng);
     return Stopped(err, signal);
   }
-  if (!engine->FatalError().empty()) return Stop(err, !o.headless, GameCannotGoOn(engine->FatalError()));
+  if (!eng.FatalError().empty()) return Stop(err, !o.headless, GameCannotGoOn(eng.FatalError()));
 
-  KeepWindow(*engine);
-  if (o.screenshot && !engine->SaveScreenshot(*o.screenshot)) {
+  KeepWindow(eng);
+  if (o.screenshot && !eng.SaveScreenshot(*o.screenshot)) {
     err << "bunstack: could not write the screenshot " << o.screenshot->string() << "\n";
     return 1;
   }
   return 0;
+}
+
+engine::Engine* GameRun::RunningEngine() { return state_->engine.get(); }
+
+int Run(const std::vector<std::string>& args, const std::filesystem::path& programDir, std::istream& in,
+        std::ostream& out, std::ostream& err) {
+  GameRun run;
+  if (const std::optional<int> status = run.Start(args, programDir, in, out, err)) return *status;
+  while (run.Frame()) {
+  }
+  return run.Finish();
 }
 
 }  // namespace app

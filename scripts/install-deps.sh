@@ -16,8 +16,8 @@ DEVELOPER=(
   libgtest-dev
   # scripts/check-install.sh and check-deb.sh: validators, the .deb tools, PNG colour counts
   desktop-file-utils appstream dpkg-dev file man-db imagemagick lintian
-  # scripts/durability-test: reads the saved progress after each kill
-  sqlite3
+  # scripts/durability-test: reads the saved progress after each kill, and the statistics
+  sqlite3 jq
   # the windowed and fullscreen tests: a virtual display with its fonts, and a pointer to drive it
   xvfb xauth xfonts-base xdotool
 )
@@ -28,7 +28,8 @@ if [ "${1:-}" = --dev ]; then
   PACKAGES+=("${DEVELOPER[@]}")
 fi
 # More on request: ./dev.sh test and lint add clang and its sanitizer/fuzzer runtimes (clang
-# libclang-rt-14-dev), ./dev.sh format clang-format, ./dev.sh lint clang-tidy.
+# libclang-rt-14-dev), ./dev.sh format clang-format, ./dev.sh lint clang-tidy, ./dev.sh web
+# (scripts/web/install.sh) emscripten, tcl and chromium.
 PACKAGES+=("$@")
 
 missing=()

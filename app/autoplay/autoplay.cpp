@@ -23,6 +23,7 @@
 #include "game/ingredients/ingredient_ui_button_script.h"
 #include "game/ingredients/scene_lookup.h"
 #include "game/map/drag_snapper.h"
+#include "game/progress/daily_stage.h"
 #include "game/progress/gimmick_hints.h"
 #include "game/progress/player_script.h"
 #include "game/progress/result_script.h"
@@ -530,6 +531,7 @@ bool Autoplay::PlayStage(const StageTarget& target, StageReport& report, bool la
   if (engine::Node* stars = world.FindPath(kStars))
     for (const auto& star : stars->Children()) report.stars += star->ActiveSelf() ? 1 : 0;
   if (const game::PlayerScript* player = game::PlayerScript::Find(world)) report.wallet = player->_myMoney;
+  report.dailyLine = game::DailyRun::Of(world).line;
 
   if (!WaitFor([&] { return Shown(world, kContinue); }, kSceneChangeFrames, "the continue button")) return false;
   if (last && config_.stayOnLastResult) {

@@ -20,6 +20,7 @@ nlohmann::ordered_json StageReport::ToJson() const {
                              {"judgments", byKind},
                              {"guests_timed_out", guestsTimedOut},
                              {"frames", frames}};
+  if (!dailyLine.empty()) out["daily_line"] = dailyLine;
   // Only stages with gimmick guests say what the bot did about their tricks.
   if (lidsDragged > 0 || decoysPressed > 0)
     out["gimmicks"] = nlohmann::ordered_json{{"lids_dragged", lidsDragged}, {"decoys_pressed", decoysPressed}};

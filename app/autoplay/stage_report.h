@@ -28,6 +28,7 @@ struct StageReport {
   int lidsDragged = 0;    // lids the bot swiped off a barrel it needed
   int decoysPressed = 0;  // decoy buttons it pressed
   long long frames = 0;
+  std::string dailyLine;  // the daily stage's line to share; empty for other stages
 
   [[nodiscard]] nlohmann::ordered_json ToJson() const;
 };

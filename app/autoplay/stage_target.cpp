@@ -14,6 +14,11 @@ constexpr const char* kPanels = "Option Canvas/StageOption/";
 std::optional<StageTarget> ParseStageTarget(const std::string& text) {
   StageTarget t;
   t.name = text;
+  if (text == "daily") {
+    t.mapButton = "RecordsMenu/DailyButton";
+    t.openButton = "RecordsMenu/DailyPanel/OpenButton";
+    return t;
+  }
   if (text == "score") {
     t.mapButton = std::string(kMapList) + "StageMap_2/Normal/ScoreMode";
     t.openButton = std::string(kPanels) + "ScoreStage/Panel_1/OpenButton";

@@ -58,4 +58,19 @@ bool FramePacer::BeginFrame() {
   return draw;
 }
 
+int FramePacer::TakeDueFrames() {
+  const double now = time_.Now();
+  if (!started_) {
+    started_ = true;
+    due_ = now;
+  }
+  if (now - due_ > period_ * maxStepsPerDraw_) due_ = now;  // a stall: carry on from here
+  int frames = 0;
+  while (due_ <= now && frames < maxStepsPerDraw_) {
+    due_ += period_;
+    ++frames;
+  }
+  return frames;
+}
+
 }  // namespace engine

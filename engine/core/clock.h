@@ -72,6 +72,11 @@ class FramePacer {
 
   // Waits until the next logic frame is due. Returns whether that frame should be drawn.
   [[nodiscard]] bool BeginFrame();
+  // For a loop that must not sleep because the display calls it (a browser's animation frame):
+  // how many logic frames are due by now, each taken as run. None when the display runs ahead
+  // of 60 Hz, several when it lags, never more than `maxStepsPerDraw`; a longer stall is
+  // dropped as in BeginFrame. The caller draws only the last of them.
+  [[nodiscard]] int TakeDueFrames();
   [[nodiscard]] double Period() const { return period_; }
 
  private:

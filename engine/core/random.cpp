@@ -1,5 +1,7 @@
 #include "engine/core/random.h"
 
+// stddef.h first: emscripten's sys/random.h uses size_t without it.
+#include <stddef.h>
 #include <sys/random.h>
 #include <unistd.h>
 
@@ -63,7 +65,7 @@ float Random::Range(float lo, float hi) {
 
 std::uint64_t FreshSeed() {
   std::uint32_t bits = 0;
-  if (::getrandom(&bits, sizeof bits, 0) == static_cast<ssize_t>(sizeof bits)) return bits;
+  if (::getentropy(&bits, sizeof bits) == 0) return bits;
   // No entropy source (a very old kernel): the time and the process still differ per launch.
   const auto now = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   Random mixer(now, static_cast<std::uint64_t>(::getpid()));

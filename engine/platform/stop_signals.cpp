@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <initializer_list>
 
 namespace engine {
 
@@ -24,7 +25,9 @@ extern "C" void NoteStopSignal(int signal) {
   if (pthread_equal(pthread_self(), g_mainThread) == 0) {
     // Caught by another thread (audio, SDL's helpers): the main thread may be blocked in a read
     // that only a signal of its own breaks off.
+#ifndef __EMSCRIPTEN__  // a browser has neither signals nor other threads
     (void)pthread_kill(g_mainThread, signal);
+#endif
   } else if (g_stopSignal.load() != 0) {
     // Asked twice: whatever the run is stuck in, end it now.
     (void)std::signal(signal, SIG_DFL);

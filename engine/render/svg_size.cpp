@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/core/real_chars.h"
+
 namespace engine {
 namespace {
 
@@ -58,7 +60,7 @@ std::string_view Trim(std::string_view s) {
 std::optional<float> Length(std::string_view text) {
   text = Trim(text);
   float value = 0.0f;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  const auto [end, error] = RealFromChars(text.data(), text.data() + text.size(), value);
   if (error != std::errc()) return std::nullopt;
   const std::string_view unit = Trim(text.substr(static_cast<std::size_t>(end - text.data())));
   struct Unit {
@@ -84,7 +86,7 @@ std::optional<SvgSize> ViewBoxSize(std::string_view text) {
   const char* const end = text.data() + text.size();
   for (float& n : numbers) {
     while (at < end && (IsSpace(*at) || *at == ',')) ++at;
-    const auto result = std::from_chars(at, end, n);
+    const auto result = RealFromChars(at, end, n);
     if (result.ec != std::errc()) return std::nullopt;
     at = result.ptr;
   }
@@ -97,7 +99,7 @@ std::optional<SvgSize> ViewBoxSize(std::string_view text) {
 std::optional<std::string> LengthFault(std::string_view name, std::string_view text) {
   text = Trim(text);
   double value = 0.0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  const auto [end, error] = RealFromChars(text.data(), text.data() + text.size(), value);
   if (error == std::errc::result_out_of_range) return std::string(name) + " is not a finite number";
   if (error != std::errc()) return std::nullopt;  // nanosvg reads no number here either: no size
   const std::string_view unit = Trim(text.substr(static_cast<std::size_t>(end - text.data())));
@@ -138,7 +140,7 @@ std::optional<std::string> SvgSizeFault(std::string_view svg) {
     const char* const end = box->data() + box->size();
     for (double& n : numbers) {
       while (at < end && (IsSpace(*at) || *at == ',')) ++at;
-      const auto result = std::from_chars(at, end, n);
+      const auto result = RealFromChars(at, end, n);
       if (result.ec == std::errc::result_out_of_range) return std::string("the SVG's viewBox is not finite");
       if (result.ec != std::errc()) return std::nullopt;
       at = result.ptr;

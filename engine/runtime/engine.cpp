@@ -174,7 +174,20 @@ bool Engine::Frame() {
   Parts& p = *parts_;
   // Every logic frame is one nominal 1/60 s; in a window the pacer spaces them in real time
   // and says when one is late enough to go undrawn.
-  const bool draw = p.pacer ? p.pacer->BeginFrame() : true;
+  return RunFrame(p.pacer ? p.pacer->BeginFrame() : true);
+}
+
+bool Engine::DueFrames() {
+  if (StopSignal() != 0) return false;
+  Parts& p = *parts_;
+  const int due = p.pacer ? p.pacer->TakeDueFrames() : 1;
+  for (int i = 0; i < due; ++i)
+    if (!RunFrame(i + 1 == due)) return false;
+  return true;
+}
+
+bool Engine::RunFrame(bool draw) {
+  Parts& p = *parts_;
   bool open = true;
   if (p.events) open = p.events->Pump();
   try {

@@ -69,6 +69,11 @@ class Engine {
   // the player closed the window, the game asked to quit, the game cannot go on (FatalError),
   // or a stop signal came (StopSignal in engine/platform/stop_signals.h); then it runs no frame.
   bool Frame();
+  // Frame() for a host that calls the game once a display refresh and must not be blocked (a
+  // browser's animation frame): runs the logic frames due by real time at 60 a second, none
+  // when the display is faster, up to 4 when it is slower, and draws only the last. Returns
+  // false as Frame() does. Headless, it runs one frame each call.
+  bool DueFrames();
   // Why the game cannot go on (a scene change found no usable scene file); empty while it can.
   [[nodiscard]] const std::string& FatalError() const;
   // Reads gamepads from now on (plugged in and out while it runs). A window does from the
@@ -85,6 +90,8 @@ class Engine {
   void EndingTheProcess();
 
  private:
+  bool RunFrame(bool draw);
+
   struct Parts;
   std::unique_ptr<Parts> parts_;
 };

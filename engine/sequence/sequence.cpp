@@ -6,8 +6,8 @@
 
 namespace engine {
 
-std::coroutine_handle<> Sequence::promise_type::FinalAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> h) noexcept {
+coro::coroutine_handle<> Sequence::promise_type::FinalAwaiter::await_suspend(
+    coro::coroutine_handle<promise_type> h) noexcept {
   promise_type& p = h.promise();
   // A stopped runner does not go back into the parent: the whole sequence is over.
   if (p.parent && !(p.runner && p.runner->cancelled)) {
@@ -15,7 +15,7 @@ std::coroutine_handle<> Sequence::promise_type::FinalAwaiter::await_suspend(
     return p.parent;
   }
   if (p.runner) p.runner->finished = true;
-  return std::noop_coroutine();
+  return coro::noop_coroutine();
 }
 
 void Sequence::promise_type::unhandled_exception() {
@@ -30,7 +30,7 @@ void Sequence::promise_type::unhandled_exception() {
   if (runner) runner->cancelled = true;
 }
 
-std::coroutine_handle<> Sequence::await_suspend(Handle parent) noexcept {
+coro::coroutine_handle<> Sequence::await_suspend(Handle parent) noexcept {
   promise_type& child = handle_.promise();
   child.parent = parent;
   child.runner = parent.promise().runner;

@@ -10,10 +10,11 @@
 // A component starts one with StartSequence("debug name", Leave()); it runs at once up to its
 // first wait. Waits read the engine clock of the scheduler that runs them. A Sequence object
 // that is never started or awaited does nothing, so dropping one is a compile error.
-#include <coroutine>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "engine/sequence/coroutine.h"
 
 namespace engine {
 
@@ -24,20 +25,20 @@ class [[nodiscard]] Sequence {
  public:
   struct promise_type {
     SequenceRunner* runner = nullptr;
-    std::coroutine_handle<promise_type> parent;
+    coro::coroutine_handle<promise_type> parent;
 
-    Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
+    Sequence get_return_object() { return Sequence(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
-      std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+      coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> h) noexcept;
       void await_resume() noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Sequence(Sequence&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
   Sequence& operator=(Sequence&& other) noexcept {
@@ -53,7 +54,7 @@ class [[nodiscard]] Sequence {
 
   // Awaiting a sequence inside another runs it as a child of the same runner.
   bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-  std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+  coro::coroutine_handle<> await_suspend(Handle parent) noexcept;
   void await_resume() const noexcept {}
 
   // For the scheduler: hands the coroutine over.

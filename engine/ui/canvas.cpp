@@ -1,8 +1,9 @@
 #include "engine/ui/canvas.h"
 
-#include <bit>
 #include <cmath>
+#include <cstdint>
 
+#include "engine/core/bit_cast.h"
 #include "engine/core/log.h"
 #include "engine/draw/camera.h"
 #include "engine/draw/drawing.h"
@@ -128,7 +129,7 @@ void Canvas::Place() {
   const std::uint64_t cameraMoves = camera->GetNode().TransformVersion();
   const std::uint64_t nodeMoves = node.TransformVersion();
   if (placed_.camera.Get() == camera && cameraMoves == placed_.cameraMoves && nodeMoves == placed_.nodeMoves &&
-      std::bit_cast<std::uint32_t>(scale) == std::bit_cast<std::uint32_t>(placed_.scale))
+      BitCast<std::uint32_t>(scale) == BitCast<std::uint32_t>(placed_.scale))
     return;
   const Vec2 centre = camera->GetNode().WorldPosition();
   const Node* parent = node.Parent();

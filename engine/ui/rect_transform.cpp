@@ -1,8 +1,8 @@
 #include "engine/ui/rect_transform.h"
 
-#include <bit>
 #include <cstdint>
 
+#include "engine/core/bit_cast.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
@@ -39,7 +39,7 @@ bool RectTransform::StillHolds(Kept& kept, const LayoutEpoch& now) {
     return false;
   // Bit for bit: a zero's sign carries into the positions.
   const Vec2 size = canvas->CurrentFit(now).size;
-  if (std::bit_cast<std::uint64_t>(size) != std::bit_cast<std::uint64_t>(kept.canvasSize)) return false;
+  if (BitCast<std::uint64_t>(size) != BitCast<std::uint64_t>(kept.canvasSize)) return false;
   kept.at = now;
   return true;
 }

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/core/log.h"
+#include "engine/core/real_chars.h"
 #include "engine/settings/settings_store.h"
 
 namespace game {
@@ -55,7 +56,7 @@ std::optional<int> ReadNumber(std::string_view text) {
     if (error == std::errc::result_out_of_range) return negative ? kIntMin : kIntMax;
   }
   double real = 0.0;
-  const auto [end, error] = std::from_chars(first, last, real);
+  const auto [end, error] = engine::RealFromChars(first, last, real);
   if (end != last) return std::nullopt;
   if (error == std::errc::result_out_of_range) {
     // Too large or too small for a double: a negative exponent only makes it vanish.

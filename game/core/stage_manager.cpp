@@ -10,12 +10,14 @@
 #include "game/core/saved_progress.h"
 #include "game/core/shared_lookups.h"
 #include "game/core/stage_phase.h"
+#include "game/progress/daily_stage.h"
 #include "game/progress/money.h"
 #include "game/progress/player_script.h"
 #include "game/progress/result_rules.h"
 #include "game/progress/stage_catalogue.h"
 #include "game/progress/stage_hidden.h"
 #include "game/progress/stage_normal.h"
+#include "game/progress/statistics.h"
 #include "game/shell/all_time_script.h"
 #include "game/shell/resource_manager.h"
 #include "game/shell/sound_manager.h"
@@ -114,6 +116,7 @@ void StageManager::StageUnlock() {
   engine::SettingsStore* store = world.GetServices().settings;
   std::optional<engine::SettingsStore::Batch> batch;
   if (store) batch.emplace(store->BeginBatch());
+  StatisticsSettlement statistics(world);
   _resultStars = 0;
   _newBest = false;
 
@@ -135,6 +138,8 @@ void StageManager::StageUnlock() {
     _nowEvaluationScore = 0;
     if (player) player->StageNotClearMoney();
     ShowFailure();
+  } else if (DailyRun::Of(world).running) {
+    settled = SettleDailyClear(world);
   } else if (player && _eStageCollection == EStageCollection::STAGE_2) {
     if (player->_stageMap_1_Clear_Normal && player->_stageMap_1_Clear_Normal_StarCount)
       settled = Clear(2, *player->_stageMap_1_Clear_Normal, *player->_stageMap_1_Clear_Normal_StarCount, _nowStage_2);
@@ -148,6 +153,7 @@ void StageManager::StageUnlock() {
   if (player) player->ResetStage();
 
   if (!batch) return;
+  statistics.Record(*store);
   // A settled stage saves the whole progress with it, so this write also mends any earlier one
   // the disk refused.
   if (player && settled) player->WriteProgress(*store);
@@ -182,7 +188,7 @@ bool StageManager::Clear(int currentClearStage, std::vector<int>& playerStageCle
 
   const int score = _nowEvaluationScore;
   const int best = playerStageClearN[at] == 0 ? 0 : playerStarCount[at];
-  int rating = score > _maxStageEvaluation ? 3 : score >= _minStageEvaluation ? 2 : score >= 1 ? 1 : 0;
+  int rating = StarRating(score, _minStageEvaluation, _maxStageEvaluation);
   // A stage already at three stars gives its single star only for beating the clock.
   if (best == 3 && rating == 1 && !(timeLeft > 0.0f)) rating = 0;
 
@@ -299,6 +305,7 @@ void StageManager::RunResultFollowUp() {
   const EResultFollowUp followUp = _resultFollowUp;
   _resultFollowUp = EResultFollowUp::NONE;
   engine::World& world = GetWorld();
+  if (DailyFollowUp(world, followUp == EResultFollowUp::RETRY)) return;
   if (_eStageCollection == EStageCollection::SROCEMODE) {
     // The score mode has no next stage; Retry starts it again straight from its badge.
     engine::Node* badge = world.Find(kScoreModeBadge.Name());

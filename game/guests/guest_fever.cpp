@@ -7,6 +7,7 @@
 #include "game/core/stage_manager.h"
 #include "game/guests/guest_manager.h"
 #include "game/guests/guest_script.h"
+#include "game/progress/statistics.h"
 #include "game/shell/kept_settings.h"
 #include "game/shell/sound_manager.h"
 
@@ -45,6 +46,7 @@ void GuestManager::FeverStartCheck(float limitTime) {
   // the one `_nextGuest` names; the count of guests fully gone lags while the one before leaves.
   if (_feverCount != kFeverGuests || _nextGuest >= sm._maxGuest - 1) return;
   _fever = true;
+  StageTally::Of(world).FeverStarted();
   FeverTimes(kFeverSeconds);
   SetActivePath(world, kGameUiCanvas.Name(), kBonusMoneyHolder.Name(), true);
   SetActivePath(world, kGameUiCanvas.Name(), kFeverBanner.Name(), true);
@@ -64,6 +66,7 @@ void GuestManager::FeverEnd(engine::Node& feverGuest) {
   PlayMusic(world, kStageMusic);
   if (auto* guest = feverGuest.GetComponent<GuestScript>())
     guest->StartSequence("GuestScript.StartFeverModTimeOutGuest", guest->StartFeverModTimeOutGuest());
+  StageTally::Of(world).FeverEnded();
   _feverEnd = true;
   _fever = false;
   _feverCount = 0;

@@ -23,6 +23,7 @@
 #include "game/progress/gimmick_hints.h"
 #include "game/progress/patience_meter.h"
 #include "game/progress/result_script.h"
+#include "game/progress/statistics.h"
 #include "game/shell/kept_settings.h"
 
 namespace game {
@@ -151,6 +152,7 @@ void GuestScript::CalledFrame() {
 
 void GuestScript::QueueGuestFrame(GuestManager& queue) {
   if (_limitTime < 0.0f) {
+    if (!_timeOut) StageTally::Of(GetWorld()).GuestLost();
     TimeOut(true);
     if (HamburgerManager* hub = _hamburgerM.Get()) hub->_guestFeel = false;
     if (IngredientManager* picking = _ingredientM.Get()) picking->ResetAssemblyPos();

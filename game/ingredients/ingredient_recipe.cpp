@@ -17,6 +17,7 @@
 #include "game/progress/money.h"
 #include "game/progress/player_script.h"
 #include "game/progress/stage_feedback.h"
+#include "game/progress/statistics.h"
 
 namespace game {
 
@@ -121,6 +122,12 @@ void IngredientRecipe::SpeedTouchGameCheck() {
       StageManager* stage = StageManager::GetInstance(GetWorld());
       stage->GSNowEvaluationScore(stage->GSNowEvaluationScore() + verdict.points);
     }
+    const AssemblyCreate* create = _assemblyCreate.Get();
+    const engine::Node* stack = create != nullptr ? create->ParentObject() : nullptr;
+    const int toppings = stack != nullptr && stack->ChildCount() > 2 ? static_cast<int>(stack->ChildCount()) - 2 : 0;
+    StageTally::Of(GetWorld())
+        .Judged(guest != nullptr ? guest->GSGuestJudgment() : EGuestJudgment::Wrong, toppings,
+                guest != nullptr && guest->GimmickGuest(), StageManager::GetInstance(GetWorld())->_gimmickList);
     const int moneyBefore = player != nullptr ? player->_stageMoney : 0;
     if (player != nullptr) player->StageMoneyCalculation(hub->_guestFeel);
     if (StageFeedback* feedback = StageFeedback::Find(GetWorld()))
@@ -129,6 +136,8 @@ void IngredientRecipe::SpeedTouchGameCheck() {
   } else {
     const AssemblyCreate* create = _assemblyCreate.Get();
     const engine::Node* stack = create != nullptr ? create->ParentObject() : nullptr;
+    StageTally::Of(GetWorld())
+        .FeverBurger(stack != nullptr && static_cast<int>(stack->ChildCount()) >= kFeverBonusChildren);
     if (stack != nullptr && static_cast<int>(stack->ChildCount()) >= kFeverBonusChildren && player != nullptr) {
       player->BonusMoneyCalculation();
       if (StageFeedback* feedback = StageFeedback::Find(GetWorld()))

@@ -18,6 +18,7 @@
 #include "game/map/strip_glide.h"
 #include "game/progress/money.h"
 #include "game/progress/player_script.h"
+#include "game/progress/statistics.h"
 #include "game/shell/answer_notice.h"
 
 namespace game {
@@ -243,6 +244,7 @@ void TruckDragSnapper::BuyButton() {
       if (auto* text = label->GetComponent<engine::Text>()) text->SetText(PlayerScript::MoneyText(player->_myMoney));
     }
     PlayerTruckBackendServerSave();
+    if (store) RecordPurchase(GetWorld(), *store, cost);
   } else {
     RefuseBuy();
   }

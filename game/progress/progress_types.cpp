@@ -5,6 +5,7 @@
 
 #include "engine/scene/type_registry.h"
 #include "game/progress/player_script.h"
+#include "game/progress/records_menu.h"
 #include "game/progress/score_mode.h"
 #include "game/progress/stage_entry.h"
 #include "game/progress/stage_h1.h"
@@ -57,6 +58,7 @@ void RegisterProgressTypes(engine::TypeRegistry& registry) {
       .Operation("MenuClose", &ScoreMode::MenuClose)
       .Operation("StageStart", &ScoreMode::StageStart);
   registry.Register<StageH1>();
+  RegisterRecordsTypes(registry);
 }
 
 }  // namespace game

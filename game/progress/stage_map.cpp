@@ -17,7 +17,9 @@
 #include "game/core/shared_lookups.h"
 #include "game/core/stage_manager.h"
 #include "game/core/stage_phase.h"
+#include "game/progress/daily_stage.h"
 #include "game/progress/player_script.h"
+#include "game/progress/statistics.h"
 #include "game/shell/fade_in_out_manager.h"
 #include "game/shell/sound_manager.h"
 
@@ -180,6 +182,8 @@ void StageMap::StartStage(int guestNumber) {
   if (gameManager->_fadeAction) return;  // a second press during the fade starts nothing
   gameManager->_fadeAction = true;
   FadeInOutManager::GetInstance(world)->FadeOutStart();
+  StageTally::Begin(world);
+  DailyRun::Of(world) = DailyRun{};
 
   using DataCollection::EStageCollection;
   StageManager& stage = *StageManager::GetInstance(world);

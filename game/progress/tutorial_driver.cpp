@@ -42,6 +42,9 @@ bool TouchReachesTutorial(engine::World& world, engine::Vec2 at) {
 
 void DriveTutorial(engine::World& world, PlayerScript& player) {
   if (world.ActiveSceneName() != kGameScene || !player._tutorial) return;
+  // A left stage's tutorial neither starts nor turns under the leave's fade: the leave put the
+  // pages back to the first, and the next visit starts there.
+  if (CurrentStagePhase(world) == StagePhase::Leaving) return;
   StageManager& stage = *StageManager::GetInstance(world);
   if (!stage.GSTutorialStage()) return;
   const auto which = static_cast<std::size_t>(stage._tutorialList);

@@ -11,6 +11,7 @@
 #include "game/core/scene_lookups.h"
 #include "game/core/stage_manager.h"
 #include "game/core/stage_phase.h"
+#include "game/progress/statistics.h"
 
 namespace game {
 
@@ -59,6 +60,7 @@ void AllTimeScript::OnFrame() {
     return;
   }
   _allTime -= DeltaTime();
+  StageTally::Of(world).ClockRan(DeltaTime());
   ShowTime();
 }
 

@@ -233,6 +233,10 @@ void OptionManager::TruckMenuClose() {
 // --- game scene --------------------------------------------------------------------------
 
 void OptionManager::GameSceneMenuOpen() {
+  // Nothing to pause once the stage has ended or been left; the menu would only stop the fade.
+  if (const StagePhase phase = CurrentStagePhase(GetWorld());
+      phase == StagePhase::Ended || phase == StagePhase::Leaving)
+    return;
   GetWorld().GetClock().SetTimeScale(0.0f);
   FindOptionObjects(kGameMenuIndex, kGamePanel);
   ShowSoundState();

@@ -3,6 +3,7 @@
 // logic must come 60 times a second of wall time on every one of them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -154,6 +155,32 @@ TEST(FramePacingTest, ALateFrameGoesUndrawnButNeverTooManyInARow) {
   }
   EXPECT_GE(longest, 1);
   EXPECT_LE(longest, 3);
+}
+
+// A browser calls the loop once a display refresh and the loop may not sleep: it runs the
+// logic frames due by then, so game time still keeps to wall time at any refresh rate.
+TEST(FramePacingTest, CalledByTheDisplayItRunsTheFramesDueWithoutSleeping) {
+  for (const double refreshHz : {240.0, 144.0, 120.0, 60.0, 50.0, 30.0, 20.0}) {
+    SCOPED_TRACE(refreshHz);
+    FakeDisplay display(refreshHz);
+    FramePacer pacer(display, Clock::kFramesPerSecond);
+    long long frames = 0;
+    int most = 0;
+    while (display.now < 10.0) {
+      const int due = pacer.TakeDueFrames();
+      frames += due;
+      most = std::max(most, due);
+      display.Present();
+    }
+    EXPECT_EQ(display.slept, 0.0);
+    EXPECT_NEAR(static_cast<double>(frames) / display.now, 60.0, 0.5);
+    EXPECT_LE(most, static_cast<int>(std::ceil(60.0 / refreshHz - 1e-9)) + 1);
+  }
+  FakeDisplay display(60.0);
+  FramePacer pacer(display, Clock::kFramesPerSecond, 4);
+  (void)pacer.TakeDueFrames();
+  display.now += 3.0;  // the tab was hidden
+  EXPECT_EQ(pacer.TakeDueFrames(), 1) << "a stall is dropped, not replayed";
 }
 
 }  // namespace

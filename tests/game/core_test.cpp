@@ -33,6 +33,7 @@
 #include "game/core/stage_manager.h"
 #include "game/progress/player_script.h"
 #include "game/progress/progress_types.h"
+#include "game/progress/statistics.h"
 #include "game/shell/option_manager.h"
 #include "game/shell/options_types.h"
 #include "game/shell/progress_notice.h"
@@ -504,6 +505,34 @@ TEST_F(SettlementTest, ASettlementLandsWhole) {
   EXPECT_EQ(SavedProgress::ReadList(Store(), "STAGE1SC", "", 15)[0], 3);
   EXPECT_EQ(Store().GetInt("PLAYERMONEY"), player_->_myMoney);
   EXPECT_EQ(Store().GetInt("STARALLCOUNT"), player_->_starAllCount);
+}
+
+TEST_F(SettlementTest, TheStatisticsLandWithTheirSettlement) {
+  Sm().GSEStageCollection(EStageCollection::STAGE_1);
+  Sm()._nowStage = 0;
+  auto play = [&] {
+    game::StageTally::Begin(*world_);
+    game::StageTally::Of(*world_).Judged(game::DataCollection::EGuestJudgment::Perfect, 4, false,
+                                         game::DataCollection::EGimmick::POSRESET);
+    Sm().GSNowEvaluationScore(kMax + 1);
+  };
+  play();
+  {
+    auto crash = Store().BeginBatch();  // the game dies before the settlement's batch commits
+    Sm().StageUnlock();
+  }
+  EXPECT_EQ(game::PlayStatistics::Load(Store()).burgersServed, 0);
+  EXPECT_EQ(game::PlayStatistics::Load(Store()).achievements[0], 0);
+
+  (*player_->_stageMap_0_Clear_Normal)[0] = 0;
+  (*player_->_stageMap_0_Clear_Normal_StarCount)[0] = 0;
+  play();
+  Sm().StageUnlock();
+  const game::PlayStatistics s = game::PlayStatistics::Load(Store());
+  EXPECT_EQ(s.burgersServed, 1);
+  EXPECT_EQ(s.judgments[0], 1);
+  EXPECT_EQ(s.stagesCleared, 1);
+  EXPECT_EQ(s.achievements[0], 1) << "the first clear is earned in the same write";
 }
 
 // A disk that refuses every write while `full` is set (see tests/support/failing_disk.h).

@@ -384,6 +384,40 @@ TEST_F(StageSeamsTest, TheCountUpLeavesTheNextStagesEarningsAlone) {
 }
 
 // The pause menu is drawn over the tutorial and the hints: what is pressed there stays there.
+// A new player who leaves the first stage during its ready cue or with its tutorial open meets
+// the tutorial from its first page at the next visit; nothing marks it seen unread. Under the
+// leave's fade the pause button opens nothing.
+TEST_F(StageSeamsTest, ALeftFirstStageShowsItsTutorialAgainFromTheStart) {
+  for (const bool leaveWithTheTutorialOpen : {false, true}) {
+    SCOPED_TRACE(leaveWithTheTutorialOpen ? "left with the tutorial open" : "left during the ready cue");
+    if (leaveWithTheTutorialOpen) {
+      TearDown();
+      SetUp();
+    }
+    StartFirstStage(/*tutorialSeen=*/false);
+    if (leaveWithTheTutorialOpen) {
+      ASSERT_TRUE(StepUntil([&] { return Shown(kTutorial); }));
+    }
+    Tap(kPauseButton);
+    ASSERT_TRUE(Shown(kPauseMenu));
+    Tap(kLeave);
+    Step(5);
+    Tap(kPauseButton);
+    EXPECT_FALSE(Shown(kPauseMenu)) << "the pause menu opened over a stage already left";
+    ASSERT_TRUE(StepUntil([&] { return OnMap(); }));
+    EXPECT_FALSE(store->HasKey(game::keys::kTutorialSave));
+
+    OpenFirstStage(/*tutorialSeen=*/false);
+    ASSERT_TRUE(StepUntil([&] { return Shown(kTutorial); })) << "the tutorial never came up again";
+    for (int i = 1; i < game::TutorialScript::kPages; ++i) Tap(kTutorial);
+    EXPECT_TRUE(Shown(kTutorial)) << "a tap a page but the last left a page to read";
+    EXPECT_FALSE(store->HasKey(game::keys::kTutorialSave));
+    Tap(kTutorial);
+    EXPECT_FALSE(Shown(kTutorial));
+    EXPECT_EQ(store->GetString(game::keys::kTutorialSave), "1");
+  }
+}
+
 TEST_F(StageSeamsTest, InputReachesOnlyWhatIsDrawnOnTop) {
   auto page = [&] {
     const Node* overlay = world->FindPath(kTutorial);
