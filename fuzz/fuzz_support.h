@@ -13,7 +13,6 @@
 
 #include "app/game_types.h"
 #include "engine/core/log.h"
-#include "engine/render/font_lookup.h"
 #include "engine/resources/data_folder.h"
 #include "engine/runtime/engine.h"
 
@@ -73,11 +72,7 @@ inline std::unique_ptr<engine::Engine> HeadlessGame(const std::filesystem::path&
   config.height = 160;
   config.dataDir = dataDir;
   config.seed = seed;
-  auto game = std::make_unique<engine::Engine>(config, app::RegisterProgramTypes);
-  // Fontconfig's configuration is loaded at the first text drawn and kept for the process: load
-  // it here, before the first input, so the per-input leak check does not take it for a leak.
-  (void)engine::FindFontFile("DejaVu Sans", false);
-  return game;
+  return std::make_unique<engine::Engine>(config, app::RegisterProgramTypes);
 }
 
 }  // namespace fuzz_support
