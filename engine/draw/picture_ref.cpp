@@ -45,7 +45,13 @@ const Texture* PictureRef::Get(TextureCache* cache, Resources* resources, float 
                                Sizing sizing) {
   if (path_.empty() || cache == nullptr) return nullptr;
   if (!Resolve(resources)) return state_ == State::Missing ? &cache->Placeholder() : nullptr;
-  const float w = std::fabs(pixelWidth), h = std::fabs(pixelHeight);
+  // The cache never rasterises past kMaxSide a side, so a size beyond it (a scene's huge scale,
+  // or no number at all) asks for the largest, and every conversion to whole pixels stays in range.
+  const auto side = [](float pixels) {
+    constexpr auto kLargest = static_cast<float>(TextureCache::kMaxSide);
+    return std::isfinite(pixels) ? std::min(std::fabs(pixels), kLargest) : kLargest;
+  };
+  const float w = side(pixelWidth), h = side(pixelHeight);
   // A trimmed texture is empty, or already holds another size of the picture: ask again.
   const bool fresh = texture_ == nullptr || from_ != cache || texture_->Empty() || texture_->Serial() != serial_;
   // Held still: what is left of float noise from the world matrix, far below a tween's step.

@@ -52,8 +52,16 @@ json Label(std::string name, std::string text, float x, float y, float w, int si
 
 // The panel's frame: a blur, the paper, a title and the close button.
 json Frame(const char* name, const char* title, float height, json content) {
+  // The same X as every other panel's close button: the picture is the button's plate only.
+  json cross = Node("Text",
+                    json{{"type", "RectTransform"},
+                         {"anchorMin", {0.0f, 0.0f}},
+                         {"anchorMax", {1.0f, 1.0f}},
+                         {"anchoredPosition", {0.0f, 0.0f}},
+                         {"sizeDelta", {0.0f, 0.0f}}},
+                    Words("X", 60, true, "center", "#FFF4E0"));
   json close = Node("CloseButton", Rect(1.0f, 1.0f, -70.0f, -70.0f, 110.0f, 110.0f),
-                    json{{"type", "Image"}, {"sprite", "Images/UI/ButtonClose"}});
+                    json{{"type", "Image"}, {"sprite", "Images/UI/ButtonClose"}}, json::array({std::move(cross)}));
   close["components"].push_back(
       json{{"type", "Button"}, {"onClick", {{{"target", name}, {"call", "RecordsPanel.Close"}}}}});
   content.push_back(std::move(close));

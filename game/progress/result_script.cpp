@@ -12,6 +12,7 @@
 #include "game/core/shared_lookups.h"
 #include "game/core/stage_manager.h"
 #include "game/core/stage_phase.h"
+#include "game/progress/daily_stage.h"
 #include "game/progress/result_breakdown.h"
 #include "game/progress/stage_catalogue.h"
 #include "game/services/advertisings_manager.h"
@@ -110,10 +111,13 @@ void ResultScript::ShowOutcome() {
   const bool cleared = stage._stageClear;
   if (engine::Node* title = panel->FindPath(kResultTitle.Below(kResultPanel)))
     if (auto* text = title->GetComponent<engine::Text>()) text->SetText(cleared ? kClearTitle : kFailTitle);
-  // Next only where there is a next stage in the same collection to open.
+  // Next only where there is a next stage in the same collection to open; the daily stage has
+  // none, whichever catalogue stage it plays (its run is over once settled, its line stays).
   const auto collection = stage.GSEStageCollection();
   const int played = collection == DataCollection::EStageCollection::STAGE_2 ? stage._nowStage_2 : stage._nowStage;
-  const bool hasNext = cleared && !stage.GSInfinityMode() && played + 1 < StageCountOf(collection);
+  const DailyRun& daily = DailyRun::Of(GetWorld());
+  const bool dailyResult = daily.running || !daily.line.empty();
+  const bool hasNext = cleared && !stage.GSInfinityMode() && !dailyResult && played + 1 < StageCountOf(collection);
   if (engine::Node* next = panel->FindChild(kNextButton.Name())) next->SetActive(hasNext);
   // The buttons shown stand centred in their row: Retry, OK and Next, or Retry and OK.
   const float firstX = hasNext ? -kButtonPitch : -0.5f * kButtonPitch;

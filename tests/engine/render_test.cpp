@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/draw/picture_ref.h"
 #include "engine/render/color.h"
 #include "engine/render/render_target.h"
 #include "engine/render/sdl_context.h"
@@ -28,6 +30,7 @@
 #include "engine/render/text_cache.h"
 #include "engine/render/texture_cache.h"
 #include "engine/render/window_placement.h"
+#include "engine/resources/resources.h"
 
 namespace engine {
 void PrintTo(const Color& c, std::ostream* os) {
@@ -516,6 +519,25 @@ TEST_F(RenderTest, DeviceResetUploadsAgainAndKeepsPictureReferences) {
   target->EndFrame();
   EXPECT_TRUE(Near(Pixel(8, 8), kRed));
   EXPECT_EQ(red.Size(), (PixelSize{16, 16}));
+}
+
+// A drawn size a scene's scale can make absurd, or no number at all, asks for the largest
+// texture the cache makes, never for a side past it (nor an int out of range on the way).
+TEST_F(RenderTest, APictureDrawnAtAnAbsurdSizeGetsTheLargestTexture) {
+  TextureCache pictures(*target);
+  (void)folder.Write("red.svg", FilledSvg(16, 16, "#ff0000"));
+  engine::Resources resources({folder.Path()});
+  for (const float size : {1.125e31f, -1.125e31f, std::numeric_limits<float>::infinity(), std::nanf("")}) {
+    for (const auto sizing : {engine::PictureRef::Sizing::Exact, engine::PictureRef::Sizing::Stepped}) {
+      SCOPED_TRACE(size);
+      engine::PictureRef picture;
+      picture.SetPath("red");
+      const engine::Texture* texture = picture.Get(&pictures, &resources, size, 8.0f, sizing);
+      ASSERT_NE(texture, nullptr);
+      EXPECT_LE(texture->Size().width, TextureCache::kMaxSide);
+      EXPECT_LE(texture->Size().height, TextureCache::kMaxSide);
+    }
+  }
 }
 
 TEST_F(RenderTest, CachesOutlivedByTheirTargetLetGoSafely) {

@@ -25,6 +25,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/saved_progress.h"
 #include "game/core/stage_manager.h"
+#include "game/progress/daily_stage.h"
 #include "game/progress/player_script.h"
 #include "game/progress/result_breakdown.h"
 #include "game/progress/result_rules.h"
@@ -195,6 +196,24 @@ TEST_F(ResultFlowTest, RetryAndNextLeaveTheStoreAsOkDoes) {
       << "Next opens the next stage's panel";
   EXPECT_FALSE(Shown("Option Canvas/StageOption/Normal/Panel_1"));
   EXPECT_EQ(Kept(), afterOk);
+}
+
+// The daily stage plays a catalogue stage but has no next one: its clear offers no NEXT.
+TEST_F(ResultFlowTest, TheDailyStageOffersNoNext) {
+  StartFirstStage();
+  game::DailyRun& daily = game::DailyRun::Of(*world);
+  daily.running = true;
+  daily.date = game::CivilDate{2027, 1, 4};
+  Step(60);
+  Stage()._nowReautation = 3;
+  Stage().GSNowEvaluationScore(100);
+  Gm()._gameOver = true;
+  ASSERT_TRUE(StepUntil([&] { return Shown("Option Canvas/Background/ContinueButton"); }));
+  Step(120);
+  EXPECT_EQ(world->FindPath("Option Canvas/Background/Ribbon/Title")->GetComponent<engine::Text>()->GetText(),
+            "STAGE CLEAR");
+  EXPECT_FALSE(Shown("Option Canvas/Background/NextButton"));
+  EXPECT_TRUE(Shown("Option Canvas/Background/RetryButton"));
 }
 
 TEST_F(ResultFlowTest, AFailedStageSaysSoAndOffersNoNext) {
