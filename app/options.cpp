@@ -91,6 +91,7 @@ struct CommandLine {
     app.add_option("--date", o.date, "play the daily stage of DATE (YYYY-MM-DD) instead of today's")
         ->type_name("DATE")
         ->check(Check([](const std::string& t) { return game::ParseDate(t).has_value(); }, "a date as YYYY-MM-DD"));
+    app.add_flag("--verbose", o.verbose, "also write the info lines to standard error");
     app.add_option("--bot-mistakes", o.botMistakes, "the bot presses a wrong or extra ingredient with chance P (0..1)")
         ->type_name("P")
         ->check(Check(IsChance, "a chance from 0 to 1"));

@@ -12,7 +12,8 @@ namespace app {
 struct Options {
   bool headless = false;
   bool console = false;
-  bool noDraw = false;  // headless only: simulate without drawing pictures
+  bool noDraw = false;   // headless only: simulate without drawing pictures
+  bool verbose = false;  // the info lines on standard error too
   bool help = false;
   bool version = false;
   std::optional<long long> frames;  // stop after this many frames
@@ -40,5 +41,7 @@ struct ParseResult {
 [[nodiscard]] std::string VersionText();
 // Printed under a command-line error.
 inline constexpr const char* kHelpHint = "Try 'bunstack --help' for more information.";
+// The environment variable that sets the least log level standard error shows.
+inline constexpr const char* kLogLevelVariable = "BUNSTACK_LOG_LEVEL";
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "app/run.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <optional>
 #include <ostream>
 #include <utility>
@@ -72,6 +73,18 @@ std::optional<int> GameRun::Start(const std::vector<std::string>& args, const st
   }
   st.options = parsed.options;
   const Options& o = st.options;
+  // Standard error shows warnings and errors; the info lines only when asked, by --verbose or
+  // BUNSTACK_LOG_LEVEL (info, warning or error). The log viewer keeps them all.
+  engine::LogLevel least = engine::LogLevel::Warning;
+  if (const char* named = std::getenv(kLogLevelVariable); named != nullptr && *named != '\0') {
+    if (const auto level = engine::Log::LevelNamed(named))
+      least = *level;
+    else
+      err << "bunstack: " << kLogLevelVariable << "=" << named
+          << " is not a log level (info, warning or error); showing warnings and errors\n";
+  }
+  if (o.verbose) least = engine::LogLevel::Info;
+  engine::Log::SetEchoLevel(least);
   // Before SDL starts, which would otherwise keep the signals for itself.
   engine::CatchStopSignals();
   if (o.help) {
@@ -152,6 +165,7 @@ std::optional<int> GameRun::Start(const std::vector<std::string>& args, const st
     bot.seed = seed;
     bot.paced = !o.headless;
     bot.stayOnLastResult = o.screenshot.has_value();
+    bot.maxFrames = o.frames;
     Autoplay player(eng, std::move(bot));
     if (!player.Run(out)) {
       if (const int signal = engine::StopSignal()) return Stopped(err, signal);

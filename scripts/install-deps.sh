@@ -18,7 +18,7 @@ DEVELOPER=(
   desktop-file-utils appstream dpkg-dev file man-db imagemagick lintian
   # scripts/durability-test: reads the saved progress after each kill, and the statistics
   sqlite3 jq
-  # the windowed tests: a virtual display with its fonts, and a pointer to drive it
+  # the windowed and fullscreen tests: a virtual display with its fonts, and a pointer to drive it
   xvfb xauth xfonts-base xdotool
 )
 

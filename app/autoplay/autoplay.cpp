@@ -189,6 +189,10 @@ bool Autoplay::Fail(const std::string& message) {
 
 bool Autoplay::Step() {
   if (ended_) return false;
+  if (config_.maxFrames && frames_ >= *config_.maxFrames) {
+    frameLimitReached_ = ended_ = true;
+    return false;
+  }
   ++frames_;
   if (!engine_.Frame()) {
     ended_ = true;
@@ -548,15 +552,19 @@ bool Autoplay::Run(std::ostream& out) {
     engine::Input& input;
     ~Release() { input.SetPointerScripted(false); }
   } release{input};
-  if (!LeaveTitle()) return false;
+  if (!LeaveTitle()) return frameLimitReached_;
   std::string unreachable;
   for (const StageTarget& target : config_.stages) {
     StageReport report;
-    if (!PlayStage(target, report, &target == &config_.stages.back())) return false;
+    if (!PlayStage(target, report, &target == &config_.stages.back())) return frameLimitReached_;
     out << report.ToJson().dump() << "\n" << std::flush;
     if (!report.unreachable.empty()) unreachable += (unreachable.empty() ? "" : ", ") + target.name;
   }
   if (!unreachable.empty()) return Fail("could not reach the open stage(s) " + unreachable);
+  // With a frame count the game runs on to it (the last result's count-up, for a screenshot).
+  if (config_.maxFrames)
+    while (Step()) {
+    }
   return true;
 }
 

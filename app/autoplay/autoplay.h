@@ -56,6 +56,9 @@ struct AutoplayConfig {
   // Leave the last stage's result panel on screen (its stars out) instead of pressing OK, so a
   // screenshot taken at the end shows it.
   bool stayOnLastResult = false;
+  // Stop after this many frames, wherever the bot is (a screenshot of a stage in play); when the
+  // stages are played before, the game runs on to it.
+  std::optional<long long> maxFrames;
   // Called after every frame the bot runs (benchmarks time the frames through it).
   std::function<void()> afterFrame;
 };
@@ -119,6 +122,7 @@ class Autoplay {
   std::string error_;
   long long frames_ = 0;
   bool ended_ = false;
+  bool frameLimitReached_ = false;
   std::vector<Watched> watched_;
   engine::ComponentRef<game::GuestScript> atCounter_;  // the last guest Observe saw at the counter
   std::uint64_t seenVerdicts_ = 0;                     // GuestScript::VerdictChanges() when last counted

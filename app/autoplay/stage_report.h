@@ -10,7 +10,7 @@ namespace app {
 
 struct StageReport {
   // Judgment names in the game's order (DataCollection::EGuestJudgment 0..4).
-  static constexpr std::array<const char*, 5> kJudgments = {"PERPECT", "AWESOME", "NICE", "GOOD", "FUCK"};
+  static constexpr std::array<const char*, 5> kJudgments = {"perfect", "great", "nice", "ok", "wrong"};
 
   std::string stage;
   std::uint64_t seed = 0;  // the run's, so any line can be played again with --seed

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,10 @@ class Log {
   // Standard error stays quiet when false (tests, or a console run that keeps stdout clean
   // still writes to stderr; this is for tests that check lines without noise).
   static void SetEchoToStderr(bool echo);
+  // The least level standard error shows (Info until set); the ring and the sink keep every line.
+  static void SetEchoLevel(LogLevel least);
+  // "info", "warning" or "error" (any case) as a level; nullopt for anything else.
+  [[nodiscard]] static std::optional<LogLevel> LevelNamed(std::string_view name);
 
   // A test or tool can watch every line; pass nullptr to stop.
   static void SetSink(std::function<void(LogLevel, std::string_view)> sink);

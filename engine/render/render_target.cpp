@@ -10,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/file_replace.h"
+#include "engine/platform/window_manager.h"
 #include "engine/render/svg_raster.h"
 
 namespace engine {
@@ -145,14 +146,37 @@ float RenderTarget::PixelsPerPoint() const {
 
 void RenderTarget::ToggleFullscreen() {
   if (window_ == nullptr) return;
-  const Uint32 mode = IsFullscreen() ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP);
-  if (SDL_SetWindowFullscreen(window_, mode) != 0) {
-    Log::Warning(std::string("Cannot switch fullscreen: ") + SDL_GetError());
+  if (coversDisplay_) {
+    coversDisplay_ = false;
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, windowedW_, windowedH_);
+    SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+  } else if (IsFullscreen()) {
+    if (SDL_SetWindowFullscreen(window_, 0) != 0)
+      Log::Warning(std::string("Cannot leave fullscreen: ") + SDL_GetError());
+  } else if (HasWindowManager(window_)) {
+    if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+      Log::Warning(std::string("Cannot switch fullscreen: ") + SDL_GetError());
+  } else {
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) {
+      Log::Warning(std::string("Cannot switch fullscreen: ") + SDL_GetError());
+      return;
+    }
+    SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+    SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+    coversDisplay_ = true;
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
   }
+  // The mode change is answered by events: take them in now and read the sizes again.
+  SDL_PumpEvents();
+  RefreshSize();
 }
 
 bool RenderTarget::IsFullscreen() const {
-  return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  return window_ != nullptr && (coversDisplay_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
 }
 
 void RenderTarget::BeginFrame(Color clear) {

@@ -117,7 +117,10 @@ class RenderTarget {
   // that cannot be drawn is one warning and the window keeps the desktop's default icon.
   void SetIcon(const std::filesystem::path& picture);
 
-  // Desktop fullscreen on and off; nothing offscreen.
+  // Desktop fullscreen on and off; nothing offscreen. With no window manager to honour the
+  // request (a bare X server) the window itself goes borderless over the whole display and comes
+  // back to where it was. Either way the window and output sizes are read again at once, so the
+  // next frame is laid out for the new size.
   void ToggleFullscreen();
   [[nodiscard]] bool IsFullscreen() const;
 
@@ -177,6 +180,9 @@ class RenderTarget {
   static void TextureDying(void* self, SDL_Texture* texture);
 
   SDL_Window* window_ = nullptr;
+  // Fullscreen done by hand (no window manager): the window's place before it.
+  bool coversDisplay_ = false;
+  int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
   SDL_Surface* surface_ = nullptr;  // offscreen only
   SDL_Renderer* renderer_ = nullptr;
   // A window draws into this texture and copies it to the screen, so the last frame can still

@@ -32,7 +32,8 @@ inline constexpr int kTruckSkinCount = 5;
 
 enum class EGameMode : std::int32_t { SPEEDTOUCHGAME = 0, ONESHOTGAME = 1 };
 
-enum class EGuestJudgment : std::int32_t { PERPECT = 0, AWESOME = 1, NICE = 2, GOOD = 3, FUCK = 4, NORMAL = 5 };
+// A burger's judgment, named by the word the player sees; NORMAL: not judged yet.
+enum class EGuestJudgment : std::int32_t { Perfect = 0, Great = 1, Nice = 2, Ok = 3, Wrong = 4, NORMAL = 5 };
 
 enum class EGimmick : std::int32_t {
   POSRESET = 0,

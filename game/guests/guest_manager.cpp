@@ -200,7 +200,7 @@ engine::Node* GuestManager::GuestFeverCreate() {
   guest->SetLocalPosition({kFrontX, kLineY});
   guest->SetActive(true);
   if (engine::Node* mid = guest->FindChild(kGuestLooks))
-    if (engine::Node* displeased = mid->Child(2)) displeased->SetActive(true);
+    if (engine::Node* pleased = mid->Child(1)) pleased->SetActive(true);
   return guest;
 }
 

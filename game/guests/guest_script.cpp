@@ -110,6 +110,8 @@ void GuestScript::OnEnable() {
   }
   _overToppingMaximum = kOverToppingMaximum;
   _limitTime = _maxLimitTime;
+  // The pill shows the patience a guest comes with until its clock runs (READY?, the tutorial).
+  WriteTimer(_limitTime);
 }
 
 void GuestScript::OnFixedStep() {

@@ -10,6 +10,7 @@
 #include "game/guests/guest_script.h"
 #include "game/guests/hamburger_manager.h"
 #include "game/ingredients/assembly_manager.h"
+#include "game/ingredients/count_label.h"
 #include "game/ingredients/ingredient_manager.h"
 #include "game/ingredients/ingredient_recipe.h"
 #include "game/ingredients/scene_lookup.h"
@@ -26,10 +27,6 @@ BUNSTACK_SCENE_LOOKUP(kFirstSlot, kInGame, "RecipePosition/Slot_0", 0);
 BUNSTACK_SCENE_LOOKUP(kLastSlot, kInGame, "RecipePosition/Slot_5", 5);
 BUNSTACK_SCENE_LOOKUP(kLastCount, kInGame, "RecipeUICanvas/Count_6", 6);
 
-void SetLabelText(engine::Node* label, int number) {
-  if (label == nullptr) return;
-  if (auto* text = label->GetComponent<engine::Text>()) text->SetText(std::to_string(number));
-}
 }  // namespace
 
 void HamburgerScript::OnCreate() {
@@ -80,7 +77,7 @@ void HamburgerScript::RecipeInspection(int ingredientNumber, int i, const std::s
   engine::Node* canvas = _recipeUICanvas.Get();
   if (_bIngredient[n]) {
     _nIngredient[n] += 1;
-    if (canvas != nullptr) SetLabelText(canvas->Child(static_cast<std::size_t>(_nTempTextNumber[n])), _nIngredient[n]);
+    if (canvas != nullptr) ShowCountLeft(canvas->Child(static_cast<std::size_t>(_nTempTextNumber[n])), _nIngredient[n]);
     // The kind's first piece and its count label stand for this one: it stays in the order
     // (the recipe check counts pieces by name) but its picture is not drawn.
     if (engine::Node* piece = GetNode().Child(static_cast<std::size_t>(i)))
@@ -96,7 +93,7 @@ void HamburgerScript::RecipeInspection(int ingredientNumber, int i, const std::s
     engine::Node* label = canvas != nullptr ? canvas->Child(static_cast<std::size_t>(_nTempTextNumber[n])) : nullptr;
     if (label != nullptr) {
       label->SetActive(true);
-      SetLabelText(label, _nIngredient[n]);
+      ShowCountLeft(label, _nIngredient[n]);
     }
     RecipeNameObj(name, label);
   }

@@ -53,7 +53,8 @@ void OrderReveal::OnLateFrame() {
     _atCounter = RefToNode(now);
   }
   const engine::Node* leaving = _leaving.Get();
-  if (leaving == nullptr || !leaving->ActiveInHierarchy()) {
+  // A fever order is the same for every guest and says so in the bubble: nothing to hold back.
+  if (leaving == nullptr || !leaving->ActiveInHierarchy() || guests->Fever()) {
     _leaving = {};
     if (Holding()) Reveal();
     return;

@@ -1,6 +1,7 @@
 #include "game/ingredients/ingredient_manager.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -12,12 +13,14 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/game_manager.h"
 #include "game/core/stage_manager.h"
 #include "game/core/stage_phase.h"
 #include "game/guests/guest_manager.h"
 #include "game/ingredients/assembly_create.h"
+#include "game/ingredients/count_label.h"
 #include "game/ingredients/ingredient_recipe.h"
 #include "game/ingredients/scene_lookup.h"
 #include "game/pad/pad_layout.h"
@@ -26,6 +29,10 @@
 namespace game {
 
 namespace {
+
+// A dropped lid's fall: this long, this far (world units).
+constexpr float kLidDropTime = 0.35f;
+constexpr float kLidDropFall = 1.2f;
 
 engine::NodeRef FindNode(const engine::World& world, std::string_view name) { return RefToNode(world.Find(name)); }
 
@@ -145,10 +152,8 @@ void IngredientManager::OnFrame() {
   }
   if (input->PointerWentUp() && _touchTopping) {
     _touchTopping = false;
-    if (engine::Node* lid = _selectTopping.Get()) {
-      lid->SetWorldPosition({0.0f, 0.0f});
-      lid->SetActive(false);
-    }
+    if (_selectTopping.Get() != nullptr) StartSequence("IngredientManager.DropLid", DropLid(_selectTopping));
+    _selectTopping = {};
   }
 }
 
@@ -159,6 +164,11 @@ void IngredientManager::SpeedCastRay() {
   if (input == nullptr || camera == nullptr || physics == nullptr) return;
   _MousePosition = input->PointerPosition();
   _MousePosition = camera->ScreenToWorld(_MousePosition);
+  // A lid in hand stays in hand however fast the finger moves.
+  if (engine::Node* held = _touchTopping ? _selectTopping.Get() : nullptr) {
+    held->SetWorldPosition(_MousePosition);
+    return;
+  }
   // The cast runs along the unturned manager's forward axis, which in 2D is no direction at
   // all: what it finds is whatever lies under the point.
   engine::Collider2D* hit = physics->OverlapPoint(_MousePosition);
@@ -168,6 +178,39 @@ void IngredientManager::SpeedCastRay() {
   lid->SetWorldPosition(_MousePosition);
   _selectTopping = lid->Ref();
   _touchTopping = true;
+}
+
+engine::Sequence IngredientManager::DropLid(engine::NodeRef lidRef) {
+  engine::Node* lid = lidRef.Get();
+  if (lid == nullptr) co_return;
+  auto* image = lid->GetComponent<engine::Image>();
+  engine::Node* grip = lid->Child(0);
+  const engine::Color ink = image != nullptr ? image->GetColor() : engine::Color{};
+  const engine::Vec2 scale = lid->LocalScale();
+  const auto takePresses = [&](bool on) {
+    if (image != nullptr) image->SetRaycastTarget(on);
+    if (grip != nullptr) grip->SetActive(on);
+  };
+  takePresses(false);
+  const engine::Vec2 from = lid->WorldPosition();
+  for (float t = 0.0f; t < kLidDropTime; t += DeltaTime()) {
+    if (lid = lidRef.Get(); lid == nullptr) co_return;
+    const float k = t / kLidDropTime;
+    lid->SetWorldPosition({from.x, from.y - kLidDropFall * k * k});
+    lid->SetLocalScale({scale.x * (1.0f - 0.4f * k), scale.y * (1.0f - 0.4f * k)});
+    if (image != nullptr) {
+      engine::Color c = ink;
+      c.a = static_cast<std::uint8_t>(static_cast<float>(ink.a) * (1.0f - k));
+      image->SetColor(c);
+    }
+    co_await engine::NextFrame();
+  }
+  if (lid = lidRef.Get(); lid == nullptr) co_return;
+  takePresses(true);
+  if (image != nullptr) image->SetColor(ink);
+  lid->SetLocalScale(scale);
+  lid->SetWorldPosition({0.0f, 0.0f});
+  lid->SetActive(false);
 }
 
 void IngredientManager::ResetAssemblyPos() {
@@ -186,7 +229,7 @@ void IngredientManager::ToppingButton(DataCollection::EIngredientNumber topping)
   const auto kind = static_cast<std::size_t>(static_cast<int>(topping) - kFirstTopping);
   if (engine::Node* label = _textObj[kind].Get()) {
     _textNumber[kind] -= 1;
-    if (auto* text = label->GetComponent<engine::Text>()) text->SetText(std::to_string(_textNumber[kind]));
+    ShowCountLeft(label, _textNumber[kind]);
   }
 }
 

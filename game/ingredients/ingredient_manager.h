@@ -8,6 +8,7 @@
 #include "engine/core/vec2.h"
 #include "engine/scene/component.h"
 #include "engine/scene/node_ref.h"
+#include "engine/sequence/sequence.h"
 #include "game/core/data_collection.h"
 #include "game/core/ingredient_table.h"
 #include "game/core/scene_lookups.h"
@@ -85,6 +86,9 @@ class IngredientManager : public engine::Component {
   template <Press kPress>
   [[nodiscard]] static ButtonOperation OperationOf(int ingredientNumber);
   void SpeedCastRay();
+  // A lid let go of falls a little, shrinks and fades, then is put away; it takes no press on
+  // the way, so the barrel it uncovered answers at once.
+  engine::Sequence DropLid(engine::NodeRef lid);
 };
 
 }  // namespace game

@@ -31,7 +31,7 @@ struct Verdict {
 };
 // Judgment and evaluation points of an accepted burger, by its number of extra pieces.
 constexpr Verdict kByExtras[] = {
-    {EGuestJudgment::PERPECT, 5}, {EGuestJudgment::AWESOME, 3}, {EGuestJudgment::NICE, 2}, {EGuestJudgment::GOOD, 1}};
+    {EGuestJudgment::Perfect, 5}, {EGuestJudgment::Great, 3}, {EGuestJudgment::Nice, 2}, {EGuestJudgment::Ok, 1}};
 
 int MoneyOf(const engine::Node& piece) {
   const auto* recipe = piece.GetComponent<HamburgerRecipeScript>();
@@ -113,7 +113,7 @@ void IngredientRecipe::SpeedTouchGameCheck() {
     GuestScript* guest = guestNode != nullptr ? guestNode->GetComponent<GuestScript>() : nullptr;
     if (_selectCount < ordered || _overToppingCount >= max) {
       hub->_guestFeel = false;
-      if (guest != nullptr) guest->GSGuestJudgment(EGuestJudgment::FUCK);
+      if (guest != nullptr) guest->GSGuestJudgment(EGuestJudgment::Wrong);
     } else {
       hub->_guestFeel = true;
       // Below the maximum of four extras, so within the table.
@@ -126,7 +126,7 @@ void IngredientRecipe::SpeedTouchGameCheck() {
     const engine::Node* stack = create != nullptr ? create->ParentObject() : nullptr;
     const int toppings = stack != nullptr && stack->ChildCount() > 2 ? static_cast<int>(stack->ChildCount()) - 2 : 0;
     StageTally::Of(GetWorld())
-        .Judged(guest != nullptr ? guest->GSGuestJudgment() : EGuestJudgment::FUCK, toppings,
+        .Judged(guest != nullptr ? guest->GSGuestJudgment() : EGuestJudgment::Wrong, toppings,
                 guest != nullptr && guest->GimmickGuest(), StageManager::GetInstance(GetWorld())->_gimmickList);
     const int moneyBefore = player != nullptr ? player->_stageMoney : 0;
     if (player != nullptr) player->StageMoneyCalculation(hub->_guestFeel);

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "engine/settings/settings_store.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/saved_progress.h"
@@ -42,6 +44,9 @@ BUNSTACK_GARAGE(kGarageClose, "CloseButton");
 #undef BUNSTACK_GARAGE
 
 constexpr const char* kNotEnoughMoney = "Not enough money";
+constexpr engine::Color kBuyTint{255, 255, 255, 255};
+constexpr engine::Color kBuyOutOfReachTint{150, 142, 132, 255};  // the button's colours, dulled
+constexpr std::uint8_t kBuyOutOfReachTextAlpha = 150;
 
 void Show(engine::Node* node, bool shown) {
   if (node) node->SetActive(shown);
@@ -52,6 +57,19 @@ engine::NodeRef RefOf(engine::Node* node) { return node ? node->Ref() : engine::
 engine::Node* MenuObject(engine::World& world, const SceneLookup& part) { return world.FindPath(part.path); }
 
 }  // namespace
+
+void TruckDragSnapper::ShowBuyLook(engine::Node* buy, bool affordable) {
+  if (buy == nullptr) return;
+  // Greyed, not switched off: a tap still answers "Not enough money" and shakes the price.
+  if (auto* image = buy->GetComponent<engine::Image>()) image->SetColor(affordable ? kBuyTint : kBuyOutOfReachTint);
+  for (const auto& child : buy->Children()) {
+    if (auto* label = child->GetComponent<engine::Text>()) {
+      engine::Color color = label->GetColor();
+      color.a = affordable ? 255 : kBuyOutOfReachTextAlpha;
+      label->SetColor(color);
+    }
+  }
+}
 
 std::string TruckDragSnapper::PriceText(int page) {
   if (page < 1 || page >= static_cast<int>(kPrices.size())) return {};
@@ -156,6 +174,9 @@ void TruckDragSnapper::ShowPage() {
   const std::string text = PriceText(_page);
   if (auto* label = price ? price->GetComponent<engine::Text>() : nullptr; label && !text.empty()) label->SetText(text);
   Show(_buyObj.Get(), true);
+  const bool affordable = player && _page >= 0 && _page < static_cast<int>(kPrices.size()) &&
+                          player->_myMoney >= kPrices[static_cast<std::size_t>(_page)];
+  ShowBuyLook(_buyObj.Get(), affordable);
 }
 
 void TruckDragSnapper::Right() {

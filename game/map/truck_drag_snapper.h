@@ -78,6 +78,8 @@ class TruckDragSnapper : public engine::Component {
  private:
   void RefuseBuy();
   void ShowPage();
+  // BUY in full colour when the wallet holds the price, greyed when it does not.
+  static void ShowBuyLook(engine::Node* buy, bool affordable);
   void HideAll();
   void UpdateArrows();
   // The panel does not clip its strip: pages a whole page or more away from the view are hidden.

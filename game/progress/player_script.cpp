@@ -13,6 +13,7 @@
 #include "game/core/shared_lookups.h"
 #include "game/core/stage_manager.h"
 #include "game/progress/money.h"
+#include "game/progress/result_breakdown.h"
 #include "game/progress/stage_catalogue.h"
 #include "game/shell/kept_settings.h"
 #include "game/shell/progress_notice.h"
@@ -55,6 +56,7 @@ BUNSTACK_STAGE_ENTRY(kThirdPageProgress, "StageMap_2/Unlock/Progress/Text");
 #undef BUNSTACK_STAGE_ENTRY
 BUNSTACK_SCENE_LOOKUP(kMapTruck, kInStageMap, "PlayerTruck");
 BUNSTACK_SCENE_LOOKUP(kStageMoneyLabel, kInGame, "UI Canvas/PlayerMoney/Text");
+BUNSTACK_SCENE_LOOKUP(kResultBreakdown, kInGame, "Option Canvas/Background/Result/Breakdown");
 // The fever bonus label is the holder's first child.
 BUNSTACK_SCENE_LOOKUP(kBonusLabel, kInGame, "UI Canvas/PlayerBonusMoney/Text", 0);
 
@@ -176,7 +178,7 @@ engine::Text* PlayerScript::ResultMoneyText() {
 void PlayerScript::StageMoneyCalculation(bool guestFeel) {
   const int sale = money::Subtract(_saleAddMoney, _saleSubtractMoney);
   _stageMoney = money::Add(_stageMoney, guestFeel ? money::Multiply(2, sale) : sale);
-  SetText(StageMoneyText(), MoneyText(_stageMoney));
+  SetText(StageMoneyText(), MoneyText(StageEarnings()));
 }
 
 void PlayerScript::BonusMoneyCalculation() {
@@ -187,12 +189,15 @@ void PlayerScript::BonusMoneyCalculation() {
     return first ? first->GetComponent<engine::Text>() : nullptr;
   });
   SetText(label, "+" + MoneyText(_bonusMoney));
+  SetText(StageMoneyText(), MoneyText(StageEarnings()));
 }
 
 void PlayerScript::StageClearMoneyCalculation(int stageStarNumber) {
   SetText(ResultMoneyText(), "0");
   _stageStarBonusMoney = stageStarNumber;
-  const int total = money::Multiply(stageStarNumber, money::Add(_stageMoney, _bonusMoney));
+  const Earnings earnings{_stageMoney, _bonusMoney, stageStarNumber};
+  const int total = Earned(earnings);
+  SetText(TextAt(GetWorld(), kResultBreakdown.path), BreakdownText(earnings));
   engine::World& world = GetWorld();
   if (StageManager::GetInstance(world)->GSInfinityMode()) {
     if (engine::SettingsStore* store = world.GetServices().settings) {
@@ -207,7 +212,7 @@ void PlayerScript::StageClearMoneyCalculation(int stageStarNumber) {
   _myMoney = money::Add(_myMoney, total);
   // Paid: the earnings go now, not when the count-up ends, so a stage started while it still
   // runs (Retry at once) keeps its own.
-  const CountUp shown{_stageMoney, _bonusMoney, stageStarNumber};
+  const CountUp shown{_stageMoney, _bonusMoney, stageStarNumber, total};
   _stageMoney = 0;
   _bonusMoney = 0;
   StartSequence("Count", Count(static_cast<float>(shown.stageMoney), 0.0f, shown));
@@ -233,6 +238,10 @@ engine::Sequence PlayerScript::Count(float target, float current, CountUp rest) 
     rest.stars = 0;
     _stageStarBonusMoney = 0;
     co_await Count(next, current, rest);
+  } else {
+    // The last step: the label and the header's money both end on what the clear paid.
+    SetText(ResultMoneyText(), MoneyText(rest.total));
+    SetText(StageMoneyText(), MoneyText(rest.total));
   }
 }
 
@@ -253,7 +262,7 @@ void PlayerScript::UICanvasFind() {
   engine::Text* label = TextAt(GetWorld(), kStageMoneyLabel.path);
   _uiCanvasText = label ? engine::ComponentRef<engine::Text>(label, label->GetNode().LifeToken())
                         : engine::ComponentRef<engine::Text>();
-  SetText(label, MoneyText(_stageMoney));
+  SetText(label, MoneyText(StageEarnings()));
 }
 
 // --- stage map ----------------------------------------------------------------------------

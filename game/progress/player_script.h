@@ -13,6 +13,7 @@
 #include "engine/scene/node_ref.h"
 #include "engine/sequence/sequence.h"
 #include "game/core/data_collection.h"
+#include "game/progress/money.h"
 
 namespace engine {
 class Node;
@@ -120,6 +121,9 @@ class PlayerScript : public engine::Component {
   void StageNotClearMoney();
   // Leaving a stage from the menu: drops the stage earnings and the current sale.
   void ResetStage();
+  // What the stage has earned so far, before its stars: the sales and the fever bonus, as the
+  // stage money label shows it.
+  [[nodiscard]] int StageEarnings() const { return money::Add(_stageMoney, _bonusMoney); }
   // Binds the game scene's stage money label and fills it.
   void UICanvasFind();
 
@@ -145,6 +149,7 @@ class PlayerScript : public engine::Component {
     int stageMoney = 0;
     int bonusMoney = 0;
     int stars = 0;
+    int total = 0;  // what the clear paid: the label ends on it exactly, and so does the header
   };
   // The count-up of the result money label to `target`; a settlement chains up to three of these.
   engine::Sequence Count(float target, float current, CountUp rest);

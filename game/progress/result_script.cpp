@@ -1,6 +1,8 @@
 #include "game/progress/result_script.h"
 
 #include <charconv>
+#include <iterator>
+#include <string_view>
 
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
@@ -11,6 +13,7 @@
 #include "game/core/stage_manager.h"
 #include "game/core/stage_phase.h"
 #include "game/progress/daily_stage.h"
+#include "game/progress/result_breakdown.h"
 #include "game/progress/stage_catalogue.h"
 #include "game/services/advertisings_manager.h"
 #include "game/shell/fade_in_out_manager.h"
@@ -39,6 +42,11 @@ BUNSTACK_RESULT(kResultTitle, "/Ribbon/Title");
 BUNSTACK_RESULT(kNextButton, "/NextButton");
 BUNSTACK_RESULT(kRetryButton, "/RetryButton");
 BUNSTACK_RESULT(kNewBest, "/NewBest");
+BUNSTACK_RESULT(kContinueButton, "/ContinueButton");
+// A clear spells its money out; a failure says instead which goal it missed.
+BUNSTACK_RESULT(kBreakdown, "/Result/Breakdown");
+BUNSTACK_RESULT(kEarnedLabel, "/Result/EarnedLabel");
+BUNSTACK_RESULT(kReason, "/Result/Reason");
 #undef BUNSTACK_RESULT
 
 engine::NodeRef RefOf(engine::Node* node) { return node ? node->Ref() : engine::NodeRef(); }
@@ -48,6 +56,8 @@ constexpr const char* kFailTitle = "FAILED";
 // The stars come out one every half second (the stage manager's reveal); the cue follows them.
 constexpr float kStarSeconds = 0.5f;
 constexpr float kNewBestPause = 0.3f;
+// Reference units between the middles of two neighbouring buttons of the panel's row.
+constexpr float kButtonPitch = 320.0f;
 
 // Anchored positions of the slot markers under `slots`, in child order.
 std::vector<engine::Vec2> SlotPositions(engine::Node* slots) {
@@ -109,6 +119,20 @@ void ResultScript::ShowOutcome() {
   const bool dailyResult = daily.running || !daily.line.empty();
   const bool hasNext = cleared && !stage.GSInfinityMode() && !dailyResult && played + 1 < StageCountOf(collection);
   if (engine::Node* next = panel->FindChild(kNextButton.Name())) next->SetActive(hasNext);
+  // The buttons shown stand centred in their row: Retry, OK and Next, or Retry and OK.
+  const float firstX = hasNext ? -kButtonPitch : -0.5f * kButtonPitch;
+  const std::string_view row[] = {kRetryButton.Name(), kContinueButton.Name(), kNextButton.Name()};
+  for (std::size_t i = 0; i < std::size(row); ++i)
+    if (engine::Node* button = panel->FindChild(row[i]))
+      if (auto* rect = button->GetComponent<engine::RectTransform>())
+        rect->SetAnchoredPosition({firstX + kButtonPitch * static_cast<float>(i), rect->AnchoredPosition().y});
+  for (const std::string_view part : {kBreakdown.Below(kResultPanel), kEarnedLabel.Below(kResultPanel)})
+    if (engine::Node* node = panel->FindPath(part)) node->SetActive(cleared);
+  if (engine::Node* reason = panel->FindPath(kReason.Below(kResultPanel))) {
+    reason->SetActive(!cleared);
+    if (auto* text = reason->GetComponent<engine::Text>(); text != nullptr && !cleared)
+      text->SetText(FailureReasonText(stage._nowReautation, stage._reautationMinNumber));
+  }
   if (stage._newBest)
     StartSequence("ShowNewBest", ShowNewBest(kStarSeconds * static_cast<float>(stage._resultStars) + kNewBestPause));
 }

@@ -25,13 +25,15 @@ BUNSTACK_SCENE_LOOKUP(kBonusFlyer, kInGame, "FeedbackCanvas/Bonus");
 // Where the sale's money flies to.
 BUNSTACK_SCENE_LOOKUP(kSaleTarget, kInGame, "UI Canvas/PlayerMoney");
 
-// World units: a word starts over the guest's face and rises a little; floats start at the
-// counter in front of the guest.
-constexpr float kWordUp = 1.45f;
+// World units. The next guest's bubble and patience pill go up above the counter while the
+// served guest is still leaving, so the word pops on the counter to the left of the guest and
+// rises a little, and the sale starts under it and flies up the left side to the money label:
+// neither crosses the next order. A fever bonus starts at the counter in front of the guest
+// (a fever order is the same for every guest and has no patience pill).
+constexpr engine::Vec2 kWordPlace{-0.75f, 0.85f};
 constexpr float kWordRise = 0.35f;
+constexpr engine::Vec2 kSalePlace{-0.75f, 0.3f};
 constexpr float kFloatUp = 0.55f;
-// The front guest stands near the right edge: a long word is pulled in so it stays whole.
-constexpr float kWordMaxX = 0.95f;
 // The word's pop: up to 120 % in this long, then back to its size.
 constexpr float kPopGrow = 0.12f;
 constexpr float kPopSettle = 0.25f;
@@ -95,13 +97,11 @@ engine::Vec2 StageFeedback::Over(const engine::Node* guest, float up) {
   return {base.x, base.y + up};
 }
 
-void StageFeedback::Judged(DataCollection::EGuestJudgment judgment, const engine::Node* guest, int sale) {
+void StageFeedback::Judged(DataCollection::EGuestJudgment judgment, const engine::Node* /*guest*/, int sale) {
   const JudgmentLook& look = LookOf(judgment);
   if (look.word.empty()) return;
   StopSequence(_popRun);
-  engine::Vec2 at = Over(guest, kWordUp);
-  at.x = std::min(at.x, kWordMaxX);
-  _popRun = StartSequence("StageFeedback.PopWord", PopWord(look, at));
+  _popRun = StartSequence("StageFeedback.PopWord", PopWord(look, kWordPlace));
   SoundManager::GetInstance(GetWorld())->PlayEffectSound(look.passed ? kPassSound : kFailSound, kSoundVolume);
   if (sale == 0) return;
   if (engine::Node* label = _sale.Get())
@@ -110,14 +110,14 @@ void StageFeedback::Judged(DataCollection::EGuestJudgment judgment, const engine
       text->SetColor(sale > 0 ? kMoneyGained : kMoneyLost);
     }
   StopSequence(_saleRun);
-  _saleRun = StartSequence("StageFeedback.Sale", FloatTo(_sale, Over(guest, kFloatUp), kSaleTarget.path));
+  _saleRun = StartSequence("StageFeedback.Sale", FloatTo(_sale, kSalePlace, kSaleTarget.path));
 }
 
 void StageFeedback::FeverBonus(int bonus, const engine::Node* guest) {
   if (engine::Node* label = _bonus.Get())
     if (auto* text = label->GetComponent<engine::Text>()) text->SetText(SaleText(bonus));
   StopSequence(_bonusRun);
-  _bonusRun = StartSequence("StageFeedback.Bonus", FloatTo(_bonus, Over(guest, kFloatUp), kBonusMoneyHolder.path));
+  _bonusRun = StartSequence("StageFeedback.Bonus", FloatTo(_bonus, Over(guest, kFloatUp), kSaleTarget.path));
   SoundManager::GetInstance(GetWorld())->PlayEffectSound(kPassSound, kSoundVolume);
 }
 

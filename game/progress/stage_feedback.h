@@ -1,8 +1,8 @@
 #pragma once
 // Answers every served burger on screen (on the game scene's "FeedbackCanvas"): the judgment's
 // word pops over the guest ("Pop", with its "Word" and the "Pill" behind pale words), the sale
-// floats from the counter to the stage money label ("Sale"), a fever order's bonus floats to
-// the bonus label ("Bonus"), and a passing or failed judgment plays its own short sound.
+// floats from the counter to the stage money label ("Sale"), so does a fever order's bonus
+// ("Bonus"), and a passing or failed judgment plays its own short sound.
 // It only shows: the judgment, the sale and the bonus are settled before it is told.
 #include <string_view>
 

@@ -1,13 +1,19 @@
 #include "game/progress/stage_map.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/core/clock_text.h"
 #include "game/core/game_manager.h"
+#include "game/core/ingredient_table.h"
 #include "game/core/shared_lookups.h"
 #include "game/core/stage_manager.h"
 #include "game/core/stage_phase.h"
@@ -31,6 +37,10 @@ BUNSTACK_PANEL(kPanelClose, "Normal/Panel_1/CloseButton", 1);
 BUNSTACK_PANEL(kPanelReputation, "Normal/Panel_1/ReautationText", 2);
 BUNSTACK_PANEL(kPanelTime, "Normal/Panel_1/TimeText", 3);
 BUNSTACK_PANEL(kPanelRelaxed, "Normal/Panel_1/RelaxedMark");
+// The stage's toppings as pictures (one slot each, in catalogue order), and its fever and tricks.
+BUNSTACK_PANEL(kPanelToppings, "Normal/Panel_1/Toppings");
+BUNSTACK_PANEL(kPanelTricks, "Normal/Panel_1/Tricks");
+BUNSTACK_PANEL(kSecondPanelToppings, "Normal_Stage2/Panel_12/Toppings");
 BUNSTACK_PANEL(kLastPanel, "Normal/Panel_15", 14);
 BUNSTACK_PANEL(kLastPanelTime, "Normal/Panel_15/TimeText", 3);
 BUNSTACK_PANEL(kSecondFirstPanel, "Normal_Stage2/Panel_1", 0);
@@ -46,6 +56,8 @@ BUNSTACK_PANEL(kScorePanelRelaxed, "ScoreStage/Panel_1/RelaxedMark");
 #undef BUNSTACK_PANEL
 
 constexpr const char* kMenuSelectSound = "Sound/EffectSound/menu_select";
+// Reference units between the middles of two topping pictures.
+constexpr float kToppingPitch = 92.0f;
 
 template <class T>
 engine::ComponentRef<T> RefTo(engine::Node* node) {
@@ -62,8 +74,48 @@ int StageMap::GetSecond(float time) { return static_cast<int>(std::fmod(time, 60
 
 std::string StageMap::ReautationText(int reautationMinNumber) { return "x " + std::to_string(reautationMinNumber); }
 
-std::string StageMap::TimeText(float gameAllTime) {
-  return std::to_string(GetMinute(gameAllTime)) + " : " + std::to_string(GetSecond(gameAllTime));
+std::string StageMap::TimeText(float gameAllTime) { return ClockText(gameAllTime); }
+
+std::string StageMap::TricksText(bool fever, bool tricks, DataCollection::EGimmick gimmick) {
+  using G = DataCollection::EGimmick;
+  std::string words;
+  if (tricks) {
+    const bool swap = gimmick == G::POSRESET || gimmick == G::POSRESET_LID || gimmick == G::POSRESET_SELECT ||
+                      gimmick == G::POSRESET_LID_SELECT || gimmick == G::RANDOM;
+    const bool lid =
+        gimmick == G::LID || gimmick == G::POSRESET_LID || gimmick == G::POSRESET_LID_SELECT || gimmick == G::RANDOM;
+    const bool decoy = gimmick == G::SELECTTEXT || gimmick == G::POSRESET_SELECT || gimmick == G::POSRESET_LID_SELECT ||
+                       gimmick == G::RANDOM;
+    for (const auto& [on, name] : {std::pair{swap, "swap"}, std::pair{lid, "lid"}, std::pair{decoy, "decoy"}})
+      if (on) words += (words.empty() ? "Tricks: " : ", ") + std::string(name);
+  }
+  if (!fever) return words;
+  return words.empty() ? "FEVER!" : "FEVER!  \u00B7  " + words;
+}
+
+void StageMap::FillPanelContents() {
+  engine::Node* panel = _optionObj.Get();
+  if (panel == nullptr) return;
+  if (engine::Node* row = panel->FindChild(kPanelToppings.Name())) {
+    const std::size_t shown = std::min(_ingredientList.size(), row->ChildCount());
+    for (std::size_t i = 0; i < row->ChildCount(); ++i) {
+      engine::Node* slot = row->Child(i);
+      auto* picture = slot->GetComponent<engine::Image>();
+      const int number = i < shown ? static_cast<int>(_ingredientList[i]) : -1;
+      const bool topping = picture != nullptr && IsTopping(number);
+      if (topping)
+        picture->SetSprite("Images/Icons/" +
+                           std::string(Ingredient(static_cast<DataCollection::EIngredientNumber>(number)).name));
+      slot->SetActive(topping);
+      // The pictures stand centred in the row, however many there are.
+      const float middle = 0.5f * (static_cast<float>(shown) - 1.0f);
+      if (auto* rect = slot->GetComponent<engine::RectTransform>())
+        rect->SetAnchoredPosition({kToppingPitch * (static_cast<float>(i) - middle), rect->AnchoredPosition().y});
+    }
+  }
+  if (engine::Node* marks = panel->FindChild(kPanelTricks.Name()))
+    if (auto* text = marks->GetComponent<engine::Text>())
+      text->SetText(TricksText(_feverStage, _gimmickGuestStage, _gimmickList));
 }
 
 PlayerScript* StageMap::FindPlayer() {
@@ -104,6 +156,7 @@ void StageMap::ShowPanel(bool shown) {
   if (!panel) return;
   if (engine::Node* mark = panel->FindChild(kPanelRelaxed.Name()))
     mark->SetActive(shown && GameManager::GetInstance(GetWorld())->_relaxedMode);
+  if (shown) FillPanelContents();
   panel->SetActive(shown);
 }
 

@@ -64,9 +64,12 @@ class StageMap : public engine::Component {
   // Whole minutes of `time` within the hour, and the seconds within the minute.
   [[nodiscard]] static int GetMinute(float time);
   [[nodiscard]] static int GetSecond(float time);
-  // Panel texts: "x 3" for a reputation minimum of 3, "2 : 0" for a 120-second clock.
+  // Panel texts: "x 3" for a reputation minimum of 3, "2:00" for a 120-second clock.
   [[nodiscard]] static std::string ReautationText(int reautationMinNumber);
   [[nodiscard]] static std::string TimeText(float gameAllTime);
+  // The panel's line of what is special about a stage: "FEVER!" for a fever stage and the tricks
+  // its gimmick guests play ("Tricks: swap, lid, decoy"); empty for a plain stage.
+  [[nodiscard]] static std::string TricksText(bool fever, bool tricks, DataCollection::EGimmick gimmick);
 
  protected:
   // The player of the map scene ("Player"), looked up once.
@@ -79,6 +82,8 @@ class StageMap : public engine::Component {
   void ShowPanel(bool shown);
   // Shows the reputation and clock requirements on the bound panel texts.
   void FillPanelTexts();
+  // The stage's topping pictures and its fever and tricks line on the bound panel.
+  void FillPanelContents();
   void PlayMenuSelect();
   // Before a panel's first opening: the shared defaults, then the entry's own Init.
   void InitOnce();

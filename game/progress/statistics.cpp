@@ -169,7 +169,7 @@ void StageTally::Judged(EGuestJudgment judgment, int toppings, bool trickGuest, 
   if (j >= judgments.size()) return;
   ++burgers;
   ++judgments[j];
-  if (judgment == EGuestJudgment::PERPECT) {
+  if (judgment == EGuestJudgment::Perfect) {
     if (runBroken)
       ++trailingPerfects;
     else
@@ -179,7 +179,7 @@ void StageTally::Judged(EGuestJudgment judgment, int toppings, bool trickGuest, 
     trailingPerfects = 0;
     runBroken = true;
   }
-  if (judgment == EGuestJudgment::FUCK) return;
+  if (judgment == EGuestJudgment::Wrong) return;
   tallestBurger = std::max(tallestBurger, toppings);
   if (!trickGuest) return;
   // The stage's trick names what its trick guests do; a stage of several tricks counts each.

@@ -24,15 +24,16 @@ namespace {
 BUNSTACK_SCENE_LOOKUP(kTutorialHand, kInGame, "StageTutorialCanvas/StageOne/Hand");
 BUNSTACK_SCENE_LOOKUP(kFirstTutorialPage, kInGame, "StageTutorialCanvas/StageOne/Text (0)");
 BUNSTACK_SCENE_LOOKUP(kFirstTutorialFrame, kInGame, "StageTutorialCanvas/StageOne/Text (0)/Frame");
-BUNSTACK_SCENE_LOOKUP(kLastTutorialPage, kInGame, "StageTutorialCanvas/StageOne/Text (4)");
-BUNSTACK_SCENE_LOOKUP(kLastTutorialFrame, kInGame, "StageTutorialCanvas/StageOne/Text (4)/Frame");
+BUNSTACK_SCENE_LOOKUP(kLastTutorialPage, kInGame, "StageTutorialCanvas/StageOne/Text (5)");
+BUNSTACK_SCENE_LOOKUP(kLastTutorialFrame, kInGame, "StageTutorialCanvas/StageOne/Text (5)/Frame");
+BUNSTACK_SCENE_LOOKUP(kTimeBonusButton, kInGame, "UI Canvas/TimeUpButton");
 
 std::string PageName(int page) { return "Text (" + std::to_string(page) + ")"; }
 
 // What each page points at. A barrel is the one of the order's first topping.
 constexpr std::string_view kFirstBarrel;
 constexpr std::array<std::string_view, TutorialScript::kPages> kPointAt = {
-    kOrderBubble.path, kFirstBarrel, kFirstOrderCount.path, kBreadButton.path, kStageClock.path};
+    kOrderBubble.path, kFirstBarrel, kFirstOrderCount.path, kBreadButton.path, kTimeBonusButton.path, kStageClock.path};
 // World units: the gap between the fingertip and what it points at, the bob's reach and pace.
 constexpr float kTipGap = 0.06f;
 constexpr float kBobReach = 0.08f;

@@ -1,7 +1,7 @@
 #pragma once
 // The first stage's tutorial overlay (on "StageTutorialCanvas"): its child "StageOne" holds one
-// hidden text per page, "Text (0)" to "Text (4)", and a pointing "Hand" that each page puts by
-// what it talks about (the bubble, a barrel, a count, the bun, the clock) and bobs there. It only
+// hidden text per page, "Text (0)" to "Text (5)", and a pointing "Hand" that each page puts by
+// what it talks about (the bubble, a barrel, a count, the bun, the +30, the clock) and bobs there. It only
 // shows pages; TutorialDriver decides when to turn them.
 #include <string_view>
 
@@ -21,14 +21,14 @@ namespace game {
 class TutorialScript : public engine::Component {
  public:
   static constexpr std::string_view kTypeName = "TutorialScript";
-  static constexpr int kPages = 5;
+  static constexpr int kPages = 6;
 
   engine::NodeRef _tutorialObj;
 
   void OnFirstFrame() override;
 
-  // Page step `next` of `eTutorial`: 0 opens the overlay on page 0, 1 to 4 turn to that page,
-  // 5 closes the overlay; anything else (or another tutorial) does nothing.
+  // Page step `next` of `eTutorial`: 0 opens the overlay on page 0, 1 to 5 turn to that page,
+  // 6 closes the overlay; anything else (or another tutorial) does nothing.
   void OneStageTutorial(int next, DataCollection::ETutorialStage eTutorial);
 
   [[nodiscard]] engine::Node* GetTutorialObj() const { return _tutorialObj.Get(); }

@@ -6,6 +6,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "engine/ui/text.h"
+#include "game/core/clock_text.h"
 #include "game/core/game_manager.h"
 #include "game/core/scene_lookups.h"
 #include "game/core/stage_manager.h"
@@ -29,9 +30,7 @@ std::string AllTimeScript::GetMiliSecond(float time) {
   return text;
 }
 
-std::string AllTimeScript::ClockText(float time) {
-  return std::to_string(GetMinute(time)) + " : " + std::to_string(GetSecond(time));
-}
+std::string AllTimeScript::ClockText(float time) { return game::ClockText(time); }
 
 namespace {
 BUNSTACK_SCENE_LOOKUP(kClockText, kInGame, "UI Canvas/AllTime/Text");

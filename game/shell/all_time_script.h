@@ -34,7 +34,7 @@ class AllTimeScript : public engine::Component {
   [[nodiscard]] static int GetSecond(float time);
   // The fraction of a second as ".00" text (0.5 -> ".50").
   [[nodiscard]] static std::string GetMiliSecond(float time);
-  // "1 : 5" for 65 seconds.
+  // "1:05" for 65 seconds (game/core/clock_text.h).
   [[nodiscard]] static std::string ClockText(float time);
 
  private:

@@ -20,6 +20,8 @@ namespace {
 // Every panel's and menu's way back carries one of these names, in every scene.
 constexpr std::string_view kBackButtonNames[] = {"CloseButton", "BackButton"};
 BUNSTACK_SCENE_LOOKUP(kPauseMenu, kInStageMap | kInGame, "Option Canvas/OptionMenu");
+// The result panel's way back is its OK.
+BUNSTACK_SCENE_LOOKUP(kResultOk, kInGame, "Option Canvas/Background/ContinueButton");
 
 int SortingOrderOf(const engine::Node& node) {
   const engine::Canvas* canvas = engine::Canvas::Of(node);
@@ -65,6 +67,11 @@ void PressBackKey(engine::World& world) {
     gm.OnClickLogViewer();
     return;
   }
+  if (engine::Node* ok = world.FindPath(kResultOk.path); ok && ok->ActiveInHierarchy())
+    if (auto* button = ok->GetComponent<engine::Button>(); button && button->Interactable()) {
+      (void)button->Click();
+      return;
+    }
   if (engine::Button* back = TopmostBackButton(world)) {
     (void)back->Click();
     return;

@@ -2,6 +2,8 @@
 // a player's taps, reports each stage in one JSON line, and what it reports is what was saved.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,7 @@
 
 #include "engine/settings/data_dir.h"
 #include "engine/settings/settings_store.h"
+#include "game/progress/judgment_look.h"
 
 namespace {
 
@@ -143,6 +146,20 @@ TEST_F(AutoplayTest, MistakesBringEveryJudgmentAndATimeOut) {
   }
   for (const auto& [kind, n] : total.items()) EXPECT_GE(n.get<int>(), 1) << kind << " in " << total.dump();
   EXPECT_GE(timedOut, 1);
+  // The report names each judgment by the word the player sees, in the game's order.
+  std::vector<std::string> words;
+  for (int j = 0; j < 5; ++j) {
+    std::string word(game::LookOf(static_cast<game::DataCollection::EGuestJudgment>(j)).word);
+    std::erase(word, '!');
+    for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    words.push_back(word);
+  }
+  EXPECT_EQ(words, (std::vector<std::string>{"perfect", "great", "nice", "ok", "wrong"}));
+  std::vector<std::string> reported;
+  for (const auto& [kind, n] : lines[0]["judgments"].items()) reported.push_back(kind);
+  std::ranges::sort(reported);
+  std::ranges::sort(words);
+  EXPECT_EQ(reported, words);
 }
 
 // Gimmick stages, opened by a saved first collection: the bot swipes lids off the barrels it

@@ -214,7 +214,8 @@ TEST_F(LaunchTest, EveryLaunchDealsANewGameThatItsSeedDealsAgain) {
   const std::string bot = "--headless --no-draw --autoplay --stage 1-1";
   ASSERT_EQ(Run(bot), 0) << err;
   const std::string first = out;
-  ASSERT_EQ(Run(bot), 0) << err;
+  // The seed's info line shows on standard error when asked for.
+  ASSERT_EQ(Run(bot + " --verbose"), 0) << err;
   const Json a = Json::parse(first), b = Json::parse(out);
   ASSERT_TRUE(a.contains("seed")) << first;
   EXPECT_NE(a["seed"], b["seed"]) << "two launches, one game";
@@ -229,7 +230,7 @@ TEST_F(LaunchTest, EveryLaunchDealsANewGameThatItsSeedDealsAgain) {
   Json firstOrder;
   std::string firstSeed;
   for (int launch = 0; launch < 3; ++launch) {
-    ASSERT_EQ(Run("--headless --no-draw --console", kFirstOrder), 0) << err;
+    ASSERT_EQ(Run("--headless --no-draw --console --verbose", kFirstOrder), 0) << err;
     const Json order = FirstOrder(out);
     ASSERT_TRUE(order.is_array()) << order;
     if (launch == 0) firstOrder = order, firstSeed = LoggedSeed();
@@ -307,8 +308,8 @@ TEST_F(LaunchTest, AStopSignalEndsAnyRunAtOnce) {
     std::string file, shows;  // what the run shows once it is under way
   };
   const Row rows[] = {
-      {"a long headless run", "--headless --frames 2000000", SIGTERM, "stderr.txt", "[info]"},
-      {"Ctrl-C", "--headless --no-draw --frames 2000000", SIGINT, "stderr.txt", "[info]"},
+      {"a long headless run", "--headless --frames 2000000 --verbose", SIGTERM, "stderr.txt", "[info]"},
+      {"Ctrl-C", "--headless --no-draw --frames 2000000 --verbose", SIGINT, "stderr.txt", "[info]"},
       {"a console waiting for its next line", "--headless --console --seed 1", SIGTERM, "stdout.txt", "\"frame\""},
       {"the bot between two stages",
        "--headless --no-draw --seed 1 --data-dir " + data.string() +

@@ -279,7 +279,7 @@ TEST_F(ProgramTest, BackKeyAsksBeforeQuittingAndPausesAStage) {
   const std::string stage1 = "StageCanvas/Scroll View/List/StageMap_0/Normal/StageN1/ButtonClear";
   const std::string clock = "get UI Canvas/AllTime/Text\n";
   std::string pages;
-  for (int i = 0; i < 5; ++i) pages += "tap StageTutorialCanvas/StageOne\n";
+  for (int i = 0; i < 6; ++i) pages += "tap StageTutorialCanvas/StageOne\n";
   const auto a = Console(
       "tap TitleCanvas/StartButton\nframes 240\nscene\n"             // 0-2
       "key Escape\nframes 5\nget QuitDialog\n"                       // 3-5
@@ -290,13 +290,13 @@ TEST_F(ProgramTest, BackKeyAsksBeforeQuittingAndPausesAStage) {
       "\nframes 30\n"                                                                   // 12-13
       "tap Option Canvas/StageOption/Normal/Panel_1/OpenButton\nframes 240\nscene\n" +  // 14-16
       pages +
-      "frames 60\n" +                                    // 17-22
-      "key Escape\n" + clock + "frames 120\n" + clock +  // 23-26
-      "get Option Canvas/OptionMenu/Option\n"            // 27
+      "frames 60\n" +                                    // 17-23
+      "key Escape\n" + clock + "frames 120\n" + clock +  // 24-27
+      "get Option Canvas/OptionMenu/Option\n"            // 28
       "key Escape\nframes 70\n" +
-      clock +                                          // 28-30
-      "get Option Canvas/OptionMenu/Option\nquit\n");  // 31-32
-  ASSERT_EQ(a.size(), 33u);
+      clock +                                          // 29-31
+      "get Option Canvas/OptionMenu/Option\nquit\n");  // 32-33
+  ASSERT_EQ(a.size(), 34u);
   ASSERT_EQ(a[2]["scene"], "StageMapScene");
   EXPECT_EQ(a[4]["running"], true) << "the game goes on under the question";
   EXPECT_EQ(a[5]["active"], true);
@@ -306,33 +306,33 @@ TEST_F(ProgramTest, BackKeyAsksBeforeQuittingAndPausesAStage) {
   EXPECT_TRUE(a[11].contains("error")) << "No closes it: " << a[11].dump();
   EXPECT_EQ(a[13]["running"], true);
   ASSERT_EQ(a[16]["scene"], "GameScene");
-  const std::string paused = a[24]["text"];
-  EXPECT_EQ(a[26]["text"], paused) << "two seconds in the pause menu and the clock has not moved";
-  EXPECT_EQ(a[27]["active"], true) << "the pause menu is shown";
-  EXPECT_NE(a[30]["text"], paused) << "a second press resumes the stage";
-  EXPECT_EQ(a[31]["active"], false);
+  const std::string paused = a[25]["text"];
+  EXPECT_EQ(a[27]["text"], paused) << "two seconds in the pause menu and the clock has not moved";
+  EXPECT_EQ(a[28]["active"], true) << "the pause menu is shown";
+  EXPECT_NE(a[31]["text"], paused) << "a second press resumes the stage";
+  EXPECT_EQ(a[32]["active"], false);
 }
 
 // Under the pause menu the keys that stand for taps on the counter (1 to 6 for the barrels, Space
 // and Enter for the bun) reach nothing, as a tap there would; after Continue they play again.
 TEST_F(ProgramTest, CounterKeysDoNothingUnderThePauseMenu) {
   std::string pages;
-  for (int i = 0; i < 5; ++i) pages += "tap StageTutorialCanvas/StageOne\n";
+  for (int i = 0; i < 6; ++i) pages += "tap StageTutorialCanvas/StageOne\n";
   const std::string pile = "get AssemblyManager/AssemblyCollection\n";
   const auto a = Console(
       "tap TitleCanvas/StartButton\nframes 240\n"
       "tap StageCanvas/Scroll View/List/StageMap_0/Normal/StageN1/ButtonClear\nframes 30\n"
       "tap Option Canvas/StageOption/Normal/Panel_1/OpenButton\nframes 240\n" +
-      pages + "frames 200\n" + pile +                                                                   // 6-11, 12
-      "key Escape\nframes 5\nkey 1\nframes 30\nkey 2\nkey Space\nframes 30\nkey Return\nframes 30\n" +  // 13-21
-      pile + "get AssemblyManager\n" +                                                                  // 22-23
-      "key Escape\nframes 70\nkey 1\nframes 30\n" + pile + "quit\n");                                   // 24-28
-  ASSERT_EQ(a.size(), 30u);
-  const Json before = a[12]["children"];
+      pages + "frames 200\n" + pile +                                                                   // 6-12, 13
+      "key Escape\nframes 5\nkey 1\nframes 30\nkey 2\nkey Space\nframes 30\nkey Return\nframes 30\n" +  // 14-22
+      pile + "get AssemblyManager\n" +                                                                  // 23-24
+      "key Escape\nframes 70\nkey 1\nframes 30\n" + pile + "quit\n");                                   // 25-29
+  ASSERT_EQ(a.size(), 31u);
+  const Json before = a[13]["children"];
   ASSERT_EQ(before, Json::array({"Bread_Down"})) << "the stage is under way with an empty pile";
-  EXPECT_EQ(a[22]["children"], before) << "a barrel key dropped a piece under the pause menu";
-  EXPECT_EQ(a[23]["children"], Json::array({"AssemblyCollection"})) << "the bun key served under the pause menu";
-  EXPECT_EQ(a[28]["children"], Json::array({"Bread_Down", "Lettuce"})) << "after Continue the keys play again";
+  EXPECT_EQ(a[23]["children"], before) << "a barrel key dropped a piece under the pause menu";
+  EXPECT_EQ(a[24]["children"], Json::array({"AssemblyCollection"})) << "the bun key served under the pause menu";
+  EXPECT_EQ(a[29]["children"], Json::array({"Bread_Down", "Lettuce"})) << "after Continue the keys play again";
 }
 
 // The game's data is found beside the program wherever it is put: an install's ../share/bunstack,
@@ -432,21 +432,21 @@ TEST_F(ProgramTest, AVirtualGamepadPlaysTheFirstStage) {
   const std::string pile = "get AssemblyManager/AssemblyCollection\n";
   const std::string clock = "get UI Canvas/AllTime/Text\n";
   const auto a = Console(
-      "frames 30\npad a\npad a\nframes 120\nscene\n"    // 0-4
-      "pad right\npad left\npad up\npad down\n"         // 5-8
-      "pad down\npad left\npad a\nframes 30\npad a\n"   // 9-13
-      "frames 240\nscene\n"                             // 14-15
-      "pad a\npad a\npad a\npad a\npad a\nframes 30\n"  // 16-21
+      "frames 30\npad a\npad a\nframes 120\nscene\n"           // 0-4
+      "pad right\npad left\npad up\npad down\n"                // 5-8
+      "pad down\npad left\npad a\nframes 30\npad a\n"          // 9-13
+      "frames 240\nscene\n"                                    // 14-15
+      "pad a\npad a\npad a\npad a\npad a\npad a\nframes 30\n"  // 16-22
       "get StageTutorialCanvas/StageOne\n" +
-      pile +                                            // 22-23
-      "pad lb\nframes 20\npad y\nframes 20\n" + pile +  // 24-28
-      "pad b\nframes 20\n" + pile +                     // 29-31
-      "pad start\n" + clock + "frames 120\n" + clock +  // 32-35
-      "get Option Canvas/OptionMenu/Option\n"           // 36
+      pile +                                            // 23-24
+      "pad lb\nframes 20\npad y\nframes 20\n" + pile +  // 25-29
+      "pad b\nframes 20\n" + pile +                     // 30-32
+      "pad start\n" + clock + "frames 120\n" + clock +  // 33-36
+      "get Option Canvas/OptionMenu/Option\n"           // 37
       "pad start\nframes 70\n" +
-      clock +                                                    // 37-39
-      "get Option Canvas/OptionMenu/Option\npad nope\nquit\n");  // 40-42
-  ASSERT_EQ(a.size(), 43u);
+      clock +                                                    // 38-40
+      "get Option Canvas/OptionMenu/Option\npad nope\nquit\n");  // 41-43
+  ASSERT_EQ(a.size(), 44u);
   EXPECT_EQ(a[1]["pads"], 1) << "plugged in: " << a[1].dump();
   EXPECT_EQ(a[1]["focus"], "TitleCanvas/StartButton") << "the first press only shows the focus";
   ASSERT_EQ(a[4]["scene"], "StageMapScene") << "A pressed the focused START";
@@ -458,14 +458,44 @@ TEST_F(ProgramTest, AVirtualGamepadPlaysTheFirstStage) {
   EXPECT_EQ(a[10]["focus"], stage1) << "nothing lies below or left of the first stage";
   EXPECT_EQ(a[11]["focus"], "Option Canvas/StageOption/Normal/Panel_1/OpenButton") << "the panel's START";
   ASSERT_EQ(a[15]["scene"], "GameScene");
-  EXPECT_EQ(a[22]["active"], false) << "A turned the tutorial's five pages";
-  EXPECT_EQ(a[23]["children"], Json::array({"Bread_Down"}));
-  EXPECT_EQ(a[28]["children"], Json::array({"Bread_Down", "Lettuce", "Patty"})) << "LB and Y: the first two barrels";
-  EXPECT_EQ(a[31]["children"], Json::array({"Bread_Down", "Lettuce", "Patty", "Bread"})) << "B: the bun";
-  const std::string paused = a[33]["text"];
-  EXPECT_EQ(a[35]["text"], paused) << "Start stopped the clock";
-  EXPECT_EQ(a[36]["active"], true) << "behind the pause menu";
-  EXPECT_NE(a[39]["text"], paused) << "a second Start resumes the stage";
-  EXPECT_EQ(a[40]["active"], false);
-  EXPECT_TRUE(a[41].contains("error"));
+  EXPECT_EQ(a[23]["active"], false) << "A turned the tutorial's six pages";
+  EXPECT_EQ(a[24]["children"], Json::array({"Bread_Down"}));
+  EXPECT_EQ(a[29]["children"], Json::array({"Bread_Down", "Lettuce", "Patty"})) << "LB and Y: the first two barrels";
+  EXPECT_EQ(a[32]["children"], Json::array({"Bread_Down", "Lettuce", "Patty", "Bread"})) << "B: the bun";
+  const std::string paused = a[34]["text"];
+  EXPECT_EQ(a[36]["text"], paused) << "Start stopped the clock";
+  EXPECT_EQ(a[37]["active"], true) << "behind the pause menu";
+  EXPECT_NE(a[40]["text"], paused) << "a second Start resumes the stage";
+  EXPECT_EQ(a[41]["active"], false);
+  EXPECT_TRUE(a[42].contains("error"));
 }
+
+namespace {
+
+// A plain start writes no info lines to standard error; --verbose or BUNSTACK_LOG_LEVEL asks
+// for them, and a level the game does not know is named back.
+TEST_F(ProgramTest, StartUpWritesInfoLinesOnlyWhenAsked) {
+  const std::string run = Headless() + " --frames 2 --seed 5";
+  const std::string program = BUNSTACK_BINARY;
+  const struct {
+    std::string env, flags;
+    bool info;
+    const char* also;
+  } cases[] = {
+      {"", "", false, ""},
+      {"", " --verbose", true, ""},
+      {"BUNSTACK_LOG_LEVEL=info ", "", true, ""},
+      {"BUNSTACK_LOG_LEVEL=Error ", "", false, ""},
+      {"BUNSTACK_LOG_LEVEL=loud ", "", false, "BUNSTACK_LOG_LEVEL=loud is not a log level"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.env + c.flags);
+    ASSERT_EQ(RunAs(c.env + program, run + c.flags).status, 0) << Stderr();
+    const std::string err = Stderr();
+    EXPECT_EQ(err.find("[info]") != std::string::npos, c.info) << err;
+    EXPECT_EQ(err.find("[info] Seed 5 ") != std::string::npos, c.info) << err;
+    EXPECT_NE(err.find(c.also), std::string::npos) << err;
+  }
+}
+
+}  // namespace

@@ -60,9 +60,9 @@ TEST_F(RecordsProgram, StatisticsAddUpToTheStagesTheBotPlayed) {
   const std::vector<Json> stats = Lines(Run("--stats"));
   ASSERT_EQ(stats.size(), 1u);
   const Json& s = stats[0];
-  // The bot's names for the judgments, and the player's words --stats uses.
+  // The bot and --stats name the judgments alike, by the player's words.
   const std::vector<std::pair<const char*, const char*>> words = {
-      {"PERPECT", "perfect"}, {"AWESOME", "great"}, {"NICE", "nice"}, {"GOOD", "ok"}, {"FUCK", "wrong"}};
+      {"perfect", "perfect"}, {"great", "great"}, {"nice", "nice"}, {"ok", "ok"}, {"wrong", "wrong"}};
   int served = 0, cleared = 0, lost = 0;
   std::vector<int> judged(words.size(), 0);
   for (const Json& line : stages) {

@@ -512,7 +512,7 @@ TEST_F(SettlementTest, TheStatisticsLandWithTheirSettlement) {
   Sm()._nowStage = 0;
   auto play = [&] {
     game::StageTally::Begin(*world_);
-    game::StageTally::Of(*world_).Judged(game::DataCollection::EGuestJudgment::PERPECT, 4, false,
+    game::StageTally::Of(*world_).Judged(game::DataCollection::EGuestJudgment::Perfect, 4, false,
                                          game::DataCollection::EGimmick::POSRESET);
     Sm().GSNowEvaluationScore(kMax + 1);
   };

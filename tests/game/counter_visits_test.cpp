@@ -12,12 +12,15 @@
 #include "engine/physics/rigid_body_2d.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "engine/ui/text.h"
+#include "game/core/clock_text.h"
 #include "game/core/game_manager.h"
 #include "game/core/stage_manager.h"
 #include "game/guests/guest_manager.h"
 #include "game/guests/guest_script.h"
 #include "game/ingredients/assembly_manager.h"
 #include "game/ingredients/ingredient_manager.h"
+#include "game/progress/player_script.h"
 #include "tests/support/game_world.h"
 #include "tests/support/scene_json.h"
 
@@ -195,6 +198,46 @@ TEST_F(CounterVisits, AServedBurgerFliesAsItStoodOutsideThePhysics) {
       EXPECT_EQ(body->Body(), nullptr) << piece.name << " left the simulation";
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A fever reads as a reward: the bubble says what a fever order is, the banner carries the time
+// left, the guests smile, and every bonus shows in the stage money label at once.
+TEST_F(CounterVisits, AFeverShowsItsOrderItsTimeAndItsMoney) {
+  game::PlayerScript* player = &world->CreateNode("Player").AddComponent<game::PlayerScript>();
+  Run(1);
+  Stage()._feverStageM = true;
+  Queue().FeverCount(2);
+  ServeTheOrder();
+  ASSERT_TRUE(RunUntil([&] { return Queue().Fever() && Queue()._nowGuest; }, 60));
+  const auto shown = [&](const char* path) {
+    const engine::Node* node = world->FindPath(path);
+    return node != nullptr && node->ActiveInHierarchy();
+  };
+  const auto text = [&](const char* path) { return world->FindPath(path)->GetComponent<engine::Text>()->GetText(); };
+  for (int guest = 0; guest < 4; ++guest) {
+    ASSERT_TRUE(RunUntil([&] { return Queue()._nowGuest; }, 60));
+    Run(2);  // the guest before is still leaving: a fever order is not held back for it
+    SCOPED_TRACE(guest);
+    EXPECT_TRUE(shown("FeverOrder/Text"));
+    EXPECT_TRUE(shown("UI Canvas/FeverMode/Meter"));
+    EXPECT_FALSE(shown("UI Canvas/GuestTime")) << "the fever's time is the banner's";
+    EXPECT_EQ(text("UI Canvas/FeverMode/Time"), game::ClockText(Queue().FeverTimes()));
+    const engine::Node* looks = Queue().CurrentGuest()->FindChild("Mid");
+    EXPECT_TRUE(looks->Child(1)->ActiveSelf()) << "pleased";
+    EXPECT_FALSE(looks->Child(2)->ActiveSelf()) << "not displeased";
+    for (int i = 0; i < 3; ++i) Press(EIngredientNumber::LETTUCE);
+    Picking().BreadButton();
+    EXPECT_EQ(text("UI Canvas/PlayerMoney/Text"), std::to_string(player->_stageMoney + player->_bonusMoney));
+  }
+  EXPECT_EQ(player->_bonusMoney, 4 * game::PlayerScript::kFeverBonus) << "the fever's money is its own";
+  ASSERT_TRUE(RunUntil([&] { return !Queue().Fever(); }, 60 * 25));
+  Run(1);
+  EXPECT_FALSE(shown("FeverOrder/Text"));
+  EXPECT_TRUE(shown("UI Canvas/GuestTime")) << "the line's patience shows again";
 }
 
 }  // namespace

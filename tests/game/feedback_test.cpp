@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/draw/sprite_renderer.h"
 #include "engine/input/input.h"
 #include "engine/resources/resources.h"
 #include "engine/runtime/engine_types.h"
@@ -49,11 +50,11 @@ TEST(JudgmentLook, EveryJudgmentShowsItsOwnWordInItsOwnColour) {
     bool passed;
   };
   const Row rows[] = {
-      {EGuestJudgment::PERPECT, "PERFECT!", {0xFF, 0xD2, 0x3F, 255}, false, true},
-      {EGuestJudgment::AWESOME, "GREAT!", {0x5D, 0xBB, 0x63, 255}, false, true},
-      {EGuestJudgment::NICE, "NICE", {0x4F, 0xA3, 0xE0, 255}, false, true},
-      {EGuestJudgment::GOOD, "OK", {0xFF, 0xF4, 0xE0, 255}, true, true},
-      {EGuestJudgment::FUCK, "WRONG!", {0xE9, 0x4F, 0x37, 255}, false, false},
+      {EGuestJudgment::Perfect, "PERFECT!", {0xFF, 0xD2, 0x3F, 255}, false, true},
+      {EGuestJudgment::Great, "GREAT!", {0x5D, 0xBB, 0x63, 255}, false, true},
+      {EGuestJudgment::Nice, "NICE", {0x4F, 0xA3, 0xE0, 255}, false, true},
+      {EGuestJudgment::Ok, "OK", {0xFF, 0xF4, 0xE0, 255}, true, true},
+      {EGuestJudgment::Wrong, "WRONG!", {0xE9, 0x4F, 0x37, 255}, false, false},
       {EGuestJudgment::NORMAL, "", {}, false, false},
   };
   for (const Row& row : rows) {
@@ -144,7 +145,7 @@ class StageFeedbackTest : public ::testing::Test {
 TEST_F(StageFeedbackTest, AJudgedBurgerPopsItsWordAndFloatsItsSaleForAboutASecond) {
   game::StageFeedback* feedback = game::StageFeedback::Find(*world);
   ASSERT_NE(feedback, nullptr);
-  feedback->Judged(EGuestJudgment::FUCK, nullptr, -300);
+  feedback->Judged(EGuestJudgment::Wrong, nullptr, -300);
   Run(1);
   engine::Node* pop = world->FindPath("FeedbackCanvas/Pop");
   engine::Node* sale = world->FindPath("FeedbackCanvas/Sale");
@@ -156,7 +157,7 @@ TEST_F(StageFeedbackTest, AJudgedBurgerPopsItsWordAndFloatsItsSaleForAboutASecon
             "\u2212"
             "300");
   // A judgment right after it takes the word over.
-  feedback->Judged(EGuestJudgment::GOOD, nullptr, 0);
+  feedback->Judged(EGuestJudgment::Ok, nullptr, 0);
   Run(1);
   EXPECT_EQ(world->FindPath("FeedbackCanvas/Pop/Word")->GetComponent<engine::Text>()->GetText(), "OK");
   EXPECT_TRUE(world->FindPath("FeedbackCanvas/Pop/Pill")->ActiveSelf());
@@ -187,6 +188,55 @@ TEST_F(StageFeedbackTest, TheNextOrderShowsOnlyOnceTheGuestBeforeItHasGone) {
   EXPECT_EQ(count->GetColor().a, 255);
 }
 
+// A drawn rectangle in world units.
+struct Box {
+  float left, bottom, right, top;
+  [[nodiscard]] bool Meets(const Box& o) const {
+    return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
+  }
+};
+Box BoxOf(const engine::Node& node) {
+  if (const auto* sprite = node.GetComponent<engine::SpriteRenderer>()) {
+    const engine::Vec2 at = node.WorldPosition(), size = sprite->Size();
+    return {at.x - size.x / 2, at.y - size.y / 2, at.x + size.x / 2, at.y + size.y / 2};
+  }
+  const auto c = node.GetComponent<engine::RectTransform>()->WorldCorners();
+  const auto [left, right] = std::minmax({c[0].x, c[1].x, c[2].x, c[3].x});
+  const auto [bottom, top] = std::minmax({c[0].y, c[1].y, c[2].y, c[3].y});
+  return {left, bottom, right, top};
+}
+
+TEST_F(StageFeedbackTest, TheWordAndTheSaleKeepClearOfTheNextOrder) {
+  Open(true);
+  Run(3);
+  const auto* queue = world->Find("GuestManager")->GetComponent<game::GuestManager>();
+  const engine::Node* first = queue->_guestObj.Get();
+  auto* count = world->FindPath("RecipeUICanvas/Count_1")->GetComponent<engine::Text>();
+  const engine::Node* bubble = world->Find("Bubble");
+  const engine::Node* patience = world->FindPath("UI Canvas/GuestTime");
+  const engine::Node* word = world->FindPath("FeedbackCanvas/Pop/Word");
+  const engine::Node* sale = world->FindPath("FeedbackCanvas/Sale");
+  // A sale too: a one-patty order served with its patty, so both the word and the money fly.
+  auto& picking = *world->Find("IngredientManager")->GetComponent<game::IngredientManager>();
+  constexpr int kPatty = static_cast<int>(game::DataCollection::EIngredientNumber::PATTY);
+  for (int n = picking._textNumber[kPatty - 1]; n > 0; --n)
+    (picking.*game::IngredientManager::PlainOperation(kPatty))();
+  picking.BreadButton();
+  int framesWithNextOrder = 0;
+  for (int frame = 0; frame < 70; ++frame) {
+    Run(1);
+    if (queue->_guestObj.Get() == first || count->GetColor().a == 0) continue;
+    ++framesWithNextOrder;
+    SCOPED_TRACE(frame);
+    for (const engine::Node* flyer : {word, sale}) {
+      if (!flyer->ActiveInHierarchy()) continue;
+      EXPECT_FALSE(BoxOf(*flyer).Meets(BoxOf(*bubble))) << flyer->name << " covers the bubble";
+      EXPECT_FALSE(BoxOf(*flyer).Meets(BoxOf(*patience))) << flyer->name << " covers the patience";
+    }
+  }
+  EXPECT_GT(framesWithNextOrder, 10) << "the next order came while the feedback was still up";
+}
+
 // Where a UI object is drawn: the middle of its rectangle, and its lowest and highest points.
 struct Spot {
   float x, bottom, top;
@@ -205,8 +255,12 @@ TEST_F(StageFeedbackTest, TheTutorialHandPointsAtWhatEachPageTalksAbout) {
   const engine::Node* hand = world->FindPath("StageTutorialCanvas/StageOne/Hand");
   const std::string firstTopping =
       world->Find("HamburgerManager")->GetComponent<game::HamburgerManager>()->_hamburgerObj.Get()->Child(1)->name;
-  const std::string targets[] = {"", "IngredientUICanvas/IngredientUiButton/" + firstTopping, "RecipeUICanvas/Count_1",
-                                 "IngredientUICanvas/BreadButton", "UI Canvas/AllTime"};
+  const std::string targets[] = {"",
+                                 "IngredientUICanvas/IngredientUiButton/" + firstTopping,
+                                 "RecipeUICanvas/Count_1",
+                                 "IngredientUICanvas/BreadButton",
+                                 "UI Canvas/TimeUpButton",
+                                 "UI Canvas/AllTime"};
   for (int page = 0; page < game::TutorialScript::kPages; ++page) {
     tutorial->OneStageTutorial(page, game::DataCollection::ETutorialStage::ONESTAGE);
     Run(1);
@@ -233,6 +287,10 @@ TEST_F(StageFeedbackTest, TheTutorialHandPointsAtWhatEachPageTalksAbout) {
     const Spot frame = SpotOf(*world->FindPath(text + "/Frame"));
     EXPECT_GT(frame.top - words.top, 0.2f);
     EXPECT_GT(words.bottom - frame.bottom, 0.2f);
+    // And the page leaves what it talks about in view.
+    EXPECT_FALSE(BoxOf(*world->FindPath(text + "/Frame")).Meets(BoxOf(*target))) << "the page covers its subject";
+    // The guest's patience is not running yet, but the pill shows what it will start from.
+    EXPECT_EQ(world->FindPath("UI Canvas/GuestTime/Text")->GetComponent<engine::Text>()->GetText(), "30");
   }
 }
 

@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/draw/camera.h"
 #include "engine/input/input.h"
 #include "engine/runtime/engine_types.h"
 #include "engine/scene/node.h"
 #include "engine/scene/type_registry.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "game/core/stage_manager.h"
 #include "game/game_types.h"
 #include "game/guests/guest_manager.h"
@@ -228,6 +230,40 @@ TEST(GimmickTricks, AOneIngredientStageSkipsDecoysButStillSwaps) {
   t.GimmickToppingPosAndLid(false);
   EXPECT_EQ(k.RunTricks(), 1) << "the swap, and no hands for the skipped decoys";
   EXPECT_TRUE(k.Decoys().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A lid follows the finger while it is dragged and falls away when it is let go; the barrel
+// under it is open again at once.
+TEST(GimmickTricks, ALidFollowsTheFingerAndFallsAwayOnRelease) {
+  Kitchen k({EIngredientNumber::LETTUCE, EIngredientNumber::PATTY});
+  k.Tricks().GimmickToppingLid();
+  auto& line = *k.world->Find("GuestManager")->GetComponent<game::GuestManager>();
+  line.GSGimmickLid(true);
+  engine::Node& lid = k.Lid(0);
+  ASSERT_TRUE(lid.ActiveSelf());
+  const auto* camera = k.world->Find("Main Camera")->GetComponent<engine::Camera>();
+  const engine::Vec2 rest = lid.WorldPosition();
+  engine::Vec2 finger = camera->WorldToScreen(rest);
+  k.input.PointerDown(finger);
+  k.Run(1);
+  // A quick swipe: further in a frame than the lid is tall.
+  for (int i = 0; i < 4; ++i) {
+    finger.y -= 150.0f;
+    k.input.PointerMove(finger);
+    k.Run(1);
+    const auto corners = lid.GetComponent<engine::RectTransform>()->WorldCorners();
+    const engine::Vec2 drawn{0.5f * (corners[0].x + corners[2].x), 0.5f * (corners[0].y + corners[2].y)};
+    EXPECT_NEAR(camera->WorldToScreen(drawn).y, finger.y, 1.0f) << "step " << i;
+  }
+  k.input.PointerUp(finger);
+  k.Run(1);
+  EXPECT_TRUE(lid.ActiveSelf()) << "falls away, not gone in a blink";
+  k.Run(60);
+  EXPECT_FALSE(lid.ActiveSelf());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -26,6 +27,7 @@
 #include "game/guests/hamburger_create.h"
 #include "game/guests/hamburger_manager.h"
 #include "game/ingredients/assembly_create.h"
+#include "game/ingredients/count_label.h"
 #include "game/ingredients/ingredient_manager.h"
 #include "game/progress/player_script.h"
 #include "tests/support/game_world.h"
@@ -132,15 +134,15 @@ TEST(RecipeCheck, JudgmentByMissingAndExtraPieces) {
     int points;
   };
   const Row rows[] = {
-      {"exact", {L, P}, {L, P}, EGuestJudgment::PERPECT, 5},
-      {"press order does not matter", {L, P, C}, {C, P, L}, EGuestJudgment::PERPECT, 5},
-      {"one extra", {L, P}, {L, P, C}, EGuestJudgment::AWESOME, 3},
-      {"two extras", {L, P}, {L, E, P, C}, EGuestJudgment::NICE, 2},
-      {"three extras", {L, P}, {L, P, C, E, C}, EGuestJudgment::GOOD, 1},
-      {"four extras", {L, P}, {L, P, C, E, C, E}, EGuestJudgment::FUCK, 0},
-      {"one missing", {L, P}, {L}, EGuestJudgment::FUCK, 0},
-      {"missing with extras", {L, P}, {L, C}, EGuestJudgment::FUCK, 0},
-      {"nothing between the buns", {L}, {}, EGuestJudgment::FUCK, 0},
+      {"exact", {L, P}, {L, P}, EGuestJudgment::Perfect, 5},
+      {"press order does not matter", {L, P, C}, {C, P, L}, EGuestJudgment::Perfect, 5},
+      {"one extra", {L, P}, {L, P, C}, EGuestJudgment::Great, 3},
+      {"two extras", {L, P}, {L, E, P, C}, EGuestJudgment::Nice, 2},
+      {"three extras", {L, P}, {L, P, C, E, C}, EGuestJudgment::Ok, 1},
+      {"four extras", {L, P}, {L, P, C, E, C, E}, EGuestJudgment::Wrong, 0},
+      {"one missing", {L, P}, {L}, EGuestJudgment::Wrong, 0},
+      {"missing with extras", {L, P}, {L, C}, EGuestJudgment::Wrong, 0},
+      {"nothing between the buns", {L}, {}, EGuestJudgment::Wrong, 0},
   };
   for (const Row& row : rows) {
     Counter k;
@@ -149,7 +151,7 @@ TEST(RecipeCheck, JudgmentByMissingAndExtraPieces) {
     k.Picking().BreadButton();
     EXPECT_EQ(k.Judgment(), row.judgment) << row.what;
     EXPECT_EQ(game::StageManager::GetInstance(*k.world)->GSNowEvaluationScore(), row.points) << row.what;
-    EXPECT_EQ(k.Hub()._guestFeel, row.judgment != EGuestJudgment::FUCK) << row.what;
+    EXPECT_EQ(k.Hub()._guestFeel, row.judgment != EGuestJudgment::Wrong) << row.what;
     EXPECT_EQ(k.Stack().ChildCount(), row.pressed.size() + 2) << row.what;
   }
 }
@@ -181,7 +183,7 @@ TEST(RecipeCheck, RepeatedToppingNeedsAsManyPieces) {
   k.Press({P, P, P});
   k.Picking().BreadButton();
   EXPECT_EQ(k.Hub()._check, (std::vector<bool>{true, true}));
-  EXPECT_EQ(k.Judgment(), EGuestJudgment::AWESOME);  // the third Patty is the extra
+  EXPECT_EQ(k.Judgment(), EGuestJudgment::Great);  // the third Patty is the extra
 }
 
 TEST(OrderDisplay, RepeatedToppingShowsOnePictureWithItsCount) {
@@ -207,12 +209,43 @@ TEST(OrderDisplay, RepeatedToppingShowsOnePictureWithItsCount) {
   EXPECT_EQ(k.Picking()._textNumber[1], 1);
 }
 
-TEST(IngredientPicking, LabelCountsDownBelowZero) {
+// The count never reads negative: a piece too many shows "+1" in red, the next order's count
+// is back in the bubble's brown, and the order reveal's alpha is left alone throughout.
+TEST(IngredientPicking, APieceTooManyTurnsTheCountRedWithAPlus) {
   Counter k;
   k.Order({L});
-  k.Press({L, L});
-  EXPECT_EQ(k.Picking()._textNumber[0], -1);
-  EXPECT_EQ(k.Label(1), "-1");
+  const auto color = [&] {
+    return k.world->Find("RecipeUICanvas")->Child(1)->GetComponent<engine::Text>()->GetColor();
+  };
+  const engine::Color brown = color();
+  k.Press({L});
+  EXPECT_EQ(k.Label(1), "0");
+  EXPECT_EQ(color(), brown);
+  k.Press({L});
+  EXPECT_EQ(k.Picking()._textNumber[0], -1) << "the count the recipe check reads still goes on down";
+  EXPECT_EQ(k.Label(1), "+1");
+  EXPECT_NE(color(), brown);
+  EXPECT_EQ(color().a, brown.a);
+  k.Press({L});
+  EXPECT_EQ(k.Label(1), "+2");
+  k.Order({L});
+  EXPECT_EQ(k.Label(1), "1");
+  EXPECT_EQ(color(), brown);
+}
+
+TEST(IngredientPicking, CountLookTable) {
+  struct Case {
+    int left;
+    const char* text;
+    bool over;
+  };
+  for (const Case& c : {Case{3, "3", false}, Case{0, "0", false}, Case{-1, "+1", true}, Case{-12, "+12", true},
+                        Case{std::numeric_limits<int>::min(), "+2147483648", true}}) {
+    const game::CountLook look = game::CountLabelLook(c.left);
+    EXPECT_EQ(look.text, c.text) << c.left;
+    EXPECT_EQ(look.over, c.over) << c.left;
+    EXPECT_EQ(look.color == game::CountLabelLook(1).color, !c.over) << c.left;
+  }
 }
 
 TEST(IngredientPicking, FirstToppingOfTheStageStartsHigher) {

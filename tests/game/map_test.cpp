@@ -16,6 +16,7 @@
 #include "engine/scene/world.h"
 #include "engine/settings/settings_store.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/game_manager.h"
@@ -309,6 +310,29 @@ TEST_F(MapTest, FreshGarageShowsTheOwnedSkinInUseAndPricesOnTheOthers) {
               0.0f, 0.1f);
   EXPECT_TRUE(Menu("Scroll View/Viewport/List/Page_4"));
   EXPECT_FALSE(Menu("Scroll View/Viewport/List/Page_3"));
+}
+
+// BUY is greyed while the wallet is short of the shown price, and in full colour once it holds
+// it; greyed, it still answers a tap (the test above).
+TEST_F(MapTest, BuyLooksOutOfReachWhileTheWalletIsShort) {
+  struct Case {
+    int money;
+    bool affordable;
+  } cases[] = {{9999, false}, {10000, true}, {0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.money);
+    Fresh();
+    Load();
+    game::TruckDragSnapper& garage = OpenGarage();
+    Player()._myMoney = c.money;
+    garage.Right();  // the 10,000 truck
+    ASSERT_TRUE(Menu("Buy"));
+    const engine::Node& buy = At(std::string(kMenu) + "Buy");
+    const engine::Color tint = buy.GetComponent<engine::Image>()->GetColor();
+    const engine::Color label = buy.Child(0)->GetComponent<engine::Text>()->GetColor();
+    EXPECT_EQ(tint == (engine::Color{255, 255, 255, 255}), c.affordable);
+    EXPECT_EQ(label.a == 255, c.affordable);
+  }
 }
 
 TEST_F(MapTest, BuyingTakesThePriceOnlyWhenTheWalletHoldsIt) {

@@ -14,6 +14,7 @@
 #include "engine/scene/world.h"
 #include "engine/settings/settings_store.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/core_types.h"
 #include "game/core/game_manager.h"
@@ -75,6 +76,9 @@ class ProgressTest : public ::testing::Test {
     With<engine::Button>(Make("CloseButton", &panel));
     Label("ReautationText", &panel);
     Label("TimeText", &panel);
+    Label("Tricks", &panel);
+    Node& toppings = Make("Toppings", &panel);
+    for (int i = 0; i < 6; ++i) With<engine::Image>(Make("Slot_" + std::to_string(i), &toppings, false));
     Node& best = Make("Best", &Make("StarSlots", &panel));
     for (int i = 0; i < 3; ++i) Make("Star_" + std::to_string(i), &best, false);
   }
@@ -369,9 +373,56 @@ TEST(StageCatalogueTest, RowsFollowTheLevelDesign) {
 
 TEST(StageCatalogueTest, PanelTextFormats) {
   EXPECT_EQ(game::StageMap::ReautationText(3), "x 3");
-  EXPECT_EQ(game::StageMap::TimeText(120.0f), "2 : 0");
-  EXPECT_EQ(game::StageMap::TimeText(125.0f), "2 : 5");
+  EXPECT_EQ(game::StageMap::TimeText(120.0f), "2:00");
+  EXPECT_EQ(game::StageMap::TimeText(125.0f), "2:05");
   EXPECT_EQ(game::StageMap::GetMinute(3600.0f), 0);
+  using G = game::DataCollection::EGimmick;
+  const struct {
+    bool fever, tricks;
+    G gimmick;
+    const char* text;
+  } marks[] = {
+      {false, false, G::LID, ""},
+      {true, false, G::LID, "FEVER!"},
+      {false, true, G::POSRESET, "Tricks: swap"},
+      {false, true, G::SELECTTEXT, "Tricks: decoy"},
+      {true, true, G::LID, "FEVER!  \u00B7  Tricks: lid"},
+      {true, true, G::POSRESET_LID, "FEVER!  \u00B7  Tricks: swap, lid"},
+      {false, true, G::POSRESET_SELECT, "Tricks: swap, decoy"},
+      {false, true, G::POSRESET_LID_SELECT, "Tricks: swap, lid, decoy"},
+  };
+  for (const auto& m : marks) EXPECT_EQ(game::StageMap::TricksText(m.fever, m.tricks, m.gimmick), m.text);
+}
+
+// A stage's panel shows its toppings as pictures, as many as it uses, and what is special about it.
+TEST_F(ProgressTest, APanelShowsItsStagesToppingsFeverAndTricks) {
+  PlayerScript& player = StartPlayer();
+  for (int i = 0; i < 12; ++i) (*player._stageMap_0_Clear_Normal)[static_cast<std::size_t>(i)] = 1;
+  Node* normal = world.Find("Option Canvas")->Child(0)->FindChild("Normal");
+  const struct {
+    const char* type;
+    int stage;
+    std::vector<std::string> pictures;
+    const char* marks;
+  } cases[] = {
+      {"StageN2", 1, {"Lettuce", "Patty", "BBQ_Sauce"}, ""},
+      {"StageN12", 11, {"Lettuce", "Patty", "BBQ_Sauce"}, "FEVER!  \u00B7  Tricks: decoy"},
+      {"StageN9", 8, {"Bacon", "Lettuce", "BBQ_Sauce", "Patty", "Tomato", "Egg"}, "FEVER!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    Entry(c.type, Make(c.type, nullptr)).MenuOpen();
+    Node* panel = normal->Child(static_cast<std::size_t>(c.stage));
+    Node* row = panel->FindChild("Toppings");
+    for (std::size_t i = 0; i < row->ChildCount(); ++i) {
+      const bool shown = i < c.pictures.size();
+      EXPECT_EQ(row->Child(i)->ActiveSelf(), shown) << i;
+      if (shown) {
+        EXPECT_EQ(row->Child(i)->GetComponent<engine::Image>()->Sprite(), "Images/Icons/" + c.pictures[i]);
+      }
+    }
+    EXPECT_EQ(panel->FindChild("Tricks")->GetComponent<engine::Text>()->GetText(), c.marks);
+  }
 }
 
 TEST_F(ProgressTest, EntriesOpenOnlyAfterTheStageBeforeThem) {
@@ -405,7 +456,7 @@ TEST_F(ProgressTest, EntriesOpenOnlyAfterTheStageBeforeThem) {
     EXPECT_EQ(panel->ActiveSelf(), c.opens) << c.type;
     EXPECT_EQ(panel->FindChild("ReautationText")->GetComponent<engine::Text>()->GetText(), c.reautation) << c.type;
     if (c.opens) {
-      EXPECT_EQ(panel->FindChild("TimeText")->GetComponent<engine::Text>()->GetText(), "2 : 0");
+      EXPECT_EQ(panel->FindChild("TimeText")->GetComponent<engine::Text>()->GetText(), "2:00");
       entry.MenuClose();
       EXPECT_FALSE(panel->ActiveSelf());
     }

@@ -125,13 +125,13 @@ struct RunCase {
 };
 
 TEST(StageTally, PerfectRunsCarryAcrossStages) {
-  const J P = J::PERPECT;
+  const J P = J::Perfect;
   const std::vector<RunCase> cases = {
-      {{P, P, P}, 4, 5, 7, 7},                          // no break: the run goes on
-      {{P, P, J::AWESOME, P}, 8, 8, 1, 10},             // the carried run ends after two more
-      {{J::FUCK, P, P, P, P, J::NICE, P}, 3, 3, 1, 4},  // the longest inside the stage
-      {{P, J::GOOD, P, P}, 0, 0, 2, 2},                 // ends on a run of two
-      {{}, 6, 6, 6, 6},                                 // a stage without burgers keeps the run
+      {{P, P, P}, 4, 5, 7, 7},                           // no break: the run goes on
+      {{P, P, J::Great, P}, 8, 8, 1, 10},                // the carried run ends after two more
+      {{J::Wrong, P, P, P, P, J::Nice, P}, 3, 3, 1, 4},  // the longest inside the stage
+      {{P, J::Ok, P, P}, 0, 0, 2, 2},                    // ends on a run of two
+      {{}, 6, 6, 6, 6},                                  // a stage without burgers keeps the run
   };
   for (const RunCase& c : cases) {
     StageTally tally;
@@ -148,9 +148,9 @@ TEST(StageTally, PerfectRunsCarryAcrossStages) {
 
 TEST(StageTally, CountsFeversTricksAndTheTallestAcceptedBurger) {
   StageTally tally;
-  tally.Judged(J::FUCK, 25, true, G::POSRESET);  // a rejected burger neither stands tall nor serves the trick
-  tally.Judged(J::NICE, 12, true, G::POSRESET_LID_SELECT);
-  tally.Judged(J::GOOD, 8, true, G::LID);
+  tally.Judged(J::Wrong, 25, true, G::POSRESET);  // a rejected burger neither stands tall nor serves the trick
+  tally.Judged(J::Nice, 12, true, G::POSRESET_LID_SELECT);
+  tally.Judged(J::Ok, 8, true, G::LID);
   tally.FeverStarted();
   tally.FeverBurger(true);
   tally.FeverBurger(true);

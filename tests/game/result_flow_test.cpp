@@ -2,8 +2,12 @@
 // title, and the rule of "NEW BEST!".
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -11,15 +15,19 @@
 #include <vector>
 
 #include "engine/audio/audio_device.h"
+#include "engine/input/input.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "engine/settings/settings_store.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/game_manager.h"
 #include "game/core/saved_progress.h"
 #include "game/core/stage_manager.h"
 #include "game/progress/daily_stage.h"
+#include "game/progress/player_script.h"
+#include "game/progress/result_breakdown.h"
 #include "game/progress/result_rules.h"
 #include "game/shell/kept_settings.h"
 #include "tests/support/game_world.h"
@@ -105,6 +113,11 @@ class ResultFlowTest : public ::testing::Test {
     ASSERT_TRUE(node->GetComponent<engine::Button>()->Click()) << path;
   }
   game::GameManager& Gm() { return *game::GameManager::GetInstance(*world); }
+  std::string Text(const std::string& path) { return world->FindPath(path)->GetComponent<engine::Text>()->GetText(); }
+  // Where a button of the panel's row stands across.
+  float X(const std::string& path) {
+    return world->FindPath(path)->GetComponent<engine::RectTransform>()->AnchoredPosition().x;
+  }
   game::StageManager& Stage() { return *game::StageManager::GetInstance(*world); }
   bool OnMap() { return world->ActiveSceneName() == "StageMapScene" && !Gm()._fadeAction; }
   bool InStage() {
@@ -213,6 +226,111 @@ TEST_F(ResultFlowTest, AFailedStageSaysSoAndOffersNoNext) {
   EXPECT_FALSE(Shown("Option Canvas/Background/NextButton"));
   EXPECT_FALSE(Shown("Option Canvas/Background/NewBest"));
   EXPECT_TRUE(Shown("Option Canvas/Background/RetryButton"));
+  // It names the goal it missed, where a clear spells out its money.
+  EXPECT_TRUE(Shown("Option Canvas/Background/Result/Reason"));
+  EXPECT_EQ(Text("Option Canvas/Background/Result/Reason"), "Happy guests 0 / 1");
+  EXPECT_FALSE(Shown("Option Canvas/Background/Result/Breakdown"));
+  EXPECT_FALSE(Shown("Option Canvas/Background/Result/EarnedLabel"));
+  // Retry and OK stand centred in their row.
+  EXPECT_FLOAT_EQ(X("Option Canvas/Background/RetryButton"), -X("Option Canvas/Background/ContinueButton"));
+}
+
+TEST(ResultBreakdownTest, TheStarsMultiplyTheSalesAndTheFeverBonus) {
+  const struct {
+    game::Earnings earnings;
+    int earned;
+    const char* text;
+  } cases[] = {
+      {{4100, 0, 3}, 12300, "Sales 4100 \u00D7 3 stars"},
+      {{7900, 1500, 3}, 28200, "Sales 7900 + fever bonus 1500 \u00D7 3 stars"},
+      {{5700, 0, 1}, 5700, "Sales 5700 \u00D7 1 star"},
+      {{2147483647, 10, 2}, 2147483647, "Sales 2147483647 + fever bonus 10 \u00D7 2 stars"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(game::Earned(c.earnings), c.earned) << c.text;
+    EXPECT_EQ(game::BreakdownText(c.earnings), c.text);
+  }
+  EXPECT_EQ(game::FailureReasonText(1, 3), "Happy guests 1 / 3");
+}
+
+// A clear spells its money out, and what it spells out is what the wallet gains and what the
+// panel and the header show once the count-up is over.
+TEST_F(ResultFlowTest, AClearsBreakdownAddsUpToTheWalletChange) {
+  StartFirstStage();
+  Step(60);
+  game::PlayerScript& player = *game::PlayerScript::Find(*world);
+  const int before = player._myMoney;
+  player._stageMoney = 4100;
+  player._bonusMoney = 300;
+  Stage()._nowReautation = 3;
+  Stage().GSNowEvaluationScore(100);
+  Gm()._gameOver = true;
+  ASSERT_TRUE(StepUntil([&] { return Shown("Option Canvas/Background/ContinueButton"); }));
+  Step(400);  // the stars and every step of the count-up
+  const int stars = Stage()._resultStars;
+  ASSERT_EQ(stars, 3);
+  const int gained = player._myMoney - before;
+  EXPECT_EQ(gained, stars * (4100 + 300));
+  EXPECT_EQ(Text("Option Canvas/Background/Result/Breakdown"), game::BreakdownText({4100, 300, stars}));
+  EXPECT_EQ(Text("Option Canvas/Background/Result/Money"), std::to_string(gained));
+  EXPECT_EQ(Text("UI Canvas/PlayerMoney/Text"), std::to_string(gained)) << "the header shows the same sum";
+  EXPECT_FALSE(Shown("Option Canvas/Background/Result/Reason"));
+  // Retry, OK and Next stand centred in their row.
+  EXPECT_FLOAT_EQ(X("Option Canvas/Background/ContinueButton"), 0.0f);
+  EXPECT_FLOAT_EQ(X("Option Canvas/Background/RetryButton"), -X("Option Canvas/Background/NextButton"));
+}
+
+// Escape on the result panel is its OK: back to the map, no retry, no next.
+TEST_F(ResultFlowTest, EscapeOnTheResultDoesWhatOkDoes) {
+  PlayFirstStageToItsResult();
+  game->input.KeyDown(engine::keys::kEscape);
+  Step();
+  EXPECT_TRUE(Gm()._fadeAction) << "on its way to the map";
+  EXPECT_FALSE(Shown("Option Canvas/OptionMenu/Option")) << "not the pause menu";
+  ASSERT_TRUE(StepUntil([&] { return OnMap(); }));
+  Step(10);
+  EXPECT_FALSE(Shown("Option Canvas/StageOption/Normal/Panel_2")) << "not Next";
+  EXPECT_EQ(world->ActiveSceneName(), "StageMapScene") << "not Retry";
+}
+
+}  // namespace
+
+namespace {
+
+// WCAG's relative luminance of a "#RRGGBB" colour.
+double Luminance(const std::string& hex) {
+  double channel[3];
+  for (int i = 0; i < 3; ++i) {
+    const double c = std::stoi(hex.substr(1 + 2 * static_cast<std::size_t>(i), 2), nullptr, 16) / 255.0;
+    channel[i] = c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  }
+  return 0.2126 * channel[0] + 0.7152 * channel[1] + 0.0722 * channel[2];
+}
+
+// "NEW BEST!" reads clearly on its pill: a contrast of at least 4.5 to 1.
+TEST(ResultLookTest, NewBestStandsOutFromItsPill) {
+  const Json scene = test_support::ReadJson(fs::path(BUNSTACK_SOURCE_ASSETS) / "Scenes/GameScene.json");
+  const Json* newBest = nullptr;
+  for (const Json& node : scene["nodes"])
+    if (node["name"] == "Option Canvas")
+      for (const Json& child : node["children"])
+        if (child["name"] == "Background")
+          for (const Json& part : child["children"])
+            if (part["name"] == "NewBest") newBest = &part;
+  ASSERT_NE(newBest, nullptr);
+  std::string pill, ink;
+  for (const Json& c : (*newBest)["components"])
+    if (c["type"] == "Image") pill = c["sprite"];
+  for (const Json& c : (*newBest)["children"][0]["components"])
+    if (c["type"] == "Text") ink = c["color"];
+  std::ifstream svg(fs::path(BUNSTACK_SOURCE_ASSETS) / "Resources" / (pill + ".svg"));
+  const std::string picture((std::istreambuf_iterator<char>(svg)), std::istreambuf_iterator<char>());
+  // The pill's face is its first filled shape.
+  const std::size_t at = picture.find("fill=\"#");
+  ASSERT_NE(at, std::string::npos) << pill;
+  const std::string face = picture.substr(at + 6, 7);
+  const double a = Luminance(face), b = Luminance(ink.substr(0, 7));
+  EXPECT_GE((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05), 4.5) << ink << " on " << face;
 }
 
 }  // namespace

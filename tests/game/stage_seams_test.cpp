@@ -28,6 +28,7 @@
 #include "game/guests/hamburger_manager.h"
 #include "game/progress/gimmick_hints.h"
 #include "game/progress/player_script.h"
+#include "game/progress/tutorial_script.h"
 #include "game/shell/all_time_script.h"
 #include "tests/support/game_world.h"
 #include "tests/support/scene_json.h"
@@ -408,8 +409,8 @@ TEST_F(StageSeamsTest, ALeftFirstStageShowsItsTutorialAgainFromTheStart) {
 
     OpenFirstStage(/*tutorialSeen=*/false);
     ASSERT_TRUE(StepUntil([&] { return Shown(kTutorial); })) << "the tutorial never came up again";
-    for (int i = 1; i <= 4; ++i) Tap(kTutorial);
-    EXPECT_TRUE(Shown(kTutorial)) << "four taps left a page to read";
+    for (int i = 1; i < game::TutorialScript::kPages; ++i) Tap(kTutorial);
+    EXPECT_TRUE(Shown(kTutorial)) << "a tap a page but the last left a page to read";
     EXPECT_FALSE(store->HasKey(game::keys::kTutorialSave));
     Tap(kTutorial);
     EXPECT_FALSE(Shown(kTutorial));
@@ -459,8 +460,8 @@ TEST_F(StageSeamsTest, InputReachesOnlyWhatIsDrawnOnTop) {
     EXPECT_TRUE(Shown(kTutorial));
     EXPECT_EQ(page(), 0) << "no page turned behind the menu";
     EXPECT_FALSE(store->HasKey(game::keys::kTutorialSave));
-    // Taps on the tutorial itself still turn its pages, and the fifth closes it.
-    for (int i = 1; i <= 5; ++i) Tap(kTutorial);
+    // Taps on the tutorial itself still turn its pages, and the one after the last page closes it.
+    for (int i = 1; i <= game::TutorialScript::kPages; ++i) Tap(kTutorial);
     EXPECT_FALSE(Shown(kTutorial));
     EXPECT_EQ(store->GetString(game::keys::kTutorialSave), "1");
 

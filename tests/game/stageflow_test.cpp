@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,7 @@
 #include "game/progress/progress_types.h"
 #include "game/progress/ready_go_script.h"
 #include "game/progress/result_script.h"
+#include "game/progress/stage_map.h"
 #include "game/progress/stageflow_types.h"
 #include "game/progress/tutorial_driver.h"
 #include "game/progress/tutorial_script.h"
@@ -183,14 +185,19 @@ class StageflowTest : public ::testing::Test {
 
 // --- stage clock ----------------------------------------------------------------------------
 
-TEST_F(StageflowTest, ClockTextHasNoLeadingZeros) {
+// Minutes and two-digit seconds on the header clock and the stage panel alike; the seconds shown
+// are the whole ones started, and a clock run past its end (or never set) reads 0:00.
+TEST_F(StageflowTest, ClockTextReadsMinutesAndTwoDigitSeconds) {
   struct Case {
     float seconds;
     const char* text;
   };
-  for (const Case& c :
-       {Case{60.0f, "1 : 0"}, Case{59.99f, "0 : 59"}, Case{65.0f, "1 : 5"}, Case{120.0f, "2 : 0"}, Case{0.4f, "0 : 0"}})
+  for (const Case& c : {Case{120.0f, "2:00"}, Case{119.5f, "1:59"}, Case{65.0f, "1:05"}, Case{60.0f, "1:00"},
+                        Case{59.99f, "0:59"}, Case{9.0f, "0:09"}, Case{0.4f, "0:00"}, Case{-0.02f, "0:00"},
+                        Case{600.0f, "10:00"}, Case{std::nanf(""), "0:00"}}) {
     EXPECT_EQ(game::AllTimeScript::ClockText(c.seconds), c.text) << c.seconds;
+    EXPECT_EQ(game::StageMap::TimeText(c.seconds), c.text) << "the panel reads the clock as the header does";
+  }
   EXPECT_EQ(game::AllTimeScript::GetMiliSecond(2.5f), ".50");
 }
 
@@ -202,12 +209,12 @@ TEST_F(StageflowTest, ClockStandsDuringTheReadyCueThenCountsDown) {
   Step();  // the cue has 0.25 s left
   EXPECT_TRUE(Gm().GSReady());
   EXPECT_FLOAT_EQ(clock._allTime, 60.0f);
-  EXPECT_EQ(ClockText(), "1 : 0");
+  EXPECT_EQ(ClockText(), "1:00");
 
   Step();  // the cue ends at exactly 0, and the clock starts in the same frame
   EXPECT_FALSE(Gm().GSReady());
   EXPECT_FLOAT_EQ(clock._allTime, 59.75f);
-  EXPECT_EQ(ClockText(), "0 : 59");
+  EXPECT_EQ(ClockText(), "0:59");
   // The stage manager rates the stage by reading the clock through its registered field.
   EXPECT_FLOAT_EQ(Stage().RemainingStageTime(), 59.75f);
 }
@@ -215,7 +222,7 @@ TEST_F(StageflowTest, ClockStandsDuringTheReadyCueThenCountsDown) {
 TEST_F(StageflowTest, ClockEndsTheStageOnTheFirstFrameAfterPassingZero) {
   game::AllTimeScript& clock = Clock(60.0f);
   Step();
-  EXPECT_EQ(ClockText(), "0 : 59") << "after the first frame of a 60 s stage";
+  EXPECT_EQ(ClockText(), "0:59") << "after the first frame of a 60 s stage";
   Step(239);
   EXPECT_FLOAT_EQ(clock._allTime, 0.0f);
   EXPECT_FALSE(Gm()._gameOver) << "at exactly 0 the time has not run out";
@@ -240,20 +247,20 @@ TEST_F(StageflowTest, TutorialHoldsTheClockUntilPagedThroughAndIsStored) {
   Touch();
   ASSERT_TRUE(Overlay()->ActiveSelf());
   EXPECT_EQ(ShownPage(), 1);
-  for (int page = 2; page <= 4; ++page) {
+  for (int page = 2; page < game::TutorialScript::kPages; ++page) {
     Step(8);
     EXPECT_FLOAT_EQ(clock._allTime, 60.0f) << "the tutorial flag holds the clock";
     EXPECT_TRUE(Stage().GSTutorialStage());
     Touch();
     EXPECT_EQ(ShownPage(), page);
   }
-  Touch();  // the fifth touch closes it
+  Touch();  // the touch after the last page closes it
   EXPECT_FALSE(Overlay()->ActiveSelf());
   EXPECT_FALSE(Stage().GSTutorialStage());
   EXPECT_EQ(store->GetString("TUTORIALSAVE"), "1");
-  EXPECT_EQ(ShownPage(), 4) << "the last page stays as it was under the closed overlay";
+  EXPECT_EQ(ShownPage(), game::TutorialScript::kPages - 1) << "the last page stays as it was under the closed overlay";
 
-  Touch();  // a sixth touch does nothing
+  Touch();  // one more touch does nothing
   EXPECT_FALSE(Overlay()->ActiveSelf());
   Step();
   EXPECT_LT(clock._allTime, 60.0f) << "the stage runs once the tutorial is done";
@@ -508,7 +515,7 @@ TEST_F(StageflowTest, TheShippedScenesWireTheirParts) {
   EXPECT_EQ(result->_reautationPos.size(), 5u);
   EXPECT_EQ(result->_complainPos.size(), 5u);
   EXPECT_EQ(result->GetBackgroundObj(), world->FindPath("Option Canvas/Background"));
-  EXPECT_EQ(ClockText(), "2 : 0");
+  EXPECT_EQ(ClockText(), "2:00");
   EXPECT_FLOAT_EQ(Stage().RemainingStageTime(), 120.0f);
   ASSERT_NE(world->Find("StageTutorialCanvas")->GetComponent<game::TutorialScript>(), nullptr);
   EXPECT_EQ(world->Find("StageTutorialCanvas")->GetComponent<game::TutorialScript>()->GetTutorialObj(),

@@ -5,11 +5,13 @@
 #include <functional>
 #include <numeric>
 
+#include "game/progress/tutorial_script.h"
+
 namespace monkey {
 
 namespace {
 
-constexpr int kTutorialPages = 5;
+constexpr int kTutorialPages = game::TutorialScript::kPages;
 constexpr unsigned kAllPages = (1u << kTutorialPages) - 1;
 const char* const kListNames[] = {"collection 1 clears", "collection 1 stars", "collection 2 clears",
                                   "collection 2 stars"};
@@ -53,12 +55,12 @@ bool AllDigits(const std::string& s, std::size_t from = 0) {
                      [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// "M : S" with S under 60.
+// "M:SS", the seconds two digits under 60.
 bool ClockReads(const std::string& s) {
-  const std::size_t colon = s.find(" : ");
+  const std::size_t colon = s.find(':');
   if (colon == std::string::npos) return false;
-  const std::string minutes = s.substr(0, colon), seconds = s.substr(colon + 3);
-  return AllDigits(minutes) && AllDigits(seconds) && seconds.size() <= 2 && std::stoi(seconds) < 60;
+  const std::string minutes = s.substr(0, colon), seconds = s.substr(colon + 1);
+  return AllDigits(minutes) && AllDigits(seconds) && seconds.size() == 2 && std::stoi(seconds) < 60;
 }
 
 bool LabelReads(const GameView::Label& label) {

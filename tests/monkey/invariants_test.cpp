@@ -169,7 +169,7 @@ const Case kCases[] = {
     {"ClockLabelGarbled",
      [] {
        GameView now = Playing();
-       now.labels.push_back({"UI Canvas/AllTime/Text", "0 : 75", 'c'});
+       now.labels.push_back({"UI Canvas/AllTime/Text", "0:75", 'c'});
        now.labels.push_back({"UI Canvas/PlayerMoney/Text", "-150", 'm'});
        return std::vector{now};
      },
