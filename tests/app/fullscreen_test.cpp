@@ -15,6 +15,13 @@
 #include <string>
 #include <thread>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define BUNSTACK_LEAK_CHECKS 1
+#endif
+#endif
+
 #include "app/game_types.h"
 #include "engine/draw/camera.h"
 #include "engine/render/render_target.h"
@@ -54,6 +61,13 @@ class FullscreenTest : public ::testing::Test {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     dir = fs::temp_directory_path() / ("bunstack-fullscreen-" + std::to_string(::getpid()));
     fs::remove_all(dir);
+#ifdef BUNSTACK_LEAK_CHECKS
+    // The X11 libraries SDL loads for a real display, and unloads at its end, keep memory the
+    // leak check then cannot name or see reached; what this test's thread allocates is left out
+    // of it (ASan's and UBSan's checks still run). The game's own leaks show in every other test.
+    __lsan_disable();
+    leakChecksPaused = true;
+#endif
     engine::EngineConfig config;
     config.headless = false;
     const engine::DataSearch data =
@@ -67,6 +81,9 @@ class FullscreenTest : public ::testing::Test {
   }
   void TearDown() override {
     program.reset();
+#ifdef BUNSTACK_LEAK_CHECKS
+    if (leakChecksPaused) __lsan_enable();
+#endif
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (server > 0) {
       ::kill(server, SIGTERM);
@@ -98,6 +115,7 @@ class FullscreenTest : public ::testing::Test {
 
   std::string display;
   pid_t server = 0;
+  bool leakChecksPaused = false;
   fs::path dir;
   std::unique_ptr<engine::Engine> program;
 };
