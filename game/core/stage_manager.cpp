@@ -267,13 +267,16 @@ void StageManager::OnFixedStep() {
     FindStageMapObj();
     engine::Node* list0 = _stageMap_0_N.Get();
     engine::Node* list1 = _stageMap_1_N.Get();
+    // The daily stage plays a catalogue stage's parameters but never clears that stage: its
+    // settlement recorded only the daily's own results, so the map only redraws.
+    const bool dailyCleared = DailyRun::Of(GetWorld()).IsTheDaily();
     if (PlayerScript* player = Player()) {
-      if (_eStageCollection == EStageCollection::STAGE_1 && player->_stageMap_0_Clear_Normal &&
+      if (!dailyCleared && _eStageCollection == EStageCollection::STAGE_1 && player->_stageMap_0_Clear_Normal &&
           player->_stageMap_0_Clear_Normal_StarCount) {
         engine::Node* entry = list0 ? list0->Child(static_cast<std::size_t>(_nowStage)) : nullptr;
         player->StageClear(1, entry, list0, _nowStage, *player->_stageMap_0_Clear_Normal,
                            *player->_stageMap_0_Clear_Normal_StarCount, player->_stageMap_0_Count);
-      } else if (_eStageCollection == EStageCollection::STAGE_2 && player->_stageMap_1_Clear_Normal &&
+      } else if (!dailyCleared && _eStageCollection == EStageCollection::STAGE_2 && player->_stageMap_1_Clear_Normal &&
                  player->_stageMap_1_Clear_Normal_StarCount) {
         engine::Node* entry = list1 ? list1->Child(static_cast<std::size_t>(_nowStage_2)) : nullptr;
         player->StageClear(2, entry, list1, _nowStage_2, *player->_stageMap_1_Clear_Normal,

@@ -80,6 +80,9 @@ struct DailyRun {
   int stars = 0;
   int score = 0;
   [[nodiscard]] static DailyRun& Of(engine::World& world);
+  // The stage being played, or the one just settled (its run is over, its line stays), is the
+  // daily stage: it offers no next stage and clears no catalogue stage.
+  [[nodiscard]] bool IsTheDaily() const { return running || !line.empty(); }
 };
 
 // The settlement of a cleared daily stage: rates it like its catalogue stage and pays the wallet,

@@ -112,12 +112,11 @@ void ResultScript::ShowOutcome() {
   if (engine::Node* title = panel->FindPath(kResultTitle.Below(kResultPanel)))
     if (auto* text = title->GetComponent<engine::Text>()) text->SetText(cleared ? kClearTitle : kFailTitle);
   // Next only where there is a next stage in the same collection to open; the daily stage has
-  // none, whichever catalogue stage it plays (its run is over once settled, its line stays).
+  // none, whichever catalogue stage it plays.
   const auto collection = stage.GSEStageCollection();
   const int played = collection == DataCollection::EStageCollection::STAGE_2 ? stage._nowStage_2 : stage._nowStage;
-  const DailyRun& daily = DailyRun::Of(GetWorld());
-  const bool dailyResult = daily.running || !daily.line.empty();
-  const bool hasNext = cleared && !stage.GSInfinityMode() && !dailyResult && played + 1 < StageCountOf(collection);
+  const bool hasNext = cleared && !stage.GSInfinityMode() && !DailyRun::Of(GetWorld()).IsTheDaily() &&
+                       played + 1 < StageCountOf(collection);
   if (engine::Node* next = panel->FindChild(kNextButton.Name())) next->SetActive(hasNext);
   // The buttons shown stand centred in their row: Retry, OK and Next, or Retry and OK.
   const float firstX = hasNext ? -kButtonPitch : -0.5f * kButtonPitch;

@@ -214,6 +214,14 @@ TEST_F(ResultFlowTest, TheDailyStageOffersNoNext) {
             "STAGE CLEAR");
   EXPECT_FALSE(Shown("Option Canvas/Background/NextButton"));
   EXPECT_TRUE(Shown("Option Canvas/Background/RetryButton"));
+  // Back on the map the catalogue stage it played is as it was: not cleared, neither in play
+  // nor in the saves.
+  Press("Option Canvas/Background/ContinueButton");
+  ASSERT_TRUE(StepUntil([&] { return OnMap(); }));
+  Step(10);
+  ASSERT_NE(game::PlayerScript::Find(*world)->_stageMap_0_Clear_Normal, nullptr);
+  EXPECT_EQ((*game::PlayerScript::Find(*world)->_stageMap_0_Clear_Normal)[0], 0);
+  EXPECT_EQ(Kept().at("STAGE1N").substr(0, 2), "0,");
 }
 
 TEST_F(ResultFlowTest, AFailedStageSaysSoAndOffersNoNext) {
