@@ -9,17 +9,11 @@
 #include <mutex>
 #include <string>
 
+#include "engine/core/leak_checks.h"
 #include "engine/render/svg_size.h"
 
 // Leak-checking builds (AddressSanitizer's): see LeftBehind below.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define BUNSTACK_LEAK_CHECKS 1
-#endif
-#elif defined(__SANITIZE_ADDRESS__)
-#define BUNSTACK_LEAK_CHECKS 1
-#endif
-#if defined(BUNSTACK_LEAK_CHECKS)
+#if BUNSTACK_LEAK_CHECKS
 #include <sanitizer/lsan_interface.h>
 
 #include <unordered_set>
@@ -43,12 +37,12 @@ struct Allocator {
 Allocator sdlAllocator;
 thread_local std::size_t allocationCap = 0;  // 0: no cap
 thread_local bool allocationRefused = false;
-#if defined(BUNSTACK_LEAK_CHECKS)
+#if BUNSTACK_LEAK_CHECKS
 thread_local std::unordered_set<void*>* madeDuringCall = nullptr;  // live SDL allocations of one call
 #endif
 
 void* Made(void* memory, void* replaced = nullptr) {
-#if defined(BUNSTACK_LEAK_CHECKS)
+#if BUNSTACK_LEAK_CHECKS
   if (madeDuringCall != nullptr && memory != nullptr) {
     if (replaced != nullptr) madeDuringCall->erase(replaced);
     madeDuringCall->insert(memory);
@@ -77,7 +71,7 @@ void* SDLCALL CappedRealloc(void* memory, std::size_t bytes) {
   return Refuses(bytes) ? nullptr : Made(sdlAllocator.realloc(memory, bytes), memory);
 }
 void SDLCALL PassedFree(void* memory) {
-#if defined(BUNSTACK_LEAK_CHECKS)
+#if BUNSTACK_LEAK_CHECKS
   if (madeDuringCall != nullptr) madeDuringCall->erase(memory);
 #endif
   sdlAllocator.free(memory);
@@ -117,7 +111,7 @@ class AllocationCap {
 // checker's fast stack walk loses SDL_image's frames, so a pattern would have to name SDL itself.)
 class LeftBehind {
  public:
-#if defined(BUNSTACK_LEAK_CHECKS)
+#if BUNSTACK_LEAK_CHECKS
   LeftBehind() : previous_(madeDuringCall) { madeDuringCall = &made_; }
   ~LeftBehind() { madeDuringCall = previous_; }
   void Forget() {
@@ -131,7 +125,7 @@ class LeftBehind {
   LeftBehind(const LeftBehind&) = delete;
   LeftBehind& operator=(const LeftBehind&) = delete;
 
-#if defined(BUNSTACK_LEAK_CHECKS)
+#if BUNSTACK_LEAK_CHECKS
  private:
   std::unordered_set<void*> made_;
   std::unordered_set<void*>* previous_;

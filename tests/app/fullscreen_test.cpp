@@ -15,11 +15,9 @@
 #include <string>
 #include <thread>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#include "engine/core/leak_checks.h"
+#if BUNSTACK_LEAK_CHECKS
 #include <sanitizer/lsan_interface.h>
-#define BUNSTACK_LEAK_CHECKS 1
-#endif
 #endif
 
 #include "app/game_types.h"
@@ -61,7 +59,7 @@ class FullscreenTest : public ::testing::Test {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     dir = fs::temp_directory_path() / ("bunstack-fullscreen-" + std::to_string(::getpid()));
     fs::remove_all(dir);
-#ifdef BUNSTACK_LEAK_CHECKS
+#if BUNSTACK_LEAK_CHECKS
     // The X11 libraries SDL loads for a real display, and unloads at its end, keep memory the
     // leak check then cannot name or see reached; what this test's thread allocates is left out
     // of it (ASan's and UBSan's checks still run). The game's own leaks show in every other test.
@@ -81,7 +79,7 @@ class FullscreenTest : public ::testing::Test {
   }
   void TearDown() override {
     program.reset();
-#ifdef BUNSTACK_LEAK_CHECKS
+#if BUNSTACK_LEAK_CHECKS
     if (leakChecksPaused) __lsan_enable();
 #endif
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);

@@ -12,20 +12,11 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/leak_checks.h"
 #include "engine/render/font_lookup.h"
 #include "engine/render/svg_size.h"
 
 // The leak checker's own calls, in sanitizer builds that have it.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define BUNSTACK_LEAK_CHECKS 1
-#endif
-#elif defined(__SANITIZE_ADDRESS__)
-#define BUNSTACK_LEAK_CHECKS 1
-#endif
-#ifndef BUNSTACK_LEAK_CHECKS
-#define BUNSTACK_LEAK_CHECKS 0
-#endif
 #if BUNSTACK_LEAK_CHECKS
 #include <sanitizer/lsan_interface.h>
 #endif
