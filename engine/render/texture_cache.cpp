@@ -32,7 +32,8 @@ std::optional<std::string> ReadWhole(const std::filesystem::path& file) {
 
 }  // namespace
 
-TextureCache::TextureCache(RenderTarget& target) : target_(&target) {
+TextureCache::TextureCache(RenderTarget& target, std::size_t budgetBytes)
+    : target_(&target), budgetBytes_(budgetBytes) {
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(target.Sdl(), &info) == 0) {
     // 0 means "no limit" (the software renderer).
@@ -96,7 +97,7 @@ const Texture& TextureCache::Find(const std::filesystem::path& file, Entry& entr
       return *slot.texture;
     }
   }
-  MakeRoom();
+  MakeRoom(RasterBytes(entry.natural, longSide, exact));
   Texture made = Rasterise(entry, longSide, exact);
   if (made.Empty()) {
     MarkBroken(entry, file, SDL_GetError());
@@ -139,29 +140,50 @@ std::size_t BytesOf(const Texture& texture) {
 }
 }  // namespace
 
-void TextureCache::MakeRoom() {
+std::size_t TextureCache::RasterBytes(const SvgSize& natural, int longSide, PixelSize exact) {
+  if (exact.width > 0 && exact.height > 0)
+    return std::size_t{4} * static_cast<std::size_t>(exact.width) * static_cast<std::size_t>(exact.height);
+  const float longer = std::max(natural.width, natural.height);
+  const float shorter = std::min(natural.width, natural.height);
+  const float ratio = longer > 0.0f ? std::clamp(shorter / longer, 0.0f, 1.0f) : 1.0f;
+  const auto side = static_cast<std::size_t>(longSide);
+  return std::size_t{4} * side *
+         std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(ratio * static_cast<float>(side))));
+}
+
+void TextureCache::MakeRoom(std::size_t incomingBytes) {
   if (trimBeforeRaster_ != 0) {
     Trim(trimBeforeRaster_);
     trimBeforeRaster_ = 0;
   }
-  std::vector<Slot*> idle;
+  std::vector<Slot*> held;
   std::size_t idleBytes = 0;
+  std::size_t heldBytes = 0;
   for (auto& [name, entry] : files_) {
     if (entry.kind != Kind::Vector) continue;
-    for (Slot& slot : entry.slots)
-      if (!slot.texture->Empty() && slot.texture->UsedOn() + 1 < frame_) {
-        idle.push_back(&slot);
-        idleBytes += BytesOf(*slot.texture);
-      }
+    for (Slot& slot : entry.slots) {
+      if (slot.texture->Empty()) continue;
+      held.push_back(&slot);
+      heldBytes += BytesOf(*slot.texture);
+      if (slot.texture->UsedOn() + 1 < frame_) idleBytes += BytesOf(*slot.texture);
+    }
   }
-  if (idleBytes <= kIdleBytes) return;
-  std::sort(idle.begin(), idle.end(), [](const Slot* a, const Slot* b) {
+  if (idleBytes <= kIdleBytes && heldBytes + incomingBytes <= budgetBytes_) return;
+  // Least recently shown first, then least recently asked for.
+  std::sort(held.begin(), held.end(), [](const Slot* a, const Slot* b) {
     const std::uint64_t ua = a->texture->UsedOn(), ub = b->texture->UsedOn();
     return ua != ub ? ua < ub : a->lastUse < b->lastUse;
   });
-  for (Slot* slot : idle) {
-    if (idleBytes <= kIdleBytes) break;
-    idleBytes -= BytesOf(*slot->texture);
+  for (Slot* slot : held) {
+    const bool idle = slot->texture->UsedOn() + 1 < frame_;
+    const bool overIdle = idle && idleBytes > kIdleBytes;
+    const bool overBudget = heldBytes + incomingBytes > budgetBytes_;
+    if (!overIdle && !overBudget) break;
+    const std::size_t bytes = BytesOf(*slot->texture);
+    if (idle) idleBytes -= bytes;
+    heldBytes -= bytes;
+    // A texture already drawn this frame is on the screen's pixels; its holder sees an empty
+    // texture and asks again next frame.
     slot->texture->Reset();
   }
 }

@@ -7,8 +7,9 @@
 // instead, never a crash.
 //
 // Cost: a hit is one hash of the path, no allocation. A miss reads the file and rasterises or
-// decodes it, which takes milliseconds, and walks the cached sizes to free idle ones: a size that changes every frame
-// (a scale tween) pays that on every 8 px step.
+// decodes it, which takes milliseconds, and walks the cached sizes to free idle ones (and, past
+// the total budget, the least recently used): a size that changes every frame (a scale tween)
+// pays that on every 8 px step.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -34,9 +35,14 @@ class TextureCache final : public DeviceListener {
   // sizes, a hidden panel) keep at most this many bytes of pixels: a new raster first frees the
   // least recently shown beyond it. Small ones stay for the next pop; big ones are made again.
   static constexpr std::size_t kIdleBytes = std::size_t{1} << 20;
+  // All vector rasters together, shown or not, keep at most this many bytes of pixels: a scene
+  // drawing many pictures at many large sizes makes the least recently used ones again instead
+  // of holding them all. A full screen at 4K is 33 MB; the shipped scenes stay far below.
+  static constexpr std::size_t kBudgetBytes = std::size_t{256} << 20;
 
   // Registers with `target` for device resets; the cache must die before the SdlContext.
-  explicit TextureCache(RenderTarget& target);
+  // `budgetBytes` replaces kBudgetBytes (a test's small budget).
+  explicit TextureCache(RenderTarget& target, std::size_t budgetBytes = kBudgetBytes);
   ~TextureCache() override;
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
@@ -113,14 +119,18 @@ class TextureCache final : public DeviceListener {
   void MarkBroken(Entry& entry, const std::filesystem::path& file, const std::string& why);
   [[nodiscard]] const Texture& Find(const std::filesystem::path& file, Entry& entry, int longSide, PixelSize exact);
   [[nodiscard]] int LongSideFor(const Entry& entry, int pixelWidth, int pixelHeight, bool stepped) const;
-  // Frees what TrimBeforeNextRaster and kIdleBytes ask for; runs before each new raster.
-  void MakeRoom();
+  // Frees what TrimBeforeNextRaster, kIdleBytes and kBudgetBytes ask for before a new raster
+  // of about `incomingBytes`.
+  void MakeRoom(std::size_t incomingBytes);
+  // The pixel bytes of a raster of `natural`'s shape at `longSide` (or at `exact`).
+  [[nodiscard]] static std::size_t RasterBytes(const SvgSize& natural, int longSide, PixelSize exact);
   [[nodiscard]] Texture Rasterise(const Entry& entry, int longSide, PixelSize exact);
   [[nodiscard]] Texture Decode(const std::filesystem::path& file);
   void MakePlaceholder();
 
   RenderTarget* target_;
   int maxSide_ = kMaxSide;
+  std::size_t budgetBytes_;
   Texture placeholder_;
   std::unordered_map<std::filesystem::path::string_type, Entry> files_;
   std::uint64_t tick_ = 0;

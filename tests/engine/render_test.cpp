@@ -359,6 +359,32 @@ TEST_F(RenderTest, SizesBeyondThePerFileLimitReuseTheOldestTexture) {
   EXPECT_EQ(first.Width(), static_cast<int>(8 * (TextureCache::kSizesPerFile + 1)));
 }
 
+// Many pictures shown at once, each at many sizes, never hold more than the budget: the least
+// recently used go first, and asking for one again makes it anew.
+TEST_F(RenderTest, PicturesShownTogetherStayWithinTheMemoryBudget) {
+  constexpr std::size_t kPicture = std::size_t{4} * 64 * 64;
+  constexpr std::size_t kBudget = 5 * kPicture;
+  TextureCache pictures(*target, kBudget);
+  std::vector<fs::path> files;
+  for (int i = 0; i < 12; ++i)
+    files.push_back(folder.Write("p" + std::to_string(i) + ".svg", FilledSvg(64, 64, "#00ff00")));
+  for (int frame = 0; frame < 3; ++frame) {
+    pictures.BeginFrame();
+    for (const fs::path& file : files) {
+      for (const int side : {32, 64}) {
+        const engine::Texture& shown = pictures.Get(file, side, side);
+        EXPECT_EQ(shown.Size(), (PixelSize{side, side})) << file << " at " << side;
+        shown.MarkUsed(pictures.Frame());
+        EXPECT_LE(pictures.PixelBytes(), kBudget);
+      }
+    }
+  }
+  // The first pictures gave their room to the later ones and come back when asked for.
+  const engine::Texture& first = pictures.Get(files.front(), 64, 64);
+  EXPECT_EQ(first.Size(), (PixelSize{64, 64}));
+  EXPECT_LE(pictures.PixelBytes(), kBudget);
+}
+
 TEST_F(RenderTest, MissingOrBrokenPictureWarnsOnceAndShowsThePlaceholder) {
   LogWatch log;
   TextureCache pictures(*target);
