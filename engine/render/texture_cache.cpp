@@ -184,6 +184,11 @@ void TextureCache::MakeRoom(std::size_t incomingBytes) {
     heldBytes -= bytes;
     // A texture already drawn this frame is on the screen's pixels; its holder sees an empty
     // texture and asks again next frame.
+    if (!idle && !overBudgetWarned_) {
+      overBudgetWarned_ = true;
+      Log::Warning("The pictures on screen need more than " + std::to_string(budgetBytes_ >> 20) +
+                   " MB of textures; the least recently used are made again as needed");
+    }
     slot->texture->Reset();
   }
 }

@@ -131,6 +131,7 @@ class TextureCache final : public DeviceListener {
   RenderTarget* target_;
   int maxSide_ = kMaxSide;
   std::size_t budgetBytes_;
+  bool overBudgetWarned_ = false;  // the warning that shown pictures outgrow the budget, once
   Texture placeholder_;
   std::unordered_map<std::filesystem::path::string_type, Entry> files_;
   std::uint64_t tick_ = 0;
