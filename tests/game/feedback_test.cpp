@@ -30,7 +30,7 @@
 #include "game/progress/tutorial_script.h"
 #include "game/shell/all_time_script.h"
 #include "tests/support/scene_json.h"
-#include "tests/support/test_temp_dir.h"
+#include "tests/support/shipped_scene_test.h"
 
 namespace {
 
@@ -86,29 +86,24 @@ TEST(PatienceMeter, DrainsFromGreenThroughYellowToRed) {
   EXPECT_LT(between.g, PatienceMeter::kHalf.g);
 }
 
+test_support::WorldOptions FeedbackWorld() {
+  test_support::WorldOptions options;
+  options.audio = false;
+  options.folderPrefix = "bunstack_feedback_";
+  return options;
+}
+
 // The shipped game scene without its guest line, over a settings file of its own.
-class StageFeedbackTest : public ::testing::Test {
+class StageFeedbackTest : public test_support::ShippedSceneTest {
  protected:
+  StageFeedbackTest() : ShippedSceneTest(FeedbackWorld()) {}
   void SetUp() override {
-    dir = test_support::TestTempDir("bunstack_feedback_");
-    fs::remove_all(dir);
-    store = engine::SettingsStore::Open(dir / "settings.db");
-    engine::RegisterEngineTypes(registry);
-    game::RegisterGameTypes(registry);
-    Open();
-  }
-  void TearDown() override {
-    world.reset();
-    store.reset();
-    fs::remove_all(dir);
+    ShippedSceneTest::SetUp();
+    StartStage();
   }
   // A new run of the game over the same settings file.
-  void Open(bool withLine = false) {
-    world.reset();
-    world = std::make_unique<engine::World>(registry);
-    world->GetServices().resources = &resources;
-    world->GetServices().settings = store.get();
-    world->GetServices().input = &input;
+  void StartStage(bool withLine = false) {
+    NewWorld();
     std::string error;
     const nlohmann::json scene =
         withLine ? test_support::ReadJson(fs::path(BUNSTACK_SOURCE_ASSETS) / "Scenes/GameScene.json")
@@ -133,13 +128,6 @@ class StageFeedbackTest : public ::testing::Test {
   [[nodiscard]] bool HintUp() { return world->FindPath("HintCanvas/Cover")->ActiveSelf(); }
   std::string HintText() { return world->FindPath("HintCanvas/Panel/Text")->GetComponent<engine::Text>()->GetText(); }
   float Clock() { return world->FindPath("UI Canvas/AllTime")->GetComponent<game::AllTimeScript>()->AllTime(); }
-
-  fs::path dir;
-  std::unique_ptr<engine::SettingsStore> store;
-  engine::TypeRegistry registry;
-  engine::Resources resources{{fs::path(BUNSTACK_SOURCE_ASSETS) / "Resources"}};
-  engine::Input input;
-  std::unique_ptr<engine::World> world;
 };
 
 TEST_F(StageFeedbackTest, AJudgedBurgerPopsItsWordAndFloatsItsSaleForAboutASecond) {
@@ -167,7 +155,7 @@ TEST_F(StageFeedbackTest, AJudgedBurgerPopsItsWordAndFloatsItsSaleForAboutASecon
 }
 
 TEST_F(StageFeedbackTest, TheNextOrderShowsOnlyOnceTheGuestBeforeItHasGone) {
-  Open(true);
+  StartStage(true);
   Run(3);
   const auto* queue = world->Find("GuestManager")->GetComponent<game::GuestManager>();
   ASSERT_TRUE(queue->_nowGuest);
@@ -207,7 +195,7 @@ Box BoxOf(const engine::Node& node) {
 }
 
 TEST_F(StageFeedbackTest, TheWordAndTheSaleKeepClearOfTheNextOrder) {
-  Open(true);
+  StartStage(true);
   Run(3);
   const auto* queue = world->Find("GuestManager")->GetComponent<game::GuestManager>();
   const engine::Node* first = queue->_guestObj.Get();
@@ -249,7 +237,7 @@ Spot SpotOf(const engine::Node& node) {
 }
 
 TEST_F(StageFeedbackTest, TheTutorialHandPointsAtWhatEachPageTalksAbout) {
-  Open(true);
+  StartStage(true);
   Run(3);
   auto* tutorial = world->Find("StageTutorialCanvas")->GetComponent<game::TutorialScript>();
   const engine::Node* hand = world->FindPath("StageTutorialCanvas/StageOne/Hand");
@@ -327,7 +315,7 @@ TEST_F(StageFeedbackTest, EachHintShowsOnceHoldsTheClockAndIsStored) {
   EXPECT_FALSE(GimmickHints::Holding(*world));
 
   // A later run remembers them all.
-  Open();
+  StartStage();
   for (EGimmick g : {EGimmick::POSRESET, EGimmick::LID, EGimmick::SELECTTEXT, EGimmick::POSRESET_LID_SELECT}) {
     Hints().Raised(g);
     EXPECT_FALSE(HintUp()) << static_cast<int>(g);

@@ -27,9 +27,9 @@ using game::DataCollection::EStageCollection;
 using ManagerTest = CoreTest;
 
 TEST_F(ManagerTest, SecondManagerInALaterSceneDestroysItselfAndTheFirstKeepsItsState) {
-  scenes["First"] =
+  sceneDocs["First"] =
       Json::parse(R"({"nodes": [{"name": "GM1", "components": [{"type": "GameManager"}]}, {"name": "After"}]})");
-  scenes["Second"] = Json::parse(R"({"nodes": [{"name": "GM2", "components": [{"type": "GameManager"}]}]})");
+  sceneDocs["Second"] = Json::parse(R"({"nodes": [{"name": "GM2", "components": [{"type": "GameManager"}]}]})");
   Open("First");
   EXPECT_TRUE(world->Find("After")->ActiveInHierarchy()) << "the object after a manager is still activated";
   game::GameManager* first = &Gm();
@@ -104,7 +104,7 @@ Json MapScene() {
 }
 
 TEST_F(ManagerTest, MapShowsTheFirstStageThenAppliesAClearOnItsNextPhysicsStep) {
-  scenes["StageMapScene"] = MapScene();
+  sceneDocs["StageMapScene"] = MapScene();
   Open("StageMapScene");
   Step(2);
   auto entry = [&](int i) {
@@ -152,7 +152,7 @@ TEST_F(ManagerTest, MapShowsTheFirstStageThenAppliesAClearOnItsNextPhysicsStep) 
 // The option menu's LOG button shows and hides the scene's own (hidden) log viewer; no second
 // viewer is made.
 TEST_F(ManagerTest, LogViewerButtonTogglesTheScenesViewerOnSuccessiveClicks) {
-  scenes["StageMapScene"] = Json::parse(R"({"nodes": [
+  sceneDocs["StageMapScene"] = Json::parse(R"({"nodes": [
     {"name": "GameManager", "components": [{"type": "GameManager"}]},
     {"name": "Option Canvas", "children": [{"name": "OptionMenu", "children": [{"name": "OptionBackground", "children": [
       {"name": "LogViewerButton", "components": [{"type": "Button"}]}]}]}]},

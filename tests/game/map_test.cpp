@@ -67,12 +67,12 @@ class MapTest : public test_support::ShippedSceneTest {
   MapTest() : ShippedSceneTest(MapWorld()) {}
   void SetUp() override {
     ShippedSceneTest::SetUp();
-    scenes["StageMapScene"] = MapDocument(false);
+    sceneDocs["StageMapScene"] = MapDocument(false);
   }
   // A new run on a fresh install (the previous world and its store are dropped first).
   void Fresh(bool singlePage = false) {
     FreshInstall();
-    scenes["StageMapScene"] = MapDocument(singlePage);
+    sceneDocs["StageMapScene"] = MapDocument(singlePage);
   }
   void Load() { Open("StageMapScene", 1); }
   void Frame() { world->RunFrame(kFrame); }

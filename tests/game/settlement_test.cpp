@@ -40,7 +40,7 @@ class SettlementTest : public CoreTest {
     CoreTest::SetUp();
     WriteFile(ResourceDir() / "Images/UI/StageFail.svg",
               R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"/>)");
-    scenes["GameScene"] = Json::parse(R"({"nodes": [
+    sceneDocs["GameScene"] = Json::parse(R"({"nodes": [
       {"name": "Player", "components": [{"type": "PlayerScript"}]},
       {"name": "ParticleManager", "children": [{"name": "P0", "active": false}, {"name": "P1", "active": false}, {"name": "P2", "active": false}]},
       {"name": "UI Canvas", "children": [{"name": "AllTime", "components": [{"type": "AllTimeScript"}]}]},

@@ -2,7 +2,7 @@
 // The one fixture for game tests that build a world: the engine's and the game's types, saved
 // progress in a fresh folder of the test's own, silent audio, an Input to press, and resources
 // from the source tree (the shipped scenes' pictures and templates) or from a folder the test
-// fills. Scenes come from the test's own documents (`scenes`) first, then from the shipped scene
+// fills. Scenes come from the test's own documents (`sceneDocs`) first, then from the shipped scene
 // files. With drawing on, also the drawing system without a render target, so that layout, hit
 // testing and what a tap could reach work as on screen.
 #include <gtest/gtest.h>
@@ -82,7 +82,7 @@ class ShippedSceneTest : public ::testing::Test {
     services.resources = resources.get();
     services.input = &input;
     world->SetSceneSource({[this](std::string_view name, nlohmann::json& document, std::string& file, std::string&) {
-      if (const auto own = scenes.find(std::string(name)); own != scenes.end()) {
+      if (const auto own = sceneDocs.find(std::string(name)); own != sceneDocs.end()) {
         document = own->second;
         file = own->first;
         return true;
@@ -135,7 +135,7 @@ class ShippedSceneTest : public ::testing::Test {
   std::unique_ptr<engine::World> world;
   std::unique_ptr<engine::Drawing> drawing;
   // The test's own scene documents, by scene name.
-  std::map<std::string, nlohmann::json> scenes;
+  std::map<std::string, nlohmann::json> sceneDocs;
 
  private:
   WorldOptions options_;
