@@ -97,7 +97,6 @@ class MapTest : public test_support::ShippedSceneTest {
     return *At(std::string(kMenu) + "Scroll View").GetComponent<game::TruckDragSnapper>();
   }
   bool Menu(const std::string& child) { return Shown(kMenu + child); }
-
 };
 
 TEST_F(MapTest, StripStepsOnePageAsFarAsItFirstPlacesOne) {

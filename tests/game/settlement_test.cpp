@@ -245,7 +245,7 @@ TEST_F(SettlementTest, TheStatisticsLandWithTheirSettlement) {
   auto play = [&] {
     game::StageTally::Begin(*world);
     game::StageTally::Of(*world).Judged(game::DataCollection::EGuestJudgment::Perfect, 4, false,
-                                         game::DataCollection::EGimmick::POSRESET);
+                                        game::DataCollection::EGimmick::POSRESET);
     Sm().GSNowEvaluationScore(kMax + 1);
   };
   play();

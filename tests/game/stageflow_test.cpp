@@ -42,8 +42,8 @@
 #include "game/shell/shell_types.h"
 #include "game/shell/sound_manager.h"
 #include "game/shell/touch_particle.h"
-#include "tests/support/silent_wav.h"
 #include "tests/support/shipped_scene_test.h"
+#include "tests/support/silent_wav.h"
 
 namespace {
 
