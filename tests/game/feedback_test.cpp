@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <iterator>
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/draw/sprite_renderer.h"
 #include "engine/input/input.h"
@@ -27,9 +32,11 @@
 #include "game/progress/judgment_look.h"
 #include "game/progress/patience_meter.h"
 #include "game/progress/stage_feedback.h"
+#include "game/progress/statistics.h"
 #include "game/progress/tutorial_script.h"
 #include "game/shell/all_time_script.h"
 #include "tests/support/scene_json.h"
+#include "tests/support/shipped_scene_test.h"
 #include "tests/support/test_temp_dir.h"
 
 namespace {
@@ -41,31 +48,56 @@ using game::DataCollection::EGuestJudgment;
 
 constexpr double kFrame = 1.0 / 60.0;
 
+// What the look table must keep, whatever its values: a glance tells every judgment apart, only
+// the refused burger fails (in the red of lost money), a pale word gets its pill, a better word
+// is never drawn smaller, and each word names its judgment as the records print it.
 TEST(JudgmentLook, EveryJudgmentShowsItsOwnWordInItsOwnColour) {
-  struct Row {
-    EGuestJudgment judgment;
-    const char* word;
-    engine::Color fill;
-    bool pill;
-    bool passed;
-  };
-  const Row rows[] = {
-      {EGuestJudgment::Perfect, "PERFECT!", {0xFF, 0xD2, 0x3F, 255}, false, true},
-      {EGuestJudgment::Great, "GREAT!", {0x5D, 0xBB, 0x63, 255}, false, true},
-      {EGuestJudgment::Nice, "NICE", {0x4F, 0xA3, 0xE0, 255}, false, true},
-      {EGuestJudgment::Ok, "OK", {0xFF, 0xF4, 0xE0, 255}, true, true},
-      {EGuestJudgment::Wrong, "WRONG!", {0xE9, 0x4F, 0x37, 255}, false, false},
-      {EGuestJudgment::NORMAL, "", {}, false, false},
-  };
-  for (const Row& row : rows) {
-    const game::JudgmentLook& look = game::LookOf(row.judgment);
-    SCOPED_TRACE(row.word);
-    EXPECT_EQ(look.word, row.word);
-    if (look.word.empty()) continue;
-    EXPECT_EQ(look.fill, row.fill);
-    EXPECT_EQ(look.pill, row.pill);
-    EXPECT_EQ(look.passed, row.passed);
+  constexpr EGuestJudgment kJudged[] = {EGuestJudgment::Perfect, EGuestJudgment::Great, EGuestJudgment::Nice,
+                                        EGuestJudgment::Ok, EGuestJudgment::Wrong};
+  EXPECT_TRUE(game::LookOf(EGuestJudgment::NORMAL).word.empty()) << "not judged yet: nothing pops";
+
+  // The records' names for the judgments, read back through the statistics they print.
+  const fs::path dir = test_support::TestTempDir("bunstack_looks_");
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::vector<std::string> recordName(std::size(kJudged));
+  {
+    auto store = engine::SettingsStore::Open(dir / "settings.db");
+    game::PlayStatistics counted;
+    for (std::size_t i = 0; i < std::size(kJudged); ++i) counted.judgments.at(i) = static_cast<int>(i) + 1;
+    counted.Write(*store);
+    const nlohmann::ordered_json printed = game::StatisticsJson(*store);
+    for (const auto& [name, count] : printed["judgments"].items())
+      recordName.at(static_cast<std::size_t>(count.get<int>() - 1)) = name;
   }
+  fs::remove_all(dir);
+
+  std::set<std::string_view> words;
+  std::vector<engine::Color> fills;
+  for (std::size_t i = 0; i < std::size(kJudged); ++i) {
+    const game::JudgmentLook& look = game::LookOf(kJudged[i]);
+    SCOPED_TRACE(recordName[i]);
+    EXPECT_FALSE(look.word.empty());
+    EXPECT_TRUE(words.insert(look.word).second) << look.word << ": two judgments share it";
+    for (const engine::Color& other : fills) EXPECT_NE(look.fill, other) << look.word << ": its colour is taken";
+    fills.push_back(look.fill);
+    std::string plain;
+    for (const char ch : look.word)
+      if (ch != '!') plain += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    EXPECT_EQ(plain, recordName[i]) << look.word << " names another judgment";
+
+    const bool refused = kJudged[i] == EGuestJudgment::Wrong;
+    EXPECT_EQ(look.passed, !refused);
+    EXPECT_EQ(look.fill == game::kMoneyLost, refused) << "the red of lost money is the refused burger's alone";
+    const bool pale = std::min({look.fill.r, look.fill.g, look.fill.b}) >= 0xC0;
+    EXPECT_EQ(look.pill, pale) << look.word << ": a pale word needs the dark pill, a bright one stands alone";
+    EXPECT_GT(look.size, 0.0f);
+    EXPECT_LE(look.size, 1.0f);
+    if (i > 0 && !refused) {
+      EXPECT_LE(look.size, game::LookOf(kJudged[i - 1]).size) << "a worse word drawn bigger";
+    }
+  }
+  EXPECT_EQ(game::LookOf(EGuestJudgment::Perfect).size, 1.0f) << "the best word at full size";
   EXPECT_EQ(game::SaleText(1200), "+1200");
   EXPECT_EQ(game::SaleText(-300),
             "\u2212"
@@ -86,29 +118,24 @@ TEST(PatienceMeter, DrainsFromGreenThroughYellowToRed) {
   EXPECT_LT(between.g, PatienceMeter::kHalf.g);
 }
 
+test_support::WorldOptions FeedbackWorld() {
+  test_support::WorldOptions options;
+  options.audio = false;
+  options.folderPrefix = "bunstack_feedback_";
+  return options;
+}
+
 // The shipped game scene without its guest line, over a settings file of its own.
-class StageFeedbackTest : public ::testing::Test {
+class StageFeedbackTest : public test_support::ShippedSceneTest {
  protected:
+  StageFeedbackTest() : ShippedSceneTest(FeedbackWorld()) {}
   void SetUp() override {
-    dir = test_support::TestTempDir("bunstack_feedback_");
-    fs::remove_all(dir);
-    store = engine::SettingsStore::Open(dir / "settings.db");
-    engine::RegisterEngineTypes(registry);
-    game::RegisterGameTypes(registry);
-    Open();
-  }
-  void TearDown() override {
-    world.reset();
-    store.reset();
-    fs::remove_all(dir);
+    ShippedSceneTest::SetUp();
+    StartStage();
   }
   // A new run of the game over the same settings file.
-  void Open(bool withLine = false) {
-    world.reset();
-    world = std::make_unique<engine::World>(registry);
-    world->GetServices().resources = &resources;
-    world->GetServices().settings = store.get();
-    world->GetServices().input = &input;
+  void StartStage(bool withLine = false) {
+    NewWorld();
     std::string error;
     const nlohmann::json scene =
         withLine ? test_support::ReadJson(fs::path(BUNSTACK_SOURCE_ASSETS) / "Scenes/GameScene.json")
@@ -133,13 +160,6 @@ class StageFeedbackTest : public ::testing::Test {
   [[nodiscard]] bool HintUp() { return world->FindPath("HintCanvas/Cover")->ActiveSelf(); }
   std::string HintText() { return world->FindPath("HintCanvas/Panel/Text")->GetComponent<engine::Text>()->GetText(); }
   float Clock() { return world->FindPath("UI Canvas/AllTime")->GetComponent<game::AllTimeScript>()->AllTime(); }
-
-  fs::path dir;
-  std::unique_ptr<engine::SettingsStore> store;
-  engine::TypeRegistry registry;
-  engine::Resources resources{{fs::path(BUNSTACK_SOURCE_ASSETS) / "Resources"}};
-  engine::Input input;
-  std::unique_ptr<engine::World> world;
 };
 
 TEST_F(StageFeedbackTest, AJudgedBurgerPopsItsWordAndFloatsItsSaleForAboutASecond) {
@@ -167,7 +187,7 @@ TEST_F(StageFeedbackTest, AJudgedBurgerPopsItsWordAndFloatsItsSaleForAboutASecon
 }
 
 TEST_F(StageFeedbackTest, TheNextOrderShowsOnlyOnceTheGuestBeforeItHasGone) {
-  Open(true);
+  StartStage(true);
   Run(3);
   const auto* queue = world->Find("GuestManager")->GetComponent<game::GuestManager>();
   ASSERT_TRUE(queue->_nowGuest);
@@ -207,7 +227,7 @@ Box BoxOf(const engine::Node& node) {
 }
 
 TEST_F(StageFeedbackTest, TheWordAndTheSaleKeepClearOfTheNextOrder) {
-  Open(true);
+  StartStage(true);
   Run(3);
   const auto* queue = world->Find("GuestManager")->GetComponent<game::GuestManager>();
   const engine::Node* first = queue->_guestObj.Get();
@@ -249,7 +269,7 @@ Spot SpotOf(const engine::Node& node) {
 }
 
 TEST_F(StageFeedbackTest, TheTutorialHandPointsAtWhatEachPageTalksAbout) {
-  Open(true);
+  StartStage(true);
   Run(3);
   auto* tutorial = world->Find("StageTutorialCanvas")->GetComponent<game::TutorialScript>();
   const engine::Node* hand = world->FindPath("StageTutorialCanvas/StageOne/Hand");
@@ -327,7 +347,7 @@ TEST_F(StageFeedbackTest, EachHintShowsOnceHoldsTheClockAndIsStored) {
   EXPECT_FALSE(GimmickHints::Holding(*world));
 
   // A later run remembers them all.
-  Open();
+  StartStage();
   for (EGimmick g : {EGimmick::POSRESET, EGimmick::LID, EGimmick::SELECTTEXT, EGimmick::POSRESET_LID_SELECT}) {
     Hints().Raised(g);
     EXPECT_FALSE(HintUp()) << static_cast<int>(g);

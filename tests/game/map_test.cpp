@@ -28,7 +28,7 @@
 #include "game/map/truck_drag_snapper.h"
 #include "game/progress/player_script.h"
 #include "tests/support/scene_json.h"
-#include "tests/support/test_temp_dir.h"
+#include "tests/support/shipped_scene_test.h"
 
 namespace {
 
@@ -40,77 +40,54 @@ const std::string kScenes = std::string(BUNSTACK_SOURCE_ASSETS) + "/Scenes/";
 constexpr const char* kMenu = "Option Canvas/TruckMenu/TruckBackground/";
 constexpr const char* kList = "StageCanvas/Scroll View/List";
 
-// A world on the stage map with the objects the map and the garage use (the managers make
-// themselves) and a settings store of its own.
-struct MapRig {
-  engine::TypeRegistry registry;
-  engine::World world{registry};
-  std::filesystem::path dir;
-  std::unique_ptr<engine::SettingsStore> store;
-  bool singlePage = false;
-
-  explicit MapRig(bool onePage) : singlePage(onePage) {
-    engine::RegisterEngineTypes(registry);
-    game::RegisterGameTypes(registry);
-    dir = test_support::TestTempDir("bunstack_map_");
-    std::filesystem::remove_all(dir);
-    store = engine::SettingsStore::Open(dir / "settings.db");
-    world.GetServices().settings = store.get();
-    world.SetSceneSource({[this](std::string_view, json& doc, std::string& file, std::string&) {
-      file = kScenes + "StageMapScene.json";
-      doc = MapDocument();
-      return true;
-    }});
+// The stage map with only the objects the map and the garage use (the managers make themselves).
+json MapDocument(bool singlePage) {
+  json scene = test_support::ReadJson(kScenes + "StageMapScene.json");
+  const std::set<std::string> keep{"Player", "StageCanvas", "PlayerTruck", "Option Canvas"};
+  json roots = json::array();
+  for (json& n : scene["nodes"])
+    if (keep.count(n["name"].get<std::string>())) roots.push_back(n);
+  scene["nodes"] = roots;
+  if (singlePage) {
+    json& pages = test_support::FindNodeDoc(scene["nodes"], kList)->at("children");
+    pages.erase(pages.begin() + 1, pages.end());
   }
-  ~MapRig() {
-    world.GetServices().settings = nullptr;
-    store.reset();
-    std::filesystem::remove_all(dir);
-  }
-  MapRig(const MapRig&) = delete;
-  MapRig& operator=(const MapRig&) = delete;
+  return scene;
+}
 
-  json MapDocument() const {
-    json scene = test_support::ReadJson(kScenes + "StageMapScene.json");
-    const std::set<std::string> keep{"Player", "StageCanvas", "PlayerTruck", "Option Canvas"};
-    json roots = json::array();
-    for (json& n : scene["nodes"])
-      if (keep.count(n["name"].get<std::string>())) roots.push_back(n);
-    scene["nodes"] = roots;
-    if (singlePage) {
-      json& pages = test_support::FindNodeDoc(scene["nodes"], kList)->at("children");
-      pages.erase(pages.begin() + 1, pages.end());
-    }
-    return scene;
-  }
-};
+test_support::WorldOptions MapWorld() {
+  test_support::WorldOptions options;
+  options.audio = false;
+  options.folderPrefix = "bunstack_map_";
+  return options;
+}
 
-class MapTest : public ::testing::Test {
+class MapTest : public test_support::ShippedSceneTest {
  protected:
-  void SetUp() override { Fresh(); }
+  MapTest() : ShippedSceneTest(MapWorld()) {}
+  void SetUp() override {
+    ShippedSceneTest::SetUp();
+    sceneDocs["StageMapScene"] = MapDocument(false);
+  }
   // A new run on a fresh install (the previous world and its store are dropped first).
   void Fresh(bool singlePage = false) {
-    rig.reset();
-    rig = std::make_unique<MapRig>(singlePage);
+    FreshInstall();
+    sceneDocs["StageMapScene"] = MapDocument(singlePage);
   }
-  void Load() {
-    std::string error;
-    ASSERT_TRUE(rig->world.LoadSceneNow("StageMapScene", &error)) << error;
-    rig->world.RunFrame(kFrame);
-  }
-  void Frame() { rig->world.RunFrame(kFrame); }
+  void Load() { Open("StageMapScene", 1); }
+  void Frame() { world->RunFrame(kFrame); }
   void Run(double seconds) {
     for (double t = 0; t < seconds; t += kFrame) Frame();
   }
   Node& At(const std::string& path) {
-    Node* node = rig->world.FindPath(path);
+    Node* node = world->FindPath(path);
     EXPECT_NE(node, nullptr) << path;
     return *node;
   }
   bool Shown(const std::string& path) { return At(path).ActiveSelf(); }
   game::DragSnapper& Map() { return *At("StageCanvas/Scroll View").GetComponent<game::DragSnapper>(); }
-  game::PlayerScript& Player() { return *game::PlayerScript::Find(rig->world); }
-  engine::SettingsStore& Store() { return *rig->store; }
+  game::PlayerScript& Player() { return *game::PlayerScript::Find(*world); }
+  engine::SettingsStore& Store() { return *store; }
   float StripX() { return At(kList).LocalPosition().x; }
 
   // Opens the truck menu and lets the carousel make its first display.
@@ -120,8 +97,6 @@ class MapTest : public ::testing::Test {
     return *At(std::string(kMenu) + "Scroll View").GetComponent<game::TruckDragSnapper>();
   }
   bool Menu(const std::string& child) { return Shown(kMenu + child); }
-
-  std::unique_ptr<MapRig> rig;
 };
 
 TEST_F(MapTest, StripStepsOnePageAsFarAsItFirstPlacesOne) {
@@ -149,7 +124,7 @@ TEST_F(MapTest, ArrowsHideAtTheEndsAndPressesThereDoNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Fresh(c.singlePage);
-    game::GameManager::GetInstance(rig->world)->_playerStagePageSave = c.startPage;
+    game::GameManager::GetInstance(*world)->_playerStagePageSave = c.startPage;
     Load();
     const float x = StripX();
     c.pressRight ? Map().Right() : Map().Left();
@@ -167,7 +142,7 @@ TEST_F(MapTest, ArrowsHideAtTheEndsAndPressesThereDoNothing) {
 TEST_F(MapTest, ASavedPageOffTheMapOpensTheNearestPage) {
   const auto openAt = [&](int saved) {
     Fresh();
-    game::GameManager::GetInstance(rig->world)->_playerStagePageSave = saved;
+    game::GameManager::GetInstance(*world)->_playerStagePageSave = saved;
     Load();
     return StripX();
   };
@@ -207,7 +182,7 @@ TEST_F(MapTest, TwoQuickRightPressesGlideToTheSecondPageAndItOpensThereAgain) {
   EXPECT_FALSE(Shown("StageCanvas/Right"));
 
   // Back from a stage: the map is rebuilt and opens on that page at once.
-  auto load = rig->world.LoadScene("StageMapScene");
+  auto load = world->LoadScene("StageMapScene");
   for (int i = 0; i < 10 && !load->done; ++i) Frame();
   ASSERT_TRUE(load->done);
   Frame();
@@ -235,7 +210,7 @@ TEST_F(MapTest, TheMapShowsWhatEachStageTapDoesAsTheUnlockRulesStandNotAsAPrefix
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Fresh();
-    game::GameManager& gm = *game::GameManager::GetInstance(rig->world);
+    game::GameManager& gm = *game::GameManager::GetInstance(*world);
     gm._scene = game::DataCollection::EChangeScene::STAGEMAP;  // the first arrival draws the stars
     for (int i = 0; i < kStages; ++i) {
       const bool cleared = i < 11 || c.cleared.count(i) > 0;

@@ -30,11 +30,10 @@
 #include "game/shell/option_manager.h"
 #include "game/shell/options_types.h"
 #include "game/shell/sound_manager.h"
-#include "tests/support/test_temp_dir.h"
+#include "tests/support/shipped_scene_test.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using engine::Node;
 using Json = nlohmann::json;
 
@@ -98,29 +97,16 @@ Json GameScene() {
   return Json{{"nodes", Json::array({Obj("Option Canvas", Json::array({menu}))})}};
 }
 
-class OptionsTest : public ::testing::Test {
+test_support::WorldOptions OptionsWorld() {
+  test_support::WorldOptions options;
+  options.resources = test_support::WorldOptions::Resources::OwnFolder;
+  options.folderPrefix = "bunstack_options_";
+  return options;
+}
+
+class OptionsTest : public test_support::ShippedSceneTest {
  protected:
-  void SetUp() override {
-    dir = test_support::TestTempDir("bunstack_options_");
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    engine::RegisterEngineTypes(registry);
-    game::RegisterGameTypes(registry);
-    store = engine::SettingsStore::Open(dir / "settings.db");
-    audio = engine::AudioDevice::Create(true);
-    resources = std::make_unique<engine::Resources>(std::vector<fs::path>{dir});
-    world = std::make_unique<engine::World>(registry);
-    auto& services = world->GetServices();
-    services.settings = store.get();
-    services.audio = audio.get();
-    services.resources = resources.get();
-    services.input = &input;
-  }
-  void TearDown() override {
-    world.reset();
-    store.reset();
-    fs::remove_all(dir);
-  }
+  OptionsTest() : ShippedSceneTest(OptionsWorld()) {}
 
   void Load(const std::string& name, const Json& doc) {
     std::string error;
@@ -141,25 +127,12 @@ class OptionsTest : public ::testing::Test {
   }
   float TimeScale() { return world->GetClock().TimeScale(); }
   // The old run's world ends (its scene with it) and a new one starts on the same store.
-  void Restart() {
-    const engine::Services services = world->GetServices();
-    world.reset();
-    world = std::make_unique<engine::World>(registry);
-    world->GetServices() = services;
-  }
+  void Restart() { NewWorld(); }
 
   game::GameManager& Gm() { return *game::GameManager::GetInstance(*world); }
   game::StageManager& Stage() { return *game::StageManager::GetInstance(*world); }
   game::SoundManager& Sound() { return *game::SoundManager::GetInstance(*world); }
   game::PlayerScript& Player() { return *game::PlayerScript::Find(*world); }
-
-  fs::path dir;
-  engine::TypeRegistry registry;
-  engine::Input input;
-  std::unique_ptr<engine::SettingsStore> store;
-  std::unique_ptr<engine::AudioDevice> audio;
-  std::unique_ptr<engine::Resources> resources;
-  std::unique_ptr<engine::World> world;
 };
 
 // --- sound ---------------------------------------------------------------------------------

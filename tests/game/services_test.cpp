@@ -23,31 +23,28 @@
 #include "game/services/local_video_ads.h"
 #include "game/services/services_types.h"
 #include "game/services/video_ad_card.h"
-#include "tests/support/test_temp_dir.h"
+#include "tests/support/shipped_scene_test.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+test_support::WorldOptions ServicesWorld() {
+  test_support::WorldOptions options;
+  options.audio = false;
+  options.folderPrefix = "bunstack_services_";
+  return options;
+}
 
-class ServicesTest : public ::testing::Test {
+class ServicesTest : public test_support::ShippedSceneTest {
  protected:
+  ServicesTest() : ShippedSceneTest(ServicesWorld()) {}
   void SetUp() override {
-    dir = test_support::TestTempDir("bunstack_services_");
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    engine::RegisterEngineTypes(registry);
-    game::RegisterGameTypes(registry);
-    store = engine::SettingsStore::Open(dir / "settings.db");
-    world = std::make_unique<engine::World>(registry);
-    world->GetServices().settings = store.get();
+    ShippedSceneTest::SetUp();
     world->CreateEmptyScene("GameScene");
     engine::Log::SetSink([this](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
   }
   void TearDown() override {
     engine::Log::SetSink(nullptr);
-    world.reset();
-    store.reset();
-    fs::remove_all(dir);
+    ShippedSceneTest::TearDown();
   }
 
   // Leaves the result panel as its button does.
@@ -59,10 +56,6 @@ class ServicesTest : public ::testing::Test {
   engine::Node* Card() { return world->Find("VideoAd"); }
   game::LocalGameServices& Services() { return world->Global<game::LocalGameServices>(); }
 
-  fs::path dir;
-  engine::TypeRegistry registry;
-  std::unique_ptr<engine::SettingsStore> store;
-  std::unique_ptr<engine::World> world;
   std::vector<std::string> lines;
 };
 

@@ -27,12 +27,11 @@
 #include "game/shell/shell_types.h"
 #include "game/shell/sound_manager.h"
 #include "game/shell/sounds.h"
+#include "tests/support/shipped_scene_test.h"
 #include "tests/support/silent_wav.h"
-#include "tests/support/test_temp_dir.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using game::DataCollection::EChangeScene;
 using Json = nlohmann::json;
 
@@ -42,69 +41,48 @@ constexpr double kFrame = 1.0 / 60.0;
 
 using test_support::WriteSilentWav;
 
-// A world with the game's types, a silent audio device, resources in a temp folder and scenes
-// from small documents.
-class ShellTest : public ::testing::Test {
+test_support::WorldOptions ShellWorld() {
+  test_support::WorldOptions options;
+  options.resources = test_support::WorldOptions::Resources::OwnFolder;
+  options.folderPrefix = "bunstack_shell_";
+  return options;
+}
+
+// The shared world over a resource folder with two silent sounds, and scenes from small documents.
+class ShellTest : public test_support::ShippedSceneTest {
  protected:
+  ShellTest() : ShippedSceneTest(ShellWorld()) {}
   void SetUp() override {
-    dir_ = test_support::TestTempDir("bunstack_shell_");
-    fs::remove_all(dir_);
-    WriteSilentWav(dir_ / (std::string(kEffect) + ".wav"), 1.0);
-    WriteSilentWav(dir_ / (std::string(kMusic) + ".wav"), 1.0);
-    engine::RegisterEngineTypes(registry_);
-    game::RegisterCoreTypes(registry_);
-    game::RegisterShellTypes(registry_);
-    audio_ = engine::AudioDevice::Create(true);
-    resources_ = std::make_unique<engine::Resources>(std::vector<fs::path>{dir_});
-    world_ = std::make_unique<engine::World>(registry_);
-    world_->GetServices().audio = audio_.get();
-    world_->GetServices().resources = resources_.get();
-    world_->SetSceneSource(
-        engine::SceneSource{[this](std::string_view name, Json& doc, std::string& file, std::string&) {
-          auto found = scenes_.find(std::string(name));
-          if (found == scenes_.end()) return false;
-          doc = found->second;
-          file = found->first;
-          return true;
-        }});
-  }
-  void TearDown() override {
-    world_.reset();
-    fs::remove_all(dir_);
+    ShippedSceneTest::SetUp();
+    WriteSilentWav(ResourceDir() / (std::string(kEffect) + ".wav"), 1.0);
+    WriteSilentWav(ResourceDir() / (std::string(kMusic) + ".wav"), 1.0);
+    sceneDocs = {
+        {"Title",
+         Json::parse(R"({"nodes": [{"name": "Bar", "components": [{"type": "Image"}, {"type": "LodingScript"}]}]})")},
+        {"StageMapScene", Json::parse(R"({"nodes": [{"name": "MapOnly"}]})")},
+        {"GameScene", Json::parse(R"({"nodes": [{"name": "GameOnly"}]})")},
+    };
   }
 
-  void Open(const std::string& name) { ASSERT_TRUE(world_->LoadSceneNow(name)); }
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) {
-      world_->RunFrame(kFrame);
-      audio_->Update(static_cast<float>(kFrame));
+      world->RunFrame(kFrame);
+      audio->Update(static_cast<float>(kFrame));
     }
   }
   [[nodiscard]] int Running(const std::string& name) const {
     int n = 0;
-    for (const std::string& s : world_->Sequences().DebugNames()) n += s == name ? 1 : 0;
+    for (const std::string& s : world->Sequences().DebugNames()) n += s == name ? 1 : 0;
     return n;
   }
-  game::GameManager& Gm() { return *game::GameManager::GetInstance(*world_); }
-  game::FadeInOut& Fade() { return *game::FadeInOutManager::GetInstance(*world_)->Fade(); }
+  game::GameManager& Gm() { return *game::GameManager::GetInstance(*world); }
+  game::FadeInOut& Fade() { return *game::FadeInOutManager::GetInstance(*world)->Fade(); }
   [[nodiscard]] int FadeAlpha() { return Fade()._uiImage.Get()->GetColor().a; }
-
-  fs::path dir_;
-  engine::TypeRegistry registry_;
-  std::unique_ptr<engine::AudioDevice> audio_;
-  std::unique_ptr<engine::Resources> resources_;
-  std::unique_ptr<engine::World> world_;
-  std::map<std::string, Json> scenes_ = {
-      {"Title",
-       Json::parse(R"({"nodes": [{"name": "Bar", "components": [{"type": "Image"}, {"type": "LodingScript"}]}]})")},
-      {"StageMapScene", Json::parse(R"({"nodes": [{"name": "MapOnly"}]})")},
-      {"GameScene", Json::parse(R"({"nodes": [{"name": "GameOnly"}]})")},
-  };
 };
 
 TEST_F(ShellTest, SceneChangeRunsItsCompletionOnceInTheNewScene) {
   Open("StageMapScene");
-  game::cSceneManager& scenes = *game::cSceneManager::GetInstance(*world_);
+  game::cSceneManager& scenes = *game::cSceneManager::GetInstance(*world);
   EXPECT_TRUE(scenes.GetSceneName("StageMapScene"));
   EXPECT_FALSE(scenes.GetSceneName("GameScene"));
 
@@ -112,7 +90,7 @@ TEST_F(ShellTest, SceneChangeRunsItsCompletionOnceInTheNewScene) {
   bool sawNewScene = false;
   scenes.ChangeScene("GameScene", [&] {
     ++calls;
-    sawNewScene = world_->ActiveSceneName() == "GameScene" && !world_->Find("MapOnly") && world_->Find("GameOnly");
+    sawNewScene = world->ActiveSceneName() == "GameScene" && !world->Find("MapOnly") && world->Find("GameOnly");
   });
   EXPECT_EQ(calls, 0) << "the load completes on a later frame";
   Step(5);
@@ -130,8 +108,8 @@ TEST_F(ShellTest, SceneChangeRunsItsCompletionOnceInTheNewScene) {
 
 TEST_F(ShellTest, LoadingBarPreloadsOnceThenOpensTheStageMap) {
   Open("Title");
-  auto* bar = world_->Find("Bar")->GetComponent<game::LodingScript>();
-  game::ResourceManager& cache = *game::ResourceManager::GetInstance(*world_);
+  auto* bar = world->Find("Bar")->GetComponent<game::LodingScript>();
+  game::ResourceManager& cache = *game::ResourceManager::GetInstance(*world);
   bar->StartLoading();
   EXPECT_FLOAT_EQ(bar->_progressbar.Get()->FillAmount(), 0.0f);
 
@@ -140,7 +118,7 @@ TEST_F(ShellTest, LoadingBarPreloadsOnceThenOpensTheStageMap) {
   // Any later preload would fill the emptied cache again.
   float last = bar->_progressbar.Get()->FillAmount();
   EXPECT_GT(last, 0.0f);
-  for (int frame = 0; frame < 80 && world_->ActiveSceneName() == "Title"; ++frame) {
+  for (int frame = 0; frame < 80 && world->ActiveSceneName() == "Title"; ++frame) {
     cache._audioCliplist.clear();
     const float fill = bar->_progressbar.Get()->FillAmount();
     EXPECT_GE(fill, last);
@@ -148,13 +126,13 @@ TEST_F(ShellTest, LoadingBarPreloadsOnceThenOpensTheStageMap) {
     Step();
   }
   EXPECT_TRUE(cache._audioCliplist.empty()) << "SaveAndLoadMethod ran more than once";
-  EXPECT_EQ(world_->ActiveSceneName(), "StageMapScene");
+  EXPECT_EQ(world->ActiveSceneName(), "StageMapScene");
   EXPECT_FLOAT_EQ(last, 1.0f);
 }
 
 TEST_F(ShellTest, FadeInTakesAboutAHundredFramesUnlessSkipped) {
   Open("Title");
-  game::FadeInOutManager& fades = *game::FadeInOutManager::GetInstance(*world_);
+  game::FadeInOutManager& fades = *game::FadeInOutManager::GetInstance(*world);
   EXPECT_EQ(FadeAlpha(), 255) << "opaque from creation";
   Step(95);  // the first frame starts the fade-in in the title
   EXPECT_FALSE(Fade()._fadeInSuccess);
@@ -194,7 +172,7 @@ TEST_F(ShellTest, ANewFadeTakesOverFromTheOpacityShown) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Open("StageMapScene");
-    game::FadeInOutManager& fades = *game::FadeInOutManager::GetInstance(*world_);
+    game::FadeInOutManager& fades = *game::FadeInOutManager::GetInstance(*world);
     Step();
     Gm()._scene = EChangeScene::GAME;  // a finished fade-out leaves for the map, out of the way
     Gm()._fadeAction = true;
@@ -230,9 +208,9 @@ TEST_F(ShellTest, TitleStartButtonFadesOutOnceAndLoadsTheMapAfterPreloading) {
   EXPECT_EQ(Running("FadeInOut.FadeIn"), 0) << "the fade-out takes over from the unfinished fade-in";
   // From nearly black it is short: the map is there well before a whole fade's hundred frames.
   Step(50);
-  EXPECT_EQ(world_->ActiveSceneName(), "StageMapScene");
+  EXPECT_EQ(world->ActiveSceneName(), "StageMapScene");
   EXPECT_EQ(Gm()._scene, EChangeScene::STAGEMAP);
-  EXPECT_EQ(game::ResourceManager::GetInstance(*world_)->_audioCliplist.count("Sound/BackgroundSound/Quenrodel"), 1u);
+  EXPECT_EQ(game::ResourceManager::GetInstance(*world)->_audioCliplist.count("Sound/BackgroundSound/Quenrodel"), 1u);
 }
 
 TEST_F(ShellTest, FadeOutInTheGameReturnsToTheMapAndRunsTheReturnWork) {
@@ -242,9 +220,9 @@ TEST_F(ShellTest, FadeOutInTheGameReturnsToTheMapAndRunsTheReturnWork) {
   Step();
   EXPECT_EQ(FadeAlpha(), 0) << "the game scene shows at once";
   Gm()._fadeAction = true;
-  game::FadeInOutManager::GetInstance(*world_)->FadeOutStart();
+  game::FadeInOutManager::GetInstance(*world)->FadeOutStart();
   Step(120);
-  EXPECT_EQ(world_->ActiveSceneName(), "StageMapScene");
+  EXPECT_EQ(world->ActiveSceneName(), "StageMapScene");
   EXPECT_EQ(Gm()._scene, EChangeScene::STAGEMAP);
   EXPECT_FALSE(Gm().GSOneStageMapScene()) << "the next physics step finished the return";
   EXPECT_FALSE(Gm()._fadeAction);
@@ -254,7 +232,7 @@ TEST_F(ShellTest, FadeOutInTheGameReturnsToTheMapAndRunsTheReturnWork) {
 
 TEST_F(ShellTest, EffectPoolGrowsToTenThenReusesIdleChannels) {
   Open("GameScene");
-  game::SoundManager& sound = *game::SoundManager::GetInstance(*world_);
+  game::SoundManager& sound = *game::SoundManager::GetInstance(*world);
   sound.PlayEffectSound(kEffect);
   Step(70);  // the first play has ended
   sound.PlayEffectSound(kEffect);
@@ -282,21 +260,21 @@ TEST_F(ShellTest, EffectPoolGrowsToTenThenReusesIdleChannels) {
   sound.PlayEffectSound("Sound/EffectSound/missing");
   ASSERT_EQ(sound._effectList.size(), 2u);
   EXPECT_FALSE(sound._effectList[1].second[0]->IsPlayingSound());
-  auto& clips = game::ResourceManager::GetInstance(*world_)->_audioCliplist;
+  auto& clips = game::ResourceManager::GetInstance(*world)->_audioCliplist;
   ASSERT_EQ(clips.count("Sound/EffectSound/missing"), 1u);
   EXPECT_EQ(clips["Sound/EffectSound/missing"], nullptr) << "cached as empty";
 }
 
 TEST_F(ShellTest, AButtonInTheScenePausesAChannel) {
-  scenes_["SoundBoard"] = Json::parse(R"({"nodes": [
+  sceneDocs["SoundBoard"] = Json::parse(R"({"nodes": [
       {"name": "Channel", "components": [{"type": "Sounds"}]},
       {"name": "Pause", "components": [{"type": "Button", "onClick": [{"target": "Channel", "call": "Sounds.PauseSound"}]}]}]})");
   ASSERT_NO_FATAL_FAILURE(Open("SoundBoard")) << "the scene names an operation the channel registers";
-  game::Sounds& channel = *world_->Find("Channel")->GetComponent<game::Sounds>();
+  game::Sounds& channel = *world->Find("Channel")->GetComponent<game::Sounds>();
   channel.PlaySound(kEffect, {.loop = true});
   Step(10);
   ASSERT_TRUE(channel.IsPlayingSound());
-  ASSERT_TRUE(world_->Find("Pause")->GetComponent<engine::Button>()->Click());
+  ASSERT_TRUE(world->Find("Pause")->GetComponent<engine::Button>()->Click());
   EXPECT_FALSE(channel.IsPlayingSound());
   Step(10);
   EXPECT_FALSE(channel.IsPlayingSound()) << "stays paused";
@@ -304,7 +282,7 @@ TEST_F(ShellTest, AButtonInTheScenePausesAChannel) {
 
 TEST_F(ShellTest, MusicRestartsAndMutesWithoutStopping) {
   Open("GameScene");
-  game::SoundManager& sound = *game::SoundManager::GetInstance(*world_);
+  game::SoundManager& sound = *game::SoundManager::GetInstance(*world);
   (void)Gm();
   Step();  // the game manager's first frame sets the music volume
   EXPECT_FLOAT_EQ(sound.BackgroundVolume(), 0.25f);

@@ -42,12 +42,11 @@
 #include "game/shell/shell_types.h"
 #include "game/shell/sound_manager.h"
 #include "game/shell/touch_particle.h"
+#include "tests/support/shipped_scene_test.h"
 #include "tests/support/silent_wav.h"
-#include "tests/support/test_temp_dir.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using engine::Node;
 using Json = nlohmann::json;
 
@@ -62,31 +61,22 @@ Json ShippedScene(const std::string& scene) {
   return Json::parse(std::ifstream(std::string(BUNSTACK_SOURCE_ASSETS) + "/Scenes/" + scene + ".json"));
 }
 
+test_support::WorldOptions StageflowWorld() {
+  test_support::WorldOptions options;
+  options.resources = test_support::WorldOptions::Resources::OwnFolder;
+  options.folderPrefix = "bunstack_stageflow_";
+  return options;
+}
+
 // A game scene built by code with only the objects these parts look up.
-class StageflowTest : public ::testing::Test {
+class StageflowTest : public test_support::ShippedSceneTest {
  protected:
+  StageflowTest() : ShippedSceneTest(StageflowWorld()) {}
   void SetUp() override {
-    dir = test_support::TestTempDir("bunstack_stageflow_");
-    fs::remove_all(dir);
-    WriteSilentWav(dir / (std::string(game::TouchParticle::kClickSound) + ".wav"));
-    engine::RegisterEngineTypes(registry);
-    game::RegisterGameTypes(registry);
-    store = engine::SettingsStore::Open(dir / "settings.db");
-    audio = engine::AudioDevice::Create(true);
-    resources = std::make_unique<engine::Resources>(std::vector<fs::path>{dir});
-    world = std::make_unique<engine::World>(registry);
-    auto& services = world->GetServices();
-    services.settings = store.get();
-    services.audio = audio.get();
-    services.resources = resources.get();
-    services.input = &input;
+    ShippedSceneTest::SetUp();
+    WriteSilentWav(ResourceDir() / (std::string(game::TouchParticle::kClickSound) + ".wav"));
     world->CreateEmptyScene("GameScene");
     Gm().GSReady(false);
-  }
-  void TearDown() override {
-    world.reset();
-    store.reset();
-    fs::remove_all(dir);
   }
 
   Node& Make(const std::string& name, Node* parent = nullptr, bool active = true) {
@@ -173,14 +163,6 @@ class StageflowTest : public ::testing::Test {
 
   game::GameManager& Gm() { return *game::GameManager::GetInstance(*world); }
   game::StageManager& Stage() { return *game::StageManager::GetInstance(*world); }
-
-  fs::path dir;
-  engine::TypeRegistry registry;
-  engine::Input input;
-  std::unique_ptr<engine::SettingsStore> store;
-  std::unique_ptr<engine::AudioDevice> audio;
-  std::unique_ptr<engine::Resources> resources;
-  std::unique_ptr<engine::World> world;
 };
 
 // --- stage clock ----------------------------------------------------------------------------
