@@ -7,7 +7,7 @@
 #include "engine/draw/drawing.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
-#include "engine/platform/event_pump.h"
+#include "engine/runtime/event_pump.h"
 #include "engine/platform/gamepads.h"
 #include "engine/platform/stop_signals.h"
 #include "engine/render/render_target.h"

@@ -7,9 +7,9 @@
 #include "engine/scene/type_registry.h"
 #include "engine/scene/world.h"
 #include "engine/ui/text.h"
-#include "game/core/game_manager.h"
+#include "game/core/play_state.h"
 #include "game/core/shared_lookups.h"
-#include "game/core/stage_manager.h"
+#include "game/core/stage_state.h"
 #include "game/core/stage_phase.h"
 #include "game/guests/guest_animator.h"
 #include "game/guests/guest_manager.h"
@@ -100,8 +100,8 @@ void GuestScript::OnCreate() {
 
 void GuestScript::OnEnable() {
   if (engine::Node* timer = _guestTimeObj.Get()) timer->SetActive(true);
-  _maxLimitTime = KeptSettings::Patience(StageManager::GetInstance(GetWorld())->_maxTime,
-                                         GameManager::GetInstance(GetWorld())->_relaxedMode);
+  _maxLimitTime = KeptSettings::Patience(StageStateOf(GetWorld())->_maxTime,
+                                         PlayStateOf(GetWorld())->_relaxedMode);
   _animOne = false;
   // The fixed steps start the waiting animation again (OnFixedStep leaves them once it has).
   if ((Callbacks() & kCallsFixedStep) == 0) {
@@ -133,7 +133,7 @@ void GuestScript::OnFrame() {
 }
 
 void GuestScript::CalledFrame() {
-  GameManager& gm = *GameManager::GetInstance(GetWorld());
+  PlayState& gm = *PlayStateOf(GetWorld());
   if (gm._gameMode != DataCollection::EGameMode::SPEEDTOUCHGAME) return;
   GuestManager* queue = _guestM.Get();
   if (!queue || !queue->_nowGuest || gm._guestStopTime) return;
@@ -197,7 +197,7 @@ void GuestScript::WriteTimer(float seconds) {
 
 void GuestScript::RaiseGimmick() {
   engine::World& world = GetWorld();
-  StageManager& sm = *StageManager::GetInstance(world);
+  StageState& sm = *StageStateOf(world);
   using G = DataCollection::EGimmick;
   G gimmick = sm._gimmickList;
   if (gimmick == G::RANDOM) gimmick = static_cast<G>(world.GetRandom().Range(0, 6));
@@ -234,13 +234,13 @@ void GuestScript::RaiseGimmick() {
 }
 
 void GuestScript::RandomHamburger() {
-  if (GameManager::GetInstance(GetWorld())->_gameMode != DataCollection::EGameMode::SPEEDTOUCHGAME) return;
+  if (PlayStateOf(GetWorld())->_gameMode != DataCollection::EGameMode::SPEEDTOUCHGAME) return;
   GuestManager* queue = _guestM.Get();
   if (queue && queue->Fever()) {
     SpeedGameModeFeverToppingSelect();
     return;
   }
-  const StageManager& sm = *StageManager::GetInstance(GetWorld());
+  const StageState& sm = *StageStateOf(GetWorld());
   SpeedGameModeGuestToppingSelect(sm._toppingMin, sm._toppingMax);
 }
 
@@ -266,7 +266,7 @@ void GuestScript::BuildOrder(int count) {
     if (engine::Node* burger = builder->ParentObjectCreate()) queue->_preferTopping = burger->Ref();
     builder->OriginalObjectCreate();
   }
-  const auto& list = StageManager::GetInstance(GetWorld())->_ingredientList;
+  const auto& list = StageStateOf(GetWorld())->_ingredientList;
   if (list.empty()) return;
   std::vector<DataCollection::EIngredientNumber> drawn;
   drawn.reserve(static_cast<std::size_t>(count > 0 ? count : 0));

@@ -13,7 +13,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/scrollbar.h"
-#include "game/core/game_manager.h"
+#include "game/core/play_state.h"
 #include "game/core/stage_phase.h"
 #include "game/ingredients/scene_lookup.h"
 #include "game/pad/pad_layout.h"
@@ -201,7 +201,7 @@ void PadNavigator::Update(engine::World& world) {
   const bool wasShown = shown_;
   if (input->Pad().AnyWentDown()) shown_ = true;
   // Nothing is pressed while a scene change is under way (as with the back key).
-  if (!shown_ || GameManager::GetInstance(world)->_fadeAction) {
+  if (!shown_ || PlayStateOf(world)->_fadeAction) {
     Hide();
     return;
   }

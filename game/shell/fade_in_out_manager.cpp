@@ -6,7 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/core/game_manager.h"
+#include "game/core/play_state.h"
 #include "game/core/scene_lookups.h"
 
 namespace game {
@@ -23,7 +23,7 @@ constexpr engine::Vec2 kFadeSize{1500.0f, 2500.0f};
 // Above every other overlay canvas of the game.
 constexpr int kFadeSortingOrder = 1000;
 
-DataCollection::EChangeScene CurrentScene(engine::World& world) { return GameManager::GetInstance(world)->_scene; }
+DataCollection::EChangeScene CurrentScene(engine::World& world) { return PlayStateOf(world)->_scene; }
 }  // namespace
 
 void FadeInOutManager::BuildLayer() {
@@ -138,7 +138,7 @@ void FadeInOutManager::FadeOutSuccessInit(bool init) { SuccessInit(&FadeInOut::_
 
 void FadeInOutManager::SuccessInit(bool FadeInOut::*success, bool init) {
   SetFadeFlag(success, init);
-  GameManager::GetInstance(GetWorld())->_fadeAction = false;
+  PlayStateOf(GetWorld())->_fadeAction = false;
 }
 
 }  // namespace game

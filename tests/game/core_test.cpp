@@ -27,10 +27,11 @@
 #include "engine/ui/log_viewer.h"
 #include "engine/ui/text.h"
 #include "game/core/core_types.h"
-#include "game/core/game_manager.h"
+#include "game/flow/flow_types.h"
+#include "game/flow/game_manager.h"
 #include "game/core/json_manager.h"
 #include "game/core/saved_progress.h"
-#include "game/core/stage_manager.h"
+#include "game/flow/stage_manager.h"
 #include "game/progress/player_script.h"
 #include "game/progress/progress_types.h"
 #include "game/progress/statistics.h"
@@ -79,6 +80,7 @@ class CoreTest : public ::testing::Test {
     fs::remove_all(dir_);
     fs::create_directories(resourceDir());
     engine::RegisterEngineTypes(registry_);
+    game::RegisterFlowTypes(registry_);
     game::RegisterCoreTypes(registry_);
     game::RegisterShellTypes(registry_);
     game::RegisterProgressTypes(registry_);
@@ -275,14 +277,14 @@ TEST_F(CoreTest, SecondManagerInALaterSceneDestroysItselfAndTheFirstKeepsItsStat
   EXPECT_TRUE(world_->Find("After")->ActiveInHierarchy()) << "the object after a manager is still activated";
   game::GameManager* first = &Gm();
   EXPECT_EQ(first->GetNode().name, "GM1");
-  first->_playerMoneySave = 4321;
+  first->_loaded.money = 4321;
   first->_gameOver = true;
   world_->LoadScene("Second");
   Step(2);
   EXPECT_EQ(world_->ActiveSceneName(), "Second");
   EXPECT_EQ(world_->Find("GM2"), nullptr) << "the duplicate removed its own object";
   ASSERT_EQ(&Gm(), first);
-  EXPECT_EQ(Gm()._playerMoneySave, 4321);
+  EXPECT_EQ(Gm()._loaded.money, 4321);
   EXPECT_TRUE(Gm()._gameOver);
 }
 
@@ -375,7 +377,7 @@ TEST_F(SettlementTest, RatingTable) {
     player_->_stageMoney = 100;
     player_->_bonusMoney = 0;
     Sm().GSEStageCollection(EStageCollection::STAGE_1);
-    Sm()._nowStage = 4;
+    Sm()._nowStage[0] = 4;
     Sm().GSNowEvaluationScore(c.score);
     Sm()._stageClear = false;
     SetTimeLeft(c.timeLeft);
@@ -406,7 +408,7 @@ TEST_F(SettlementTest, RatingTable) {
 
 TEST_F(SettlementTest, FirstClearInTheSecondCollectionWritesFullLengthLists) {
   Sm().GSEStageCollection(EStageCollection::STAGE_2);
-  Sm()._nowStage_2 = 2;
+  Sm()._nowStage[1] = 2;
   Sm().GSNowEvaluationScore(kMax);
   Sm().StageUnlock();
   EXPECT_EQ(Store().GetString("STAGE2N"), "0,0,1,0,0,0,0,0,0,0,0,0");
@@ -415,14 +417,14 @@ TEST_F(SettlementTest, FirstClearInTheSecondCollectionWritesFullLengthLists) {
   EXPECT_EQ(Store().GetInt("STARALLCOUNT"), 2);
 
   // The last stage of a collection can be rated and saved too.
-  Sm()._nowStage_2 = 11;
+  Sm()._nowStage[1] = 11;
   Sm().GSNowEvaluationScore(kMax + 1);
   Sm().StageUnlock();
   EXPECT_EQ(Store().GetString("STAGE2SC"), "0,0,2,0,0,0,0,0,0,0,0,3");
 
   // Past the end of the list nothing is rated.
   Sm()._stageClear = false;
-  Sm()._nowStage_2 = 12;
+  Sm()._nowStage[1] = 12;
   Sm().GSNowEvaluationScore(kMax + 1);
   Sm().StageUnlock();
   EXPECT_FALSE(Sm()._stageClear);
@@ -431,7 +433,7 @@ TEST_F(SettlementTest, FirstClearInTheSecondCollectionWritesFullLengthLists) {
 
 TEST_F(SettlementTest, FailureShowsTheFailPictureHidesTheMoneyAndSavesNothing) {
   Sm().GSEStageCollection(EStageCollection::STAGE_1);
-  Sm()._nowStage = 0;
+  Sm()._nowStage[0] = 0;
   Sm()._reautationMinNumber = 3;
   Sm()._nowReautation = 2;
   Sm().GSNowEvaluationScore(kMax + 1);
@@ -484,7 +486,7 @@ TEST_F(SettlementTest, ASettlementLandsWhole) {
   const std::map<std::string, std::string> before = {{"STAGE1N", Store().GetString("STAGE1N")},
                                                      {"STAGE1SC", Store().GetString("STAGE1SC")}};
   Sm().GSEStageCollection(EStageCollection::STAGE_1);
-  Sm()._nowStage = 0;
+  Sm()._nowStage[0] = 0;
   Sm().GSNowEvaluationScore(kMax + 1);
   player_->_stageMoney = 100;
   {
@@ -509,7 +511,7 @@ TEST_F(SettlementTest, ASettlementLandsWhole) {
 
 TEST_F(SettlementTest, TheStatisticsLandWithTheirSettlement) {
   Sm().GSEStageCollection(EStageCollection::STAGE_1);
-  Sm()._nowStage = 0;
+  Sm()._nowStage[0] = 0;
   auto play = [&] {
     game::StageTally::Begin(*world_);
     game::StageTally::Of(*world_).Judged(game::DataCollection::EGuestJudgment::Perfect, 4, false,
@@ -550,7 +552,7 @@ class FullDiskSettlementTest : public SettlementTest {
   // Clears stage `index` of the first collection with three stars.
   void Settle(int index) {
     Sm().GSEStageCollection(EStageCollection::STAGE_1);
-    Sm()._nowStage = index;
+    Sm()._nowStage[0] = index;
     Sm().GSNowEvaluationScore(kMax + 1);
     player_->_stageMoney = 100;
     Sm().StageUnlock();
@@ -701,7 +703,7 @@ TEST_F(CoreTest, MapShowsTheFirstStageThenAppliesAClearOnItsNextPhysicsStep) {
   game::PlayerScript& player = *world_->Find("Player")->GetComponent<game::PlayerScript>();
   player._stageMoney = 30;
   Sm().GSEStageCollection(EStageCollection::STAGE_1);
-  Sm()._nowStage = 0;
+  Sm()._nowStage[0] = 0;
   Sm()._reautationMinNumber = 1;
   Sm()._nowReautation = 1;
   Sm().GSMinStageEvaluation(5);
@@ -746,18 +748,18 @@ TEST_F(CoreTest, LogViewerButtonTogglesTheScenesViewerOnSuccessiveClicks) {
 TEST_F(CoreTest, FreshInstallLoadsTheDefaults) {
   world_->CreateEmptyScene("Test");
   Gm().GameLoad();
-  EXPECT_EQ(Gm()._playerMoneySave, 100);
-  EXPECT_EQ(Gm()._playerNowTruckSkinSave, 0);
-  EXPECT_EQ(*Gm()._playerTruckSkinSave, (std::vector<int>{1, 0, 0, 0, 0}));
-  EXPECT_EQ(*Gm()._playerTutorialSave, std::vector<int>{0});
-  EXPECT_EQ(*Gm()._playerStageMap_0_Clear_NormalSave, std::vector<int>(15, 0));
-  EXPECT_EQ(*Gm()._playerStageMap_0_Clear_Normal_StarCountSave, std::vector<int>(15, 0));
-  EXPECT_EQ(*Gm()._playerStageMap_1_Clear_NormalSave, std::vector<int>(12, 0));
-  EXPECT_EQ(*Gm()._playerStageMap_1_Clear_Normal_StarCountSave, std::vector<int>(12, 0));
-  EXPECT_EQ(*Gm()._playerStageMap_0_Clear_HiddenSave, std::vector<int>(3, 0));
-  EXPECT_EQ(Gm()._playerStarAllCountSave, 0);
-  EXPECT_EQ(Gm()._playerStagePageSave, 0);
-  EXPECT_EQ(Gm()._playerDiamondSave, 0);
+  EXPECT_EQ(Gm()._loaded.money, 100);
+  EXPECT_EQ(Gm()._loaded.nowTruckSkin, 0);
+  EXPECT_EQ(*Gm()._loaded.truckInventory, (std::vector<int>{1, 0, 0, 0, 0}));
+  EXPECT_EQ(*Gm()._loaded.tutorial, std::vector<int>{0});
+  EXPECT_EQ(*Gm()._loaded.stage1Clear, std::vector<int>(15, 0));
+  EXPECT_EQ(*Gm()._loaded.stage1Stars, std::vector<int>(15, 0));
+  EXPECT_EQ(*Gm()._loaded.stage2Clear, std::vector<int>(12, 0));
+  EXPECT_EQ(*Gm()._loaded.stage2Stars, std::vector<int>(12, 0));
+  EXPECT_EQ(*Gm()._loaded.stage1Hidden, std::vector<int>(3, 0));
+  EXPECT_EQ(Gm()._loaded.starAllCount, 0);
+  EXPECT_EQ(Gm()._loaded.stagePage, 0);
+  EXPECT_EQ(Gm()._loaded.diamond, 0);
 }
 
 TEST_F(CoreTest, EveryKeyRoundTripsThroughItsWriterAndGameLoad) {
@@ -785,27 +787,27 @@ TEST_F(CoreTest, EveryKeyRoundTripsThroughItsWriterAndGameLoad) {
   EXPECT_EQ(Store().GetString("TRUCKTYPE"), "1,0,1,0,1");
   EXPECT_EQ(Store().GetString("STAGE1N"), "0,0,0,0,0,0,0,0,0,0,0,0,0,0,1");
 
-  Gm()._playerStageMap_0_Clear_NormalSave = std::make_shared<std::vector<int>>();
-  const auto oldList = Gm()._playerStageMap_0_Clear_NormalSave;
+  Gm()._loaded.stage1Clear = std::make_shared<std::vector<int>>();
+  const auto oldList = Gm()._loaded.stage1Clear;
   Gm().GameLoad();
-  EXPECT_NE(Gm()._playerStageMap_0_Clear_NormalSave, oldList) << "each load makes new arrays";
-  EXPECT_EQ(*Gm()._playerStageMap_0_Clear_NormalSave, clear1);
-  EXPECT_EQ(*Gm()._playerStageMap_0_Clear_Normal_StarCountSave, stars1);
-  EXPECT_EQ(*Gm()._playerStageMap_1_Clear_NormalSave, clear2);
-  EXPECT_EQ(*Gm()._playerStageMap_1_Clear_Normal_StarCountSave, stars2);
-  EXPECT_EQ(Gm()._playerMoneySave, -25);
-  EXPECT_EQ(Gm()._playerStarAllCountSave, 5);
-  EXPECT_EQ(*Gm()._playerTutorialSave, std::vector<int>{1});
-  EXPECT_EQ(*Gm()._playerTruckSkinSave, (std::vector<int>{1, 0, 1, 0, 1}));
-  EXPECT_EQ(Gm()._playerNowTruckSkinSave, 4);
-  EXPECT_EQ(Gm()._playerDiamondSave, 9);
-  EXPECT_EQ(Gm()._playerStagePageSave, 2);
-  EXPECT_EQ(*Gm()._playerStageMap_0_Clear_HiddenSave, (std::vector<int>{1, 0, 1}));
+  EXPECT_NE(Gm()._loaded.stage1Clear, oldList) << "each load makes new arrays";
+  EXPECT_EQ(*Gm()._loaded.stage1Clear, clear1);
+  EXPECT_EQ(*Gm()._loaded.stage1Stars, stars1);
+  EXPECT_EQ(*Gm()._loaded.stage2Clear, clear2);
+  EXPECT_EQ(*Gm()._loaded.stage2Stars, stars2);
+  EXPECT_EQ(Gm()._loaded.money, -25);
+  EXPECT_EQ(Gm()._loaded.starAllCount, 5);
+  EXPECT_EQ(*Gm()._loaded.tutorial, std::vector<int>{1});
+  EXPECT_EQ(*Gm()._loaded.truckInventory, (std::vector<int>{1, 0, 1, 0, 1}));
+  EXPECT_EQ(Gm()._loaded.nowTruckSkin, 4);
+  EXPECT_EQ(Gm()._loaded.diamond, 9);
+  EXPECT_EQ(Gm()._loaded.stagePage, 2);
+  EXPECT_EQ(*Gm()._loaded.stage1Hidden, (std::vector<int>{1, 0, 1}));
   EXPECT_EQ(SavedProgress::ReadBestScore(Store()), 777);
 
   Gm().GameInfoDelete();
   EXPECT_FALSE(Store().HasKey("PLAYERMONEY"));
-  EXPECT_EQ(Gm()._playerMoneySave, -25) << "deleting keeps what is loaded";
+  EXPECT_EQ(Gm()._loaded.money, -25) << "deleting keeps what is loaded";
 }
 
 TEST_F(CoreTest, HandEditedValuesReadLeniently) {
@@ -838,15 +840,15 @@ TEST_F(CoreTest, HandEditedValuesReadLeniently) {
   Store().SetInt("TRUCKTYPE", 3);
   Store().SetString("PLAYERMONEY", "lots");
   Gm().GameLoad();
-  EXPECT_EQ(Gm()._playerStageMap_0_Clear_NormalSave->size(), 15u);
-  EXPECT_EQ((*Gm()._playerStageMap_0_Clear_NormalSave)[9], 1);
-  EXPECT_EQ((*Gm()._playerStageMap_0_Clear_NormalSave)[10], 0);
-  EXPECT_EQ(*Gm()._playerTruckSkinSave, (std::vector<int>{1, 0, 0, 0, 0}))
+  EXPECT_EQ(Gm()._loaded.stage1Clear->size(), 15u);
+  EXPECT_EQ((*Gm()._loaded.stage1Clear)[9], 1);
+  EXPECT_EQ((*Gm()._loaded.stage1Clear)[10], 0);
+  EXPECT_EQ(*Gm()._loaded.truckInventory, (std::vector<int>{1, 0, 0, 0, 0}))
       << "a value of the other kind reads as absent";
-  EXPECT_EQ(Gm()._playerMoneySave, 100);
+  EXPECT_EQ(Gm()._loaded.money, 100);
 
   // The next write puts the list back at its full length.
-  SavedProgress::WriteStageClearList(Store(), 1, *Gm()._playerStageMap_0_Clear_NormalSave);
+  SavedProgress::WriteStageClearList(Store(), 1, *Gm()._loaded.stage1Clear);
   EXPECT_EQ(Store().GetString("STAGE1N"), "1,1,1,1,1,1,1,1,1,1,0,0,0,0,0");
 }
 
@@ -861,14 +863,14 @@ TEST_F(CoreTest, StoredNumbersReadAlikeInEveryValueAndStarsCountOnlyWhereCleared
     Store().SetString("TRUCKTYPE", std::string("1,0,0,") + three);
     Store().SetString("NOWTRUCKTYPE", three);
     Gm().GameLoad();
-    EXPECT_EQ(Gm()._playerMoneySave, 3) << three;
-    EXPECT_EQ(std::vector<int>(Gm()._playerStageMap_0_Clear_Normal_StarCountSave->begin(),
-                               Gm()._playerStageMap_0_Clear_Normal_StarCountSave->begin() + 3),
+    EXPECT_EQ(Gm()._loaded.money, 3) << three;
+    EXPECT_EQ(std::vector<int>(Gm()._loaded.stage1Stars->begin(),
+                               Gm()._loaded.stage1Stars->begin() + 3),
               (std::vector<int>{3, 3, 3}))
         << three << ": a star count beyond any int still clamps to 3";
-    EXPECT_EQ(Gm()._playerStarAllCountSave, 9) << three;
-    EXPECT_EQ((*Gm()._playerTruckSkinSave)[3], 1) << three;
-    EXPECT_EQ(Gm()._playerNowTruckSkinSave, 3) << three;
+    EXPECT_EQ(Gm()._loaded.starAllCount, 9) << three;
+    EXPECT_EQ((*Gm()._loaded.truckInventory)[3], 1) << three;
+    EXPECT_EQ(Gm()._loaded.nowTruckSkin, 3) << three;
   }
 
   // Fifteen threes with two stages cleared are six stars, not enough for the second collection.
@@ -876,8 +878,8 @@ TEST_F(CoreTest, StoredNumbersReadAlikeInEveryValueAndStarsCountOnlyWhereCleared
   Store().SetString("STAGE1SC", "3,3,3,3,3,3,3,3,3,3,3,3,3,3,3");
   Store().SetInt("STARALLCOUNT", 45);
   Gm().GameLoad();
-  EXPECT_EQ(Gm()._playerStarAllCountSave, 6);
-  EXPECT_EQ(*Gm()._playerStageMap_0_Clear_Normal_StarCountSave, std::vector<int>(15, 3))
+  EXPECT_EQ(Gm()._loaded.starAllCount, 6);
+  EXPECT_EQ(*Gm()._loaded.stage1Stars, std::vector<int>(15, 3))
       << "the list keeps what it had, as a settlement does";
 }
 
@@ -918,7 +920,7 @@ TEST_F(CoreTest, HandEditedValuesAreMendedWithOneLogLineEach) {
   for (const auto& m : monies) {
     exec(m.sql);
     load();
-    EXPECT_EQ(Gm()._playerMoneySave, m.money) << m.what;
+    EXPECT_EQ(Gm()._loaded.money, m.money) << m.what;
     EXPECT_EQ(linesNaming("PLAYERMONEY"), 1) << m.what;
   }
   exec("DELETE FROM settings");
@@ -930,13 +932,13 @@ TEST_F(CoreTest, HandEditedValuesAreMendedWithOneLogLineEach) {
   exec("REPLACE INTO settings VALUES('TRUCKTYPE', 2, NULL, '')");
   exec("REPLACE INTO settings VALUES('NOWTRUCKTYPE', 1, 3, NULL)");
   load();
-  EXPECT_EQ((*Gm()._playerStageMap_0_Clear_NormalSave)[2], 0);
-  EXPECT_EQ(std::vector<int>(Gm()._playerStageMap_0_Clear_Normal_StarCountSave->begin(),
-                             Gm()._playerStageMap_0_Clear_Normal_StarCountSave->begin() + 3),
+  EXPECT_EQ((*Gm()._loaded.stage1Clear)[2], 0);
+  EXPECT_EQ(std::vector<int>(Gm()._loaded.stage1Stars->begin(),
+                             Gm()._loaded.stage1Stars->begin() + 3),
             (std::vector<int>{3, 3, 0}));
-  EXPECT_EQ(Gm()._playerStarAllCountSave, 6) << "the lists are the truth";
-  EXPECT_EQ(*Gm()._playerTruckSkinSave, (std::vector<int>{1, 0, 0, 0, 0})) << "an empty list still owns truck 0";
-  EXPECT_EQ(Gm()._playerNowTruckSkinSave, 0) << "truck 3 is not owned";
+  EXPECT_EQ(Gm()._loaded.starAllCount, 6) << "the lists are the truth";
+  EXPECT_EQ(*Gm()._loaded.truckInventory, (std::vector<int>{1, 0, 0, 0, 0})) << "an empty list still owns truck 0";
+  EXPECT_EQ(Gm()._loaded.nowTruckSkin, 0) << "truck 3 is not owned";
   for (const char* key : {"STAGE1N", "STAGE1SC", "STARALLCOUNT", "TRUCKTYPE", "NOWTRUCKTYPE"})
     EXPECT_EQ(linesNaming(key), 1) << key;
   EXPECT_EQ(linesNaming("PLAYERMONEY"), 0) << "an absent key is no bad value";
@@ -951,8 +953,8 @@ TEST_F(CoreTest, HandEditedValuesAreMendedWithOneLogLineEach) {
   SavedProgress::WriteNowTruck(Store(), 1);
   load();
   EXPECT_TRUE(lines.empty()) << lines.front();
-  EXPECT_EQ(Gm()._playerMoneySave, 700);
-  EXPECT_EQ(Gm()._playerNowTruckSkinSave, 1);
+  EXPECT_EQ(Gm()._loaded.money, 700);
+  EXPECT_EQ(Gm()._loaded.nowTruckSkin, 1);
   engine::Log::SetSink(nullptr);
 }
 

@@ -19,7 +19,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/core/core_types.h"
-#include "game/core/game_manager.h"
+#include "game/flow/flow_types.h"
+#include "game/flow/game_manager.h"
 #include "game/shell/c_scene_manager.h"
 #include "game/shell/fade_in_out_manager.h"
 #include "game/shell/loding_script.h"
@@ -52,6 +53,7 @@ class ShellTest : public ::testing::Test {
     WriteSilentWav(dir_ / (std::string(kEffect) + ".wav"), 1.0);
     WriteSilentWav(dir_ / (std::string(kMusic) + ".wav"), 1.0);
     engine::RegisterEngineTypes(registry_);
+    game::RegisterFlowTypes(registry_);
     game::RegisterCoreTypes(registry_);
     game::RegisterShellTypes(registry_);
     audio_ = engine::AudioDevice::Create(true);
