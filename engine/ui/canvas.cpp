@@ -53,6 +53,16 @@ Camera* Canvas::GetCamera() const {
   return found;
 }
 
+void Canvas::SetMode(RenderMode mode) {
+  renderMode_ = mode == RenderMode::Overlay ? "overlay" : "camera";
+  mode_ = mode == RenderMode::Overlay ? 1 : 0;
+}
+
+void Canvas::SetCameraName(std::string name) {
+  camera_ = std::move(name);
+  ForgetCamera();
+}
+
 void Canvas::ForgetCamera() {
   cameraRef_ = {};
   lookedUpAt_ = ~std::uint64_t{0};

@@ -1,7 +1,6 @@
 #include "game/guests/guest_script.h"
 
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 #include "engine/scene/node.h"
 #include "engine/scene/type_registry.h"
@@ -42,12 +41,6 @@ engine::ComponentRef<T> FindOn(engine::World& world, const SceneLookup& object) 
   return {};
 }
 
-// Calls one of the gimmick controller's registered operations; a scene without it does nothing.
-void CallGimmick(engine::Component* controller, const char* operation, const nlohmann::json& argument = {}) {
-  if (!controller || !controller->Type()) return;
-  if (const engine::OperationInfo* op = controller->Type()->Operation(operation)) op->call(*controller, argument);
-}
-
 constexpr engine::Vec2 kLookPosition{0.0f, 1.22f};
 constexpr float kWaitingScale = 0.265f;
 constexpr float kMoodScale = 0.442f;
@@ -71,7 +64,7 @@ void GuestScript::OnCreate() {
   _assemblyCreate = FindOn<AssemblyCreate>(world, kAssemblyManagerObject);
   _ingredientRecipe = FindOn<IngredientRecipe>(world, kIngredientRecipeObject);
   if (engine::Node* canvas = world.Find(kDecoyBarrels.Name()))
-    if (engine::Component* c = canvas->GetComponentByName(IngredientGimmickScript::kTypeName))
+    if (auto* c = canvas->GetComponent<IngredientGimmickScript>())
       _uiGimmickCanvas = {c, canvas->LifeToken()};
 
   if (engine::Node* mid = GetNode().FindChild(kGuestLooks)) {
@@ -201,28 +194,31 @@ void GuestScript::RaiseGimmick() {
   using G = DataCollection::EGimmick;
   G gimmick = sm._gimmickList;
   if (gimmick == G::RANDOM) gimmick = static_cast<G>(world.GetRandom().Range(0, 6));
-  engine::Component* controller = _uiGimmickCanvas.Get();
+  // A scene without the gimmick controller raises none.
+  IngredientGimmickScript* controller = _uiGimmickCanvas.Get();
   bool lid = false;
   switch (gimmick) {
     case G::POSRESET:
-      CallGimmick(controller, "GimmickToppingBarrelPosRot", sm.GSGimmickNumber());
+      if (controller) controller->GimmickToppingBarrelPosRot(sm.GSGimmickNumber());
       break;
     case G::LID:
-      CallGimmick(controller, "GimmickToppingLid");
+      if (controller) controller->GimmickToppingLid();
       lid = true;
       break;
-    case G::SELECTTEXT:
-      CallGimmick(controller, "GimmickToppingSelectText", world.GetRandom().Range(1, 3));
+    case G::SELECTTEXT: {
+      const int index = world.GetRandom().Range(1, 3);  // drawn with or without a controller
+      if (controller) controller->GimmickToppingSelectText(index);
       break;
+    }
     case G::POSRESET_LID:
-      CallGimmick(controller, "GimmickToppingPosAndLid", true);
+      if (controller) controller->GimmickToppingPosAndLid(true);
       lid = true;
       break;
     case G::POSRESET_SELECT:
-      CallGimmick(controller, "GimmickToppingPosAndLid", false);
+      if (controller) controller->GimmickToppingPosAndLid(false);
       break;
     case G::POSRESET_LID_SELECT:
-      CallGimmick(controller, "GimmickToppingAll");
+      if (controller) controller->GimmickToppingAll();
       lid = true;
       break;
     case G::RANDOM:

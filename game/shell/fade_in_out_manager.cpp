@@ -35,10 +35,8 @@ void FadeInOutManager::BuildLayer() {
     canvas->SetSortingOrder(kFadeSortingOrder);
   }
   // Always an overlay, whatever the scene says: the black must cover every camera and every
-  // other overlay, or a scene change would show through. The canvas takes its settings through
-  // the registry, as a scene file gives them.
-  if (const engine::TypeInfo* info = world.Registry().Find(typeid(engine::Canvas)))
-    if (const engine::FieldInfo* mode = info->Field("renderMode")) mode->read(*canvas, "overlay");
+  // other overlay, or a scene change would show through.
+  canvas->SetMode(engine::Canvas::RenderMode::Overlay);
   if (self.ChildCount() == 0) {
     engine::Node& image = world.CreateNode("FadeImage", &self);
     image.AddComponent<engine::RectTransform>();
@@ -113,9 +111,7 @@ void FadeInOutManager::FadeCameraSetting() {
   engine::Node* cameraNode = world.Find(kFadeCameraName);
   // Without a fade camera the layer keeps following the main camera rather than vanish.
   if (!canvas || !cameraNode || !cameraNode->GetComponent<engine::Camera>()) return;
-  if (const engine::TypeInfo* info = world.Registry().Find(typeid(engine::Canvas)))
-    if (const engine::FieldInfo* camera = info->Field("camera")) camera->read(*canvas, kFadeCameraName);
-  canvas->ForgetCamera();
+  canvas->SetCameraName(kFadeCameraName);
 }
 
 void FadeInOutManager::OnFade(void (FadeInOut::*step)()) {

@@ -63,8 +63,6 @@ constexpr std::size_t kMapMenuIndex = kMapMenu.Index();
 constexpr std::size_t kGameMenuIndex = kGameMenu.Index();
 constexpr std::string_view kMapPanel = kMapMenuPanel.Name();
 constexpr std::string_view kGamePanel = kGameMenuPanel.Name();
-// The garage carousel is reached by operation name, so this file does not depend on its build.
-constexpr const char* kTruckSave = "TruckDragSnapper.PlayerTruckSelectBackendServerSave";
 
 engine::NodeRef RefTo(engine::Node* node) { return node ? node->Ref() : engine::NodeRef(); }
 
@@ -220,14 +218,12 @@ void OptionManager::TruckMenuClose() {
   SetShown(_truckBlurObj, false);
   SetShown(_truckListObj, false);
   engine::World& world = GetWorld();
-  const PlayerScript* player = PlayerScript::Find(world);
+  PlayerScript* player = PlayerScript::Find(world);
   if (!player || player->_playerTruckSkin == _nowTruck) return;
+  // A garage on screen chose a truck: the choice is saved with the whole progress.
   engine::Node* list = _truckListObj.Get();
-  engine::Node* carousel = list ? list->FindChild(kGarageCarousel.Name()) : nullptr;
-  const engine::TypeInfo* type = nullptr;
-  const engine::OperationInfo* save = world.Registry().FindOperation(kTruckSave, &type);
-  if (!carousel || !save || !type) return;
-  if (engine::Component* component = carousel->GetComponentByName(type->name)) save->call(*component, nullptr);
+  if (!list || !list->FindChild(kGarageCarousel.Name())) return;
+  player->SaveProgress();
   _nowTruck = player->_playerTruckSkin;
 }
 
