@@ -61,14 +61,15 @@ class TypeBuilder {
   // `member` may be the type's own or one it inherits (state a component holds as a base).
   template <class F, class C>
   requires std::is_base_of_v<C, T> TypeBuilder& Field(std::string name, F C::*member) {
-    return AddField<F>(std::move(name), [member](auto& c) -> auto& { return c.*member; }, std::nullopt);
+    return AddField<F>(
+        std::move(name), [member](auto& c) -> auto& { return c.*member; }, std::nullopt);
   }
   // A number field that only takes values from `low` to `high` (sizes and counts).
   template <class F, class C>
   requires(std::is_base_of_v<C, T>&& std::is_arithmetic_v<F>) TypeBuilder& Field(std::string name, F C::*member,
-                                                                                   FieldBounds<F> bounds) {
-    return AddField<F>(std::move(name), [member](auto& c) -> auto& { return c.*member; },
-                       std::optional<FieldBounds<F>>(bounds));
+                                                                                 FieldBounds<F> bounds) {
+    return AddField<F>(
+        std::move(name), [member](auto& c) -> auto& { return c.*member; }, std::optional<FieldBounds<F>>(bounds));
   }
   // A field kept inside a member, such as one entry of a table: `at` is a generic lambda that
   // names its place in a component of the type, const or not
@@ -104,13 +105,13 @@ class TypeBuilder {
   // `at` gives the field's place in a component of the type, const or not.
   template <class F, class At>
   TypeBuilder& AddField(std::string name, At at, std::optional<FieldBounds<F>> bounds) {
-    info_.fields.push_back(FieldInfo{
-        std::move(name),
-        [at, bounds](Component& c, const Json& j) { at(static_cast<T&>(c)) = ReadFieldValue<F>(j, bounds); },
-        [at](const Component& c) { return Json(at(static_cast<const T&>(c))); },
-        [at, bounds](const Json& j) -> std::function<void(Component&)> {
-          return [at, value = ReadFieldValue<F>(j, bounds)](Component& c) { at(static_cast<T&>(c)) = value; };
-        }});
+    info_.fields.push_back(
+        FieldInfo{std::move(name),
+                  [at, bounds](Component& c, const Json& j) { at(static_cast<T&>(c)) = ReadFieldValue<F>(j, bounds); },
+                  [at](const Component& c) { return Json(at(static_cast<const T&>(c))); },
+                  [at, bounds](const Json& j) -> std::function<void(Component&)> {
+                    return [at, value = ReadFieldValue<F>(j, bounds)](Component& c) { at(static_cast<T&>(c)) = value; };
+                  }});
     return *this;
   }
 

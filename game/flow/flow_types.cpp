@@ -10,12 +10,17 @@ void RegisterFlowTypes(engine::TypeRegistry& registry) {
   registry.Register<GameManager>()
       .Field("_gameOver", &GameManager::_gameOver)
       .Field("_ready", &GameManager::_ready)
-      .FieldAt("_playerStarAllCountSave", [](auto& gm) -> auto& { return gm._loaded.starAllCount; })
-      .FieldAt("_playerMoneySave", [](auto& gm) -> auto& { return gm._loaded.money; })
-      .FieldAt("_playerDiamondSave", [](auto& gm) -> auto& { return gm._loaded.diamond; })
-      .FieldAt("_playerStagePageSave", [](auto& gm) -> auto& { return gm._loaded.stagePage; })
+      .FieldAt(
+          "_playerStarAllCountSave", [](auto& gm) -> auto& { return gm._loaded.starAllCount; })
+      .FieldAt(
+          "_playerMoneySave", [](auto& gm) -> auto& { return gm._loaded.money; })
+      .FieldAt(
+          "_playerDiamondSave", [](auto& gm) -> auto& { return gm._loaded.diamond; })
+      .FieldAt(
+          "_playerStagePageSave", [](auto& gm) -> auto& { return gm._loaded.stagePage; })
       .Field("_playerSoundMuteSave", &GameManager::_playerSoundMuteSave)
-      .FieldAt("_playerNowTruckSkinSave", [](auto& gm) -> auto& { return gm._loaded.nowTruckSkin; })
+      .FieldAt(
+          "_playerNowTruckSkinSave", [](auto& gm) -> auto& { return gm._loaded.nowTruckSkin; })
       .Operation("Quit", &GameManager::Quit)
       .Operation("TitleSceneStartButton", &GameManager::TitleSceneStartButton)
       .Operation("TitleSceneBackButton", &GameManager::TitleSceneBackButton)
@@ -33,9 +38,11 @@ void RegisterFlowTypes(engine::TypeRegistry& registry) {
 
   registry.Register<StageManager>()
       .Field("_eStageCollection", &StageManager::_eStageCollection)
-      .FieldAt("_nowStage_2", [](auto& stage) -> auto& { return stage._nowStage[1]; })
+      .FieldAt(
+          "_nowStage_2", [](auto& stage) -> auto& { return stage._nowStage[1]; })
       .Field("_nowGuest", &StageManager::_nowGuest)
-      .FieldAt("_hiddenStage_1Count", [](auto& stage) -> auto& { return stage._hiddenStageCount[1]; })
+      .FieldAt(
+          "_hiddenStage_1Count", [](auto& stage) -> auto& { return stage._hiddenStageCount[1]; })
       .Field("_ingredientList", &StageManager::_ingredientList)
       .Field("_toppingMin", &StageManager::_toppingMin, engine::FieldBounds<int>{0, 100})
       .Field("_toppingMax", &StageManager::_toppingMax, engine::FieldBounds<int>{0, 100})

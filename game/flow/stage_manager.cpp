@@ -284,7 +284,7 @@ void StageManager::FindStageMapObj() {
   if (_stageLists[0]) return;
   engine::Node* canvas = GetWorld().Find(kMapCanvas.Name());
   const std::array<std::string_view, kStageCollectionCount> paths{kStageList0.Below(kMapCanvas),
-                                                                 kStageList1.Below(kMapCanvas)};
+                                                                  kStageList1.Below(kMapCanvas)};
   for (std::size_t c = 0; c < kStageCollectionCount; ++c) {
     engine::Node* list = canvas ? canvas->FindPath(paths[c]) : nullptr;
     _stageLists[c] = list ? list->Ref() : engine::NodeRef();
@@ -327,7 +327,8 @@ void StageManager::OnFixedStep() {
     engine::Node* list0 = _stageLists[0].Get();
     engine::Node* list1 = _stageLists[1].Get();
     if (PlayerScript* player = Player()) {
-      if (IsMapCollection(_eStageCollection)) player->NotStageClear(_stageLists[CollectionIndex(_eStageCollection)].Get());
+      if (IsMapCollection(_eStageCollection))
+        player->NotStageClear(_stageLists[CollectionIndex(_eStageCollection)].Get());
       player->StageUpdate(list0, list1);
       RefreshMapHeader(*player);
     }

@@ -9,8 +9,8 @@
 #include "engine/scene/world.h"
 #include "game/core/play_state.h"
 #include "game/core/shared_lookups.h"
-#include "game/core/stage_state.h"
 #include "game/core/stage_phase.h"
+#include "game/core/stage_state.h"
 #include "game/guests/guest_script.h"
 #include "game/guests/hamburger_manager.h"
 

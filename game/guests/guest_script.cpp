@@ -8,8 +8,8 @@
 #include "engine/ui/text.h"
 #include "game/core/play_state.h"
 #include "game/core/shared_lookups.h"
-#include "game/core/stage_state.h"
 #include "game/core/stage_phase.h"
+#include "game/core/stage_state.h"
 #include "game/guests/guest_animator.h"
 #include "game/guests/guest_manager.h"
 #include "game/guests/hamburger_create.h"
@@ -64,8 +64,7 @@ void GuestScript::OnCreate() {
   _assemblyCreate = FindOn<AssemblyCreate>(world, kAssemblyManagerObject);
   _ingredientRecipe = FindOn<IngredientRecipe>(world, kIngredientRecipeObject);
   if (engine::Node* canvas = world.Find(kDecoyBarrels.Name()))
-    if (auto* c = canvas->GetComponent<IngredientGimmickScript>())
-      _uiGimmickCanvas = {c, canvas->LifeToken()};
+    if (auto* c = canvas->GetComponent<IngredientGimmickScript>()) _uiGimmickCanvas = {c, canvas->LifeToken()};
 
   if (engine::Node* mid = GetNode().FindChild(kGuestLooks)) {
     for (std::size_t i = 0; i < 3; ++i) {
@@ -93,8 +92,7 @@ void GuestScript::OnCreate() {
 
 void GuestScript::OnEnable() {
   if (engine::Node* timer = _guestTimeObj.Get()) timer->SetActive(true);
-  _maxLimitTime = KeptSettings::Patience(StageStateOf(GetWorld())->_maxTime,
-                                         PlayStateOf(GetWorld())->_relaxedMode);
+  _maxLimitTime = KeptSettings::Patience(StageStateOf(GetWorld())->_maxTime, PlayStateOf(GetWorld())->_relaxedMode);
   _animOne = false;
   // The fixed steps start the waiting animation again (OnFixedStep leaves them once it has).
   if ((Callbacks() & kCallsFixedStep) == 0) {

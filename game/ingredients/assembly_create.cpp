@@ -8,9 +8,9 @@
 #include "engine/resources/resources.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
-#include "game/core/play_state.h"
 #include "game/core/ingredient_table.h"
 #include "game/core/ingredient_templates.h"
+#include "game/core/play_state.h"
 #include "game/ingredients/hamburger_recipe_script.h"
 
 namespace game {

@@ -24,10 +24,8 @@ const StageRow* DailyStage::TodayRow() {
   const PlayerScript* player = FindPlayer();
   const PlayState& gm = *PlayStateOf(GetWorld());
   const bool playerReady = player && player->_stageMap_0_Clear_Normal;
-  const std::vector<int>* clear1 =
-      playerReady ? player->_stageMap_0_Clear_Normal.get() : gm._loaded.stage1Clear.get();
-  const std::vector<int>* clear2 =
-      playerReady ? player->_stageMap_1_Clear_Normal.get() : gm._loaded.stage2Clear.get();
+  const std::vector<int>* clear1 = playerReady ? player->_stageMap_0_Clear_Normal.get() : gm._loaded.stage1Clear.get();
+  const std::vector<int>* clear2 = playerReady ? player->_stageMap_1_Clear_Normal.get() : gm._loaded.stage2Clear.get();
   const int stars = playerReady ? player->_starAllCount : gm._loaded.starAllCount;
   return DailyRow(DailyDate(GetWorld()), clear1, clear2, stars >= PlayerScript::kSecondCollectionStars);
 }

@@ -139,12 +139,10 @@ void PlayerScript::OnFirstFrame() {
   engine::World& world = GetWorld();
   PlayState& gm = *PlayStateOf(world);
   _stageMap_0_Clear_Normal = Shared(gm._loaded.stage1Clear, SavedProgress::kStage1Length);
-  _stageMap_0_Clear_Normal_StarCount =
-      Shared(gm._loaded.stage1Stars, SavedProgress::kStage1Length);
+  _stageMap_0_Clear_Normal_StarCount = Shared(gm._loaded.stage1Stars, SavedProgress::kStage1Length);
   _stageMap_0_Clear_Hidden = Shared(gm._loaded.stage1Hidden, SavedProgress::kHiddenLength);
   _stageMap_1_Clear_Normal = Shared(gm._loaded.stage2Clear, SavedProgress::kStage2Length);
-  _stageMap_1_Clear_Normal_StarCount =
-      Shared(gm._loaded.stage2Stars, SavedProgress::kStage2Length);
+  _stageMap_1_Clear_Normal_StarCount = Shared(gm._loaded.stage2Stars, SavedProgress::kStage2Length);
   _starAllCount = gm._loaded.starAllCount;
   _myMoney = gm._loaded.money;
   _saleAddMoney = 0;

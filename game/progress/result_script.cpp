@@ -11,8 +11,8 @@
 #include "game/core/flow_calls.h"
 #include "game/core/play_state.h"
 #include "game/core/shared_lookups.h"
-#include "game/core/stage_state.h"
 #include "game/core/stage_phase.h"
+#include "game/core/stage_state.h"
 #include "game/progress/daily_stage.h"
 #include "game/progress/result_breakdown.h"
 #include "game/progress/stage_catalogue.h"
@@ -182,8 +182,7 @@ void ResultScript::StageSceneGo() {
   PlayState& gm = *PlayStateOf(world);
   if (gm._fadeAction) return;
   // The ad plays over the fade and the scene change.
-  if (StageStateOf(world)->GSAdvertismentStage())
-    AdvertisingsManager::GetInstance(world)->AdvertismentStart();
+  if (StageStateOf(world)->GSAdvertismentStage()) AdvertisingsManager::GetInstance(world)->AdvertismentStart();
   gm._fadeAction = true;
   FadeInOutManager::GetInstance(world)->FadeOutStart();
 }

@@ -9,8 +9,8 @@
 #include "game/core/clock_text.h"
 #include "game/core/play_state.h"
 #include "game/core/scene_lookups.h"
-#include "game/core/stage_state.h"
 #include "game/core/stage_phase.h"
+#include "game/core/stage_state.h"
 #include "game/progress/statistics.h"
 
 namespace game {

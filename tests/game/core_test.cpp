@@ -27,10 +27,10 @@
 #include "engine/ui/log_viewer.h"
 #include "engine/ui/text.h"
 #include "game/core/core_types.h"
-#include "game/flow/flow_types.h"
-#include "game/flow/game_manager.h"
 #include "game/core/json_manager.h"
 #include "game/core/saved_progress.h"
+#include "game/flow/flow_types.h"
+#include "game/flow/game_manager.h"
 #include "game/flow/stage_manager.h"
 #include "game/progress/player_script.h"
 #include "game/progress/progress_types.h"
@@ -864,8 +864,7 @@ TEST_F(CoreTest, StoredNumbersReadAlikeInEveryValueAndStarsCountOnlyWhereCleared
     Store().SetString("NOWTRUCKTYPE", three);
     Gm().GameLoad();
     EXPECT_EQ(Gm()._loaded.money, 3) << three;
-    EXPECT_EQ(std::vector<int>(Gm()._loaded.stage1Stars->begin(),
-                               Gm()._loaded.stage1Stars->begin() + 3),
+    EXPECT_EQ(std::vector<int>(Gm()._loaded.stage1Stars->begin(), Gm()._loaded.stage1Stars->begin() + 3),
               (std::vector<int>{3, 3, 3}))
         << three << ": a star count beyond any int still clamps to 3";
     EXPECT_EQ(Gm()._loaded.starAllCount, 9) << three;
@@ -879,8 +878,7 @@ TEST_F(CoreTest, StoredNumbersReadAlikeInEveryValueAndStarsCountOnlyWhereCleared
   Store().SetInt("STARALLCOUNT", 45);
   Gm().GameLoad();
   EXPECT_EQ(Gm()._loaded.starAllCount, 6);
-  EXPECT_EQ(*Gm()._loaded.stage1Stars, std::vector<int>(15, 3))
-      << "the list keeps what it had, as a settlement does";
+  EXPECT_EQ(*Gm()._loaded.stage1Stars, std::vector<int>(15, 3)) << "the list keeps what it had, as a settlement does";
 }
 
 // Each value the load had to mend gets one log line naming its key; a number is never thrown
@@ -933,8 +931,7 @@ TEST_F(CoreTest, HandEditedValuesAreMendedWithOneLogLineEach) {
   exec("REPLACE INTO settings VALUES('NOWTRUCKTYPE', 1, 3, NULL)");
   load();
   EXPECT_EQ((*Gm()._loaded.stage1Clear)[2], 0);
-  EXPECT_EQ(std::vector<int>(Gm()._loaded.stage1Stars->begin(),
-                             Gm()._loaded.stage1Stars->begin() + 3),
+  EXPECT_EQ(std::vector<int>(Gm()._loaded.stage1Stars->begin(), Gm()._loaded.stage1Stars->begin() + 3),
             (std::vector<int>{3, 3, 0}));
   EXPECT_EQ(Gm()._loaded.starAllCount, 6) << "the lists are the truth";
   EXPECT_EQ(*Gm()._loaded.truckInventory, (std::vector<int>{1, 0, 0, 0, 0})) << "an empty list still owns truck 0";

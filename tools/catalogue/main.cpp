@@ -6,9 +6,9 @@
 #include "engine/scene/type_registry.h"
 #include "engine/scene/world.h"
 #include "game/core/core_types.h"
+#include "game/core/json_manager.h"
 #include "game/flow/flow_types.h"
 #include "game/flow/game_manager.h"
-#include "game/core/json_manager.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
