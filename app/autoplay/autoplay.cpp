@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "engine/core/clock.h"
-#include "engine/draw/drawing.h"
 #include "engine/input/input.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "engine/screen/drawing.h"
 #include "game/core/shared_lookups.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/stage_manager.h"

@@ -4,7 +4,6 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
-#include "engine/draw/drawing.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/gamepads.h"
@@ -18,6 +17,7 @@
 #include "engine/runtime/event_pump.h"
 #include "engine/scene/scene_file.h"
 #include "engine/scene/world.h"
+#include "engine/screen/drawing.h"
 #include "engine/settings/data_dir_lock.h"
 #include "engine/settings/settings_store.h"
 

@@ -5,11 +5,11 @@
 #include <string_view>
 
 #include "engine/draw/camera.h"
-#include "engine/draw/drawing.h"
 #include "engine/input/input.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "engine/screen/drawing.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/scrollbar.h"

@@ -2,10 +2,10 @@
 
 #include <cstddef>
 
-#include "engine/draw/drawing.h"
 #include "engine/input/input.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "engine/screen/drawing.h"
 #include "game/core/play_state.h"
 #include "game/core/shared_lookups.h"
 #include "game/core/stage_phase.h"

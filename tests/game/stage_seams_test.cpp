@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "engine/audio/audio_device.h"
-#include "engine/draw/drawing.h"
 #include "engine/input/input.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "engine/screen/drawing.h"
 #include "engine/settings/settings_store.h"
 #include "engine/ui/text.h"
 #include "game/core/saved_progress.h"
