@@ -14,8 +14,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/scrollbar.h"
 #include "game/core/play_state.h"
+#include "game/core/shared_lookups.h"
 #include "game/core/stage_phase.h"
-#include "game/ingredients/scene_lookup.h"
 #include "game/pad/pad_layout.h"
 
 namespace game {
@@ -23,6 +23,12 @@ namespace game {
 namespace {
 
 constexpr std::size_t kRemembered = 8;
+
+template <class T>
+engine::ComponentRef<T> RefTo(T* component) {
+  return component != nullptr ? engine::ComponentRef<T>(component, component->GetNode().LifeToken())
+                              : engine::ComponentRef<T>{};
+}
 
 // Overlays that take a touch anywhere (the tutorial's pages): while one shows, A is theirs and
 // the focused button is not pressed with it.
