@@ -404,7 +404,7 @@ void PlayerScript::WriteProgress(engine::SettingsStore& store) const {
 
 void PlayerScript::SaveFinished(const engine::SettingsStore& store, bool landed) {
   engine::World& world = GetWorld();
-  (void)PlayStateOf(world);  // the problems are kept as long as the game manager
+  (void)PlayStateOf(world);  // a save point makes the game manager when there is none yet
   SaveProblems& problems = ProgressNotice::Problems(world);
   if (landed) {
     if (_progressUnsaved) engine::Log::Info("Saved progress: saved again after an earlier failure");

@@ -116,7 +116,7 @@ void OptionManager::KeepSettings() {
   engine::SettingsStore* store = world.GetServices().settings;
   if (!store) return;
   const bool landed = KeptSettings::Current(world).Write(*store);
-  (void)PlayStateOf(world);  // the problems are kept as long as the game manager
+  (void)PlayStateOf(world);  // a save point makes the game manager when there is none yet
   SaveProblems& problems = ProgressNotice::Problems(world);
   if (landed == !problems.options) return;
   problems.options = !landed;
