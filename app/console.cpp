@@ -5,13 +5,13 @@
 #include <variant>
 
 #include "app/console_command.h"
-#include "engine/draw/drawing.h"
 #include "engine/input/input.h"
 #include "engine/platform/stop_signals.h"
 #include "engine/platform/virtual_gamepad.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "engine/screen/drawing.h"
 #include "engine/settings/settings_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"

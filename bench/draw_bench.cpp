@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "engine/draw/draw_types.h"
-#include "engine/draw/drawing.h"
 #include "engine/render/render_target.h"
 #include "engine/render/sdl_context.h"
 #include "engine/render/text_cache.h"
@@ -23,6 +22,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "engine/screen/drawing.h"
 #include "engine/ui/ui_types.h"
 
 namespace {

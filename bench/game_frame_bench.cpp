@@ -24,11 +24,11 @@
 #include "app/game_types.h"
 #include "bench/game_data.h"
 #include "bench/seeded_progress.h"
-#include "engine/draw/drawing.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/render_target.h"
 #include "engine/runtime/engine.h"
+#include "engine/screen/drawing.h"
 
 namespace {
 

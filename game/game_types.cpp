@@ -1,6 +1,7 @@
 #include "game/game_types.h"
 
 #include "game/core/core_types.h"
+#include "game/flow/flow_types.h"
 #include "game/guests/guests_types.h"
 #include "game/ingredients/ingredients_types.h"
 #include "game/map/map_types.h"
@@ -15,6 +16,7 @@
 namespace game {
 
 void RegisterGameTypes(engine::TypeRegistry& registry) {
+  RegisterFlowTypes(registry);
   RegisterCoreTypes(registry);
   RegisterProgressTypes(registry);
   RegisterShellTypes(registry);

@@ -8,12 +8,12 @@
 
 #include "app/run.h"
 #include "engine/core/clock.h"
-#include "engine/draw/drawing.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/render_target.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "engine/screen/drawing.h"
 #include "engine/settings/settings_store.h"
 
 namespace {

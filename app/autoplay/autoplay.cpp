@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "engine/core/clock.h"
-#include "engine/draw/drawing.h"
 #include "engine/input/input.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
-#include "game/core/game_manager.h"
+#include "engine/screen/drawing.h"
 #include "game/core/shared_lookups.h"
-#include "game/core/stage_manager.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/stage_manager.h"
 #include "game/guests/guest_manager.h"
 #include "game/guests/guest_script.h"
 #include "game/ingredients/ingredient_gimmick_script.h"

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/draw/drawing.h"
+#include "engine/draw/draw_surface.h"
 #include "engine/draw/layout_epoch.h"
 #include "engine/scene/node.h"
 
 namespace engine {
 
 PixelSize Camera::ScreenSize() const {
-  if (const Drawing* d = GetDrawing()) return d->ScreenSize();
-  return Drawing::kDefaultScreenSize;
+  if (const DrawSurface* d = GetSurface()) return d->ScreenSize();
+  return DrawSurface::kDefaultScreenSize;
 }
 
 RectF Camera::PixelRect(PixelSize screen) const {

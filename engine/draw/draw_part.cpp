@@ -1,14 +1,13 @@
 #include "engine/draw/draw_part.h"
 
-#include "engine/draw/drawing.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 
 namespace engine {
 
-Drawing* DrawPart::GetDrawing() const {
+DrawSurface* DrawPart::GetSurface() const {
   const World* world = GetNode().GetWorld();
-  return world ? world->GetServices().drawing : nullptr;
+  return world ? world->GetServices().surface : nullptr;
 }
 
 void DrawPart::OnEnable() {

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-class Drawing;
+class DrawSurface;
 struct DrawContext;
 
 class DrawPart : public Component {
@@ -23,8 +23,8 @@ class DrawPart : public Component {
   // What a part would do in OnEnable / OnDisable.
   virtual void OnShown() {}
   virtual void OnHidden() {}
-  // The Drawing of this component's world; nullptr when none is installed.
-  [[nodiscard]] Drawing* GetDrawing() const;
+  // The drawing system of this component's world; nullptr when none is installed.
+  [[nodiscard]] DrawSurface* GetSurface() const;
 };
 
 }  // namespace engine

@@ -11,7 +11,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "engine/draw/drawing.h"
+#include "engine/draw/draw_surface.h"
 #include "engine/render/screen_geometry.h"
 #include "engine/scene/world.h"
 
@@ -31,9 +31,9 @@ struct LayoutEpoch {
 
   [[nodiscard]] static LayoutEpoch Now(const World* world) {
     if (world == nullptr) return {};
-    const Drawing* drawing = world->GetServices().drawing;
+    const DrawSurface* surface = world->GetServices().surface;
     return {world, world->ChangeCount(), world->TreeVersion(), fieldChanges_.load(std::memory_order_relaxed),
-            drawing != nullptr ? drawing->ScreenSize() : Drawing::kDefaultScreenSize};
+            surface != nullptr ? surface->ScreenSize() : DrawSurface::kDefaultScreenSize};
   }
   // Every code path that changes a layout field calls this: kept layouts are worked out again.
   static void FieldChanged() { fieldChanges_.fetch_add(1, std::memory_order_relaxed); }

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/draw/draw_context.h"
-#include "engine/draw/drawing.h"
+#include "engine/draw/draw_surface.h"
 #include "engine/draw/quad_painter.h"
 #include "engine/render/texture.h"
 #include "engine/scene/node.h"
@@ -32,7 +32,7 @@ Vec2 SpriteRenderer::SizeWith(TextureCache* textures, Resources* resources) cons
 
 Vec2 SpriteRenderer::Size() const {
   if (picture_.Path() != image_) picture_.SetPath(image_);  // asked before OnCreate ran
-  const Drawing* d = GetDrawing();
+  const DrawSurface* d = GetSurface();
   const World* world = GetNode().GetWorld();
   return SizeWith(d ? d->Textures() : nullptr, world ? world->GetServices().resources : nullptr);
 }

@@ -4,10 +4,8 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
-#include "engine/draw/drawing.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
-#include "engine/platform/event_pump.h"
 #include "engine/platform/gamepads.h"
 #include "engine/platform/stop_signals.h"
 #include "engine/render/render_target.h"
@@ -16,8 +14,10 @@
 #include "engine/render/texture_cache.h"
 #include "engine/resources/resources.h"
 #include "engine/runtime/engine_types.h"
+#include "engine/runtime/event_pump.h"
 #include "engine/scene/scene_file.h"
 #include "engine/scene/world.h"
+#include "engine/screen/drawing.h"
 #include "engine/settings/data_dir_lock.h"
 #include "engine/settings/settings_store.h"
 

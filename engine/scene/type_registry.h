@@ -58,14 +58,26 @@ class TypeBuilder {
 
   // A plain field: any type nlohmann-json converts both ways. Numbers the field's type cannot
   // hold are refused (field_value.h).
-  template <class F>
-  TypeBuilder& Field(std::string name, F T::*member) {
-    return AddField(std::move(name), member, std::optional<FieldBounds<F>>{});
+  // `member` may be the type's own or one it inherits (state a component holds as a base).
+  template <class F, class C>
+  requires std::is_base_of_v<C, T> TypeBuilder& Field(std::string name, F C::*member) {
+    return AddField<F>(
+        std::move(name), [member](auto& c) -> auto& { return c.*member; }, std::nullopt);
   }
   // A number field that only takes values from `low` to `high` (sizes and counts).
-  template <class F>
-  requires std::is_arithmetic_v<F> TypeBuilder& Field(std::string name, F T::*member, FieldBounds<F> bounds) {
-    return AddField(std::move(name), member, std::optional<FieldBounds<F>>(bounds));
+  template <class F, class C>
+  requires(std::is_base_of_v<C, T>&& std::is_arithmetic_v<F>) TypeBuilder& Field(std::string name, F C::*member,
+                                                                                 FieldBounds<F> bounds) {
+    return AddField<F>(
+        std::move(name), [member](auto& c) -> auto& { return c.*member; }, std::optional<FieldBounds<F>>(bounds));
+  }
+  // A field kept inside a member, such as one entry of a table: `at` is a generic lambda that
+  // names its place in a component of the type, const or not
+  // (`[](auto& s) -> auto& { return s._table[1]; }`). Read and written as a plain field.
+  template <class At>
+  TypeBuilder& FieldAt(std::string name, At at) {
+    using F = std::remove_cvref_t<std::invoke_result_t<At&, T&>>;
+    return AddField<F>(std::move(name), at, std::nullopt);
   }
   // An operation without an argument.
   TypeBuilder& Operation(std::string name, void (T::*method)()) {
@@ -90,15 +102,16 @@ class TypeBuilder {
   }
 
  private:
-  template <class F>
-  TypeBuilder& AddField(std::string name, F T::*member, std::optional<FieldBounds<F>> bounds) {
-    info_.fields.push_back(FieldInfo{
-        std::move(name),
-        [member, bounds](Component& c, const Json& j) { static_cast<T&>(c).*member = ReadFieldValue<F>(j, bounds); },
-        [member](const Component& c) { return Json(static_cast<const T&>(c).*member); },
-        [member, bounds](const Json& j) -> std::function<void(Component&)> {
-          return [member, value = ReadFieldValue<F>(j, bounds)](Component& c) { static_cast<T&>(c).*member = value; };
-        }});
+  // `at` gives the field's place in a component of the type, const or not.
+  template <class F, class At>
+  TypeBuilder& AddField(std::string name, At at, std::optional<FieldBounds<F>> bounds) {
+    info_.fields.push_back(
+        FieldInfo{std::move(name),
+                  [at, bounds](Component& c, const Json& j) { at(static_cast<T&>(c)) = ReadFieldValue<F>(j, bounds); },
+                  [at](const Component& c) { return Json(at(static_cast<const T&>(c))); },
+                  [at, bounds](const Json& j) -> std::function<void(Component&)> {
+                    return [at, value = ReadFieldValue<F>(j, bounds)](Component& c) { at(static_cast<T&>(c)) = value; };
+                  }});
     return *this;
   }
 

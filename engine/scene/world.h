@@ -28,6 +28,7 @@ class AudioDevice;
 class SettingsStore;
 class PhysicsWorld;
 class Drawing;
+class DrawSurface;
 struct NodePlan;
 
 // Parts of the engine that take part in the frame at fixed points (physics, ui, drawing).
@@ -65,6 +66,9 @@ struct Services {
   SettingsStore* settings = nullptr;
   PhysicsWorld* physics = nullptr;
   Drawing* drawing = nullptr;
+  // The same drawing system, as the parts it draws see it (engine/draw/draw_surface.h): the
+  // drawing system sets it when it is made.
+  DrawSurface* surface = nullptr;
 };
 
 class World {

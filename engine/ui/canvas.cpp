@@ -6,7 +6,7 @@
 #include "engine/core/bit_cast.h"
 #include "engine/core/log.h"
 #include "engine/draw/camera.h"
-#include "engine/draw/drawing.h"
+#include "engine/draw/draw_surface.h"
 #include "engine/draw/sorting_layers.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
@@ -45,12 +45,22 @@ Camera* Canvas::GetCamera() const {
   lookedUpAt_ = version;
   Camera* found = nullptr;
   if (camera_.empty())
-    if (Drawing* d = GetDrawing()) found = d->MainCamera();
+    if (DrawSurface* d = GetSurface()) found = d->MainCamera();
   if (found == nullptr)
     if (Node* n = world->Find(camera_.empty() ? std::string_view("Main Camera") : std::string_view(camera_)))
       found = n->GetComponent<Camera>();
   cameraRef_ = found ? ComponentRef<Camera>(found, found->GetNode().LifeToken()) : ComponentRef<Camera>();
   return found;
+}
+
+void Canvas::SetMode(RenderMode mode) {
+  renderMode_ = mode == RenderMode::Overlay ? "overlay" : "camera";
+  mode_ = mode == RenderMode::Overlay ? 1 : 0;
+}
+
+void Canvas::SetCameraName(std::string name) {
+  camera_ = std::move(name);
+  ForgetCamera();
 }
 
 void Canvas::ForgetCamera() {

@@ -44,11 +44,16 @@ class Canvas : public DrawPart {
   [[nodiscard]] RenderMode Mode() const {
     return (mode_ >= 0 ? mode_ : ReadMode()) == 1 ? RenderMode::Overlay : RenderMode::Camera;
   }
+  // What a scene file's "renderMode" says, from code. Cost: a string assignment.
+  void SetMode(RenderMode mode);
 
   // The camera it belongs to (it may not be drawing yet); nullptr when there is none.
   [[nodiscard]] Camera* GetCamera() const;
   // Looks the camera up again on the next GetCamera (it went off, or another became main).
   void ForgetCamera();
+  // What a scene file's "camera" says, from code: the name of the camera's node ("" for the main
+  // camera). The camera is looked up again on the next GetCamera.
+  void SetCameraName(std::string name);
   // True when it follows whichever camera is the main one.
   [[nodiscard]] bool FollowsMainCamera() const { return camera_.empty(); }
   // Screen pixels per reference unit.

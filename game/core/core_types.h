@@ -1,5 +1,5 @@
 #pragma once
-// Registers the core components (GameManager, StageManager, JsonManager, CheckScript) with
+// Registers the core components (JsonManager, CheckScript) with
 // their scene-file fields and every operation a button may call.
 namespace engine {
 class TypeRegistry;

@@ -255,6 +255,19 @@ int ClearedStars(std::string_view key, const std::vector<int>& stars, const std:
 
 }  // namespace
 
+ProgressRecord SavedProgress::Fresh() {
+  ProgressRecord r;
+  r.money = kDefaultMoney;
+  r.tutorial = MakeList(std::vector<int>(kTutorialLength, 0));
+  r.stage1Clear = MakeList(std::vector<int>(kStage1Length, 0));
+  r.stage2Clear = MakeList(std::vector<int>(kStage2Length, 0));
+  r.stage1Stars = MakeList(std::vector<int>(kStage1Length, 0));
+  r.stage2Stars = MakeList(std::vector<int>(kStage2Length, 0));
+  r.stage1Hidden = MakeList(std::vector<int>(kHiddenLength, 0));
+  r.truckInventory = MakeList(std::vector<int>{1, 0, 0, 0, 0});
+  return r;
+}
+
 ProgressRecord SavedProgress::Load(const engine::SettingsStore& store) {
   // The order the game has always read them in.
   ProgressRecord r;

@@ -102,6 +102,9 @@ class SavedProgress {
   [[nodiscard]] static int CollectionLength(int collection);
 
   // --- reading ---------------------------------------------------------------------------
+  // A fresh player's record, what a run holds before the title is left: every list zeroed at
+  // its full length, 100 money, the default truck owned and chosen.
+  [[nodiscard]] static ProgressRecord Fresh();
   // The whole record, each list a new array of its full length; absent keys take defaults.
   [[nodiscard]] static ProgressRecord Load(const engine::SettingsStore& store);
   [[nodiscard]] static std::vector<int> ReadList(const engine::SettingsStore& store, std::string_view key,

@@ -4,8 +4,8 @@
 
 #include "engine/core/clock.h"
 #include "engine/scene/world.h"
-#include "game/core/game_manager.h"
-#include "game/core/stage_manager.h"
+#include "game/core/play_state.h"
+#include "game/core/stage_state.h"
 
 namespace game {
 
@@ -35,12 +35,12 @@ constexpr bool InPlay(StagePhase phase) {
 
 StagePhase CurrentStagePhase(engine::World& world) {
   if (world.ActiveSceneName() != kGameScene) return StagePhase::Off;
-  const GameManager& gm = *GameManager::GetInstance(world);
+  const PlayState& gm = *PlayStateOf(world);
   const StagePhaseSwitches& own = Switches(world);
   if (own.left) return StagePhase::Leaving;
   if (gm._gameOver) return StagePhase::Ended;
   if (gm.GSReady()) return StagePhase::Ready;
-  if (StageManager::GetInstance(world)->GSTutorialStage()) return StagePhase::Tutorial;
+  if (StageStateOf(world)->GSTutorialStage()) return StagePhase::Tutorial;
   if (own.hintUp) return StagePhase::Hint;
   return StagePhase::Running;
 }
@@ -76,17 +76,17 @@ bool StageInPlay(engine::World& world) { return InPlay(CurrentStagePhase(world))
 
 void BeginStage(engine::World& world) {
   Switches(world) = {};
-  GameManager::GetInstance(world)->GSReady(true);
+  PlayStateOf(world)->GSReady(true);
 }
 
-void EndReadyCue(engine::World& world) { GameManager::GetInstance(world)->GSReady(false); }
+void EndReadyCue(engine::World& world) { PlayStateOf(world)->GSReady(false); }
 
-void EndTutorial(engine::World& world) { StageManager::GetInstance(world)->GSTutorialStage(false); }
+void EndTutorial(engine::World& world) { StageStateOf(world)->GSTutorialStage(false); }
 
 void ShowHint(engine::World& world, bool up) { Switches(world).hintUp = up; }
 
 void EndStage(engine::World& world) {
-  if (!Switches(world).left) GameManager::GetInstance(world)->_gameOver = true;
+  if (!Switches(world).left) PlayStateOf(world)->_gameOver = true;
 }
 
 void LeaveStage(engine::World& world) { Switches(world).left = true; }

@@ -2,9 +2,9 @@
 // the fever time runs out, and the clean-up of the fever guests and their stacks.
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
-#include "game/core/game_manager.h"
+#include "game/core/play_state.h"
 #include "game/core/shared_lookups.h"
-#include "game/core/stage_manager.h"
+#include "game/core/stage_state.h"
 #include "game/guests/guest_manager.h"
 #include "game/guests/guest_script.h"
 #include "game/progress/statistics.h"
@@ -36,10 +36,10 @@ void PlayMusic(engine::World& world, const char* path) {
 
 void GuestManager::FeverStartCheck(float limitTime) {
   engine::World& world = GetWorld();
-  StageManager& sm = *StageManager::GetInstance(world);
+  StageState& sm = *StageStateOf(world);
   // Relaxed mode only lengthens the wait: a guest counts by how long it waited, so the extra
   // patience moves the threshold up with it.
-  const float extra = KeptSettings::Patience(sm._maxTime, GameManager::GetInstance(world)->_relaxedMode) - sm._maxTime;
+  const float extra = KeptSettings::Patience(sm._maxTime, PlayStateOf(world)->_relaxedMode) - sm._maxTime;
   if (!sm._feverStageM || !(limitTime > kFeverPatience + extra)) return;
   ++_feverCount;
   // A fever that would start on the last guest could never be played. The guest being served is

@@ -5,10 +5,10 @@
 #include "engine/physics/rigid_body_2d.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
-#include "game/core/game_manager.h"
+#include "game/core/play_state.h"
 #include "game/core/shared_lookups.h"
-#include "game/core/stage_manager.h"
 #include "game/core/stage_phase.h"
+#include "game/core/stage_state.h"
 #include "game/guests/guest_manager.h"
 #include "game/guests/guest_script.h"
 #include "game/guests/hamburger_manager.h"
@@ -81,10 +81,10 @@ void GuestScript::FinishLeaving(const LeaveEnding& ending) {
   if (ending.served)
     if (engine::Node* s = ending.stack.Get()) s->SetActive(false);
   for (const auto& child : GetNode().Children()) child->SetActive(false);
-  if (ending.countDeparture) ++StageManager::GetInstance(world)->_nowGuest;
+  if (ending.countDeparture) ++StageStateOf(world)->_nowGuest;
   _limitTime = 0.0f;
   TimeOut(false);
-  GameManager& gm = *GameManager::GetInstance(world);
+  PlayState& gm = *PlayStateOf(world);
   gm._notGameOver = false;
   gm._guestStopTime = false;  // every guest's patience runs again
   if (ending.served) Shrink(0.0f);
@@ -93,7 +93,7 @@ void GuestScript::FinishLeaving(const LeaveEnding& ending) {
 
 engine::Sequence GuestScript::StartSpeedEndGuest() {
   engine::World& world = GetWorld();
-  StageManager& sm = *StageManager::GetInstance(world);
+  StageState& sm = *StageStateOf(world);
   GuestManager* queue = _guestM.Get();
   const bool feel = _hamburgerM.Get() && _hamburgerM->_guestFeel;
   ShowLook(0, false);
@@ -119,7 +119,7 @@ engine::Sequence GuestScript::StartSpeedEndGuest() {
 }
 
 engine::Sequence GuestScript::StartSpeedTimeOutGuest() {
-  StageManager& sm = *StageManager::GetInstance(GetWorld());
+  StageState& sm = *StageStateOf(GetWorld());
   GuestManager* queue = _guestM.Get();
   // The hub hides the stack, shows the displeased look and files the complaint while the queue
   // still names this guest.

@@ -7,10 +7,10 @@
 #include "engine/resources/resources.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
-#include "game/core/game_manager.h"
+#include "game/core/play_state.h"
 #include "game/core/shared_lookups.h"
-#include "game/core/stage_manager.h"
 #include "game/core/stage_phase.h"
+#include "game/core/stage_state.h"
 #include "game/guests/guest_script.h"
 #include "game/guests/hamburger_manager.h"
 
@@ -72,7 +72,7 @@ engine::Node* GuestManager::MakeGuest(int d, engine::Node& parent, int order) {
 
 int GuestManager::ChooseTemplate() {
   engine::Random& random = GetWorld().GetRandom();
-  StageManager& stage = *StageManager::GetInstance(GetWorld());
+  StageState& stage = *StageStateOf(GetWorld());
   auto normal = [&random] {
     int d = kGimmickTemplate;
     while (d == kGimmickTemplate) d = random.Range(0, kTemplateCount);
@@ -95,7 +95,7 @@ int GuestManager::ChooseTemplate() {
 }
 
 void GuestManager::OnFirstFrame() {
-  const int n = StageManager::GetInstance(GetWorld())->_maxGuest;
+  const int n = StageStateOf(GetWorld())->_maxGuest;
   _sortingOrderNum = n;
   for (int i = 0; i < n; ++i) {
     const int d = ChooseTemplate();
@@ -128,9 +128,9 @@ void GuestManager::CallQueueGuest(engine::Node& guest, bool fever) {
 }
 
 void GuestManager::OnFrame() {
-  GameManager& gm = *GameManager::GetInstance(GetWorld());
+  PlayState& gm = *PlayStateOf(GetWorld());
   if (gm._gameMode != DataCollection::EGameMode::SPEEDTOUCHGAME) return;
-  StageManager& sm = *StageManager::GetInstance(GetWorld());
+  StageState& sm = *StageStateOf(GetWorld());
   // The fever's time stops with the stage, so a stage that ends or is left mid-fever takes the
   // fever's banner, fire and music down itself; the fever guest stays where it stood.
   if (_fever) {
@@ -169,7 +169,7 @@ engine::Sequence GuestManager::StartSpeedNextGuestMove() {
   float k = 1.0f;
   float c = 1.0f;
   bool firstStep = false;
-  const int maxGuest = StageManager::GetInstance(GetWorld())->_maxGuest;
+  const int maxGuest = StageStateOf(GetWorld())->_maxGuest;
   for (int i = _nextGuest; i < maxGuest; ++i) {
     if (engine::Node* guest = GetNode().Child(static_cast<std::size_t>(i))) {
       const engine::Vec2 p = guest->LocalPosition();
@@ -194,7 +194,7 @@ engine::Node* GuestManager::GuestFeverCreate() {
   const int d = GetWorld().GetRandom().Range(0, kTemplateCount);
   // Over every queue guest: the front one is drawn at the line's length and its inner sprites
   // one above.
-  const int order = std::max(kFeverOrder, StageManager::GetInstance(GetWorld())->_maxGuest + 2);
+  const int order = std::max(kFeverOrder, StageStateOf(GetWorld())->_maxGuest + 2);
   engine::Node* guest = MakeGuest(d, *holder, order);
   if (!guest) return nullptr;
   guest->SetLocalPosition({kFrontX, kLineY});

@@ -1,16 +1,15 @@
 #include "game/guests/guest_script.h"
 
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 #include "engine/scene/node.h"
 #include "engine/scene/type_registry.h"
 #include "engine/scene/world.h"
 #include "engine/ui/text.h"
-#include "game/core/game_manager.h"
+#include "game/core/play_state.h"
 #include "game/core/shared_lookups.h"
-#include "game/core/stage_manager.h"
 #include "game/core/stage_phase.h"
+#include "game/core/stage_state.h"
 #include "game/guests/guest_animator.h"
 #include "game/guests/guest_manager.h"
 #include "game/guests/hamburger_create.h"
@@ -42,12 +41,6 @@ engine::ComponentRef<T> FindOn(engine::World& world, const SceneLookup& object) 
   return {};
 }
 
-// Calls one of the gimmick controller's registered operations; a scene without it does nothing.
-void CallGimmick(engine::Component* controller, const char* operation, const nlohmann::json& argument = {}) {
-  if (!controller || !controller->Type()) return;
-  if (const engine::OperationInfo* op = controller->Type()->Operation(operation)) op->call(*controller, argument);
-}
-
 constexpr engine::Vec2 kLookPosition{0.0f, 1.22f};
 constexpr float kWaitingScale = 0.265f;
 constexpr float kMoodScale = 0.442f;
@@ -71,8 +64,7 @@ void GuestScript::OnCreate() {
   _assemblyCreate = FindOn<AssemblyCreate>(world, kAssemblyManagerObject);
   _ingredientRecipe = FindOn<IngredientRecipe>(world, kIngredientRecipeObject);
   if (engine::Node* canvas = world.Find(kDecoyBarrels.Name()))
-    if (engine::Component* c = canvas->GetComponentByName(IngredientGimmickScript::kTypeName))
-      _uiGimmickCanvas = {c, canvas->LifeToken()};
+    if (auto* c = canvas->GetComponent<IngredientGimmickScript>()) _uiGimmickCanvas = {c, canvas->LifeToken()};
 
   if (engine::Node* mid = GetNode().FindChild(kGuestLooks)) {
     for (std::size_t i = 0; i < 3; ++i) {
@@ -100,8 +92,7 @@ void GuestScript::OnCreate() {
 
 void GuestScript::OnEnable() {
   if (engine::Node* timer = _guestTimeObj.Get()) timer->SetActive(true);
-  _maxLimitTime = KeptSettings::Patience(StageManager::GetInstance(GetWorld())->_maxTime,
-                                         GameManager::GetInstance(GetWorld())->_relaxedMode);
+  _maxLimitTime = KeptSettings::Patience(StageStateOf(GetWorld())->_maxTime, PlayStateOf(GetWorld())->_relaxedMode);
   _animOne = false;
   // The fixed steps start the waiting animation again (OnFixedStep leaves them once it has).
   if ((Callbacks() & kCallsFixedStep) == 0) {
@@ -133,7 +124,7 @@ void GuestScript::OnFrame() {
 }
 
 void GuestScript::CalledFrame() {
-  GameManager& gm = *GameManager::GetInstance(GetWorld());
+  PlayState& gm = *PlayStateOf(GetWorld());
   if (gm._gameMode != DataCollection::EGameMode::SPEEDTOUCHGAME) return;
   GuestManager* queue = _guestM.Get();
   if (!queue || !queue->_nowGuest || gm._guestStopTime) return;
@@ -197,32 +188,35 @@ void GuestScript::WriteTimer(float seconds) {
 
 void GuestScript::RaiseGimmick() {
   engine::World& world = GetWorld();
-  StageManager& sm = *StageManager::GetInstance(world);
+  StageState& sm = *StageStateOf(world);
   using G = DataCollection::EGimmick;
   G gimmick = sm._gimmickList;
   if (gimmick == G::RANDOM) gimmick = static_cast<G>(world.GetRandom().Range(0, 6));
-  engine::Component* controller = _uiGimmickCanvas.Get();
+  // A scene without the gimmick controller raises none.
+  IngredientGimmickScript* controller = _uiGimmickCanvas.Get();
   bool lid = false;
   switch (gimmick) {
     case G::POSRESET:
-      CallGimmick(controller, "GimmickToppingBarrelPosRot", sm.GSGimmickNumber());
+      if (controller) controller->GimmickToppingBarrelPosRot(sm.GSGimmickNumber());
       break;
     case G::LID:
-      CallGimmick(controller, "GimmickToppingLid");
+      if (controller) controller->GimmickToppingLid();
       lid = true;
       break;
-    case G::SELECTTEXT:
-      CallGimmick(controller, "GimmickToppingSelectText", world.GetRandom().Range(1, 3));
+    case G::SELECTTEXT: {
+      const int index = world.GetRandom().Range(1, 3);  // drawn with or without a controller
+      if (controller) controller->GimmickToppingSelectText(index);
       break;
+    }
     case G::POSRESET_LID:
-      CallGimmick(controller, "GimmickToppingPosAndLid", true);
+      if (controller) controller->GimmickToppingPosAndLid(true);
       lid = true;
       break;
     case G::POSRESET_SELECT:
-      CallGimmick(controller, "GimmickToppingPosAndLid", false);
+      if (controller) controller->GimmickToppingPosAndLid(false);
       break;
     case G::POSRESET_LID_SELECT:
-      CallGimmick(controller, "GimmickToppingAll");
+      if (controller) controller->GimmickToppingAll();
       lid = true;
       break;
     case G::RANDOM:
@@ -234,13 +228,13 @@ void GuestScript::RaiseGimmick() {
 }
 
 void GuestScript::RandomHamburger() {
-  if (GameManager::GetInstance(GetWorld())->_gameMode != DataCollection::EGameMode::SPEEDTOUCHGAME) return;
+  if (PlayStateOf(GetWorld())->_gameMode != DataCollection::EGameMode::SPEEDTOUCHGAME) return;
   GuestManager* queue = _guestM.Get();
   if (queue && queue->Fever()) {
     SpeedGameModeFeverToppingSelect();
     return;
   }
-  const StageManager& sm = *StageManager::GetInstance(GetWorld());
+  const StageState& sm = *StageStateOf(GetWorld());
   SpeedGameModeGuestToppingSelect(sm._toppingMin, sm._toppingMax);
 }
 
@@ -266,7 +260,7 @@ void GuestScript::BuildOrder(int count) {
     if (engine::Node* burger = builder->ParentObjectCreate()) queue->_preferTopping = burger->Ref();
     builder->OriginalObjectCreate();
   }
-  const auto& list = StageManager::GetInstance(GetWorld())->_ingredientList;
+  const auto& list = StageStateOf(GetWorld())->_ingredientList;
   if (list.empty()) return;
   std::vector<DataCollection::EIngredientNumber> drawn;
   drawn.reserve(static_cast<std::size_t>(count > 0 ? count : 0));

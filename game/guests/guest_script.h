@@ -28,6 +28,7 @@ class GuestManager;
 class GuestAnimator;
 class HamburgerManager;
 class IngredientManager;
+class IngredientGimmickScript;
 class ResultScript;
 class AssemblyManager;
 class IngredientRecipe;
@@ -148,7 +149,7 @@ class GuestScript : public engine::Component {
   bool _gimmickGuest = false;
   // The gimmick controller (not every stage scene has one); reached through its registered
   // operations so a guest works without it.
-  engine::ComponentRef<engine::Component> _uiGimmickCanvas;
+  engine::ComponentRef<IngredientGimmickScript> _uiGimmickCanvas;
 };
 
 }  // namespace game

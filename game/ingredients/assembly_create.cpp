@@ -8,9 +8,9 @@
 #include "engine/resources/resources.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
-#include "game/core/game_manager.h"
 #include "game/core/ingredient_table.h"
 #include "game/core/ingredient_templates.h"
+#include "game/core/play_state.h"
 #include "game/ingredients/hamburger_recipe_script.h"
 
 namespace game {
@@ -87,7 +87,7 @@ void AssemblyCreate::AssemblyChildCreate(DataCollection::EIngredientNumber ingre
     if (index == kTopBun || posY < clear) node->SetWorldPosition({_posX, clear});
   }
   auto* recipe = node->GetComponent<HamburgerRecipeScript>();
-  GameManager* manager = GameManager::GetInstance(GetWorld());
+  PlayState* manager = PlayStateOf(GetWorld());
   // The catalogue holds the ingredients in number order.
   if (recipe != nullptr && static_cast<std::size_t>(index) < manager->_listIngredient.size()) {
     const STIngredientData& data = manager->_listIngredient[static_cast<std::size_t>(index)];

@@ -15,9 +15,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/core/game_manager.h"
-#include "game/core/stage_manager.h"
+#include "game/core/play_state.h"
 #include "game/core/stage_phase.h"
+#include "game/core/stage_state.h"
 #include "game/guests/guest_manager.h"
 #include "game/ingredients/assembly_create.h"
 #include "game/ingredients/count_label.h"
@@ -98,7 +98,7 @@ void IngredientManager::OnCreate() {
 }
 
 bool IngredientManager::Playing() const {
-  return GameManager::GetInstance(GetWorld())->_gameMode == DataCollection::EGameMode::SPEEDTOUCHGAME;
+  return PlayStateOf(GetWorld())->_gameMode == DataCollection::EGameMode::SPEEDTOUCHGAME;
 }
 
 bool IngredientManager::GuestAtCounter() const {
@@ -114,7 +114,7 @@ bool IngredientManager::TakesPresses() const {
 
 void IngredientManager::OnFixedStep() {
   if (!Playing()) return;
-  const StageManager* stage = StageManager::GetInstance(GetWorld());
+  const StageState* stage = StageStateOf(GetWorld());
   if (stage->_nowGuest == stage->_maxGuest) EndStage(GetWorld());
 }
 

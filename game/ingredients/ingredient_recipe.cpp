@@ -5,9 +5,9 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/core/data_collection.h"
-#include "game/core/game_manager.h"
-#include "game/core/stage_manager.h"
+#include "game/core/play_state.h"
 #include "game/core/stage_phase.h"
+#include "game/core/stage_state.h"
 #include "game/guests/guest_manager.h"
 #include "game/guests/guest_script.h"
 #include "game/guests/hamburger_manager.h"
@@ -98,7 +98,7 @@ void IngredientRecipe::SpeedTouchGameCheck() {
   GuestManager* guests = _guestM.Get();
   HamburgerManager* hub = _hamburgerM.Get();
   if (guests == nullptr || hub == nullptr) return;
-  GameManager* game = GameManager::GetInstance(GetWorld());
+  PlayState* game = PlayStateOf(GetWorld());
   PlayerScript* player = Player();
 
   if (!guests->Fever()) {
@@ -119,7 +119,7 @@ void IngredientRecipe::SpeedTouchGameCheck() {
       // Below the maximum of four extras, so within the table.
       const Verdict& verdict = kByExtras[static_cast<std::size_t>(_overToppingCount < 4 ? _overToppingCount : 3)];
       if (guest != nullptr) guest->GSGuestJudgment(verdict.judgment);
-      StageManager* stage = StageManager::GetInstance(GetWorld());
+      StageState* stage = StageStateOf(GetWorld());
       stage->GSNowEvaluationScore(stage->GSNowEvaluationScore() + verdict.points);
     }
     const AssemblyCreate* create = _assemblyCreate.Get();
@@ -127,7 +127,7 @@ void IngredientRecipe::SpeedTouchGameCheck() {
     const int toppings = stack != nullptr && stack->ChildCount() > 2 ? static_cast<int>(stack->ChildCount()) - 2 : 0;
     StageTally::Of(GetWorld())
         .Judged(guest != nullptr ? guest->GSGuestJudgment() : EGuestJudgment::Wrong, toppings,
-                guest != nullptr && guest->GimmickGuest(), StageManager::GetInstance(GetWorld())->_gimmickList);
+                guest != nullptr && guest->GimmickGuest(), StageStateOf(GetWorld())->_gimmickList);
     const int moneyBefore = player != nullptr ? player->_stageMoney : 0;
     if (player != nullptr) player->StageMoneyCalculation(hub->_guestFeel);
     if (StageFeedback* feedback = StageFeedback::Find(GetWorld()))

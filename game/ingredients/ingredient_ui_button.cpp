@@ -9,8 +9,8 @@
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
-#include "game/core/stage_manager.h"
 #include "game/core/stage_phase.h"
+#include "game/core/stage_state.h"
 #include "game/ingredients/ingredient_gimmick_script.h"
 #include "game/ingredients/ingredient_ui_button_script.h"
 #include "game/ingredients/scene_lookup.h"
@@ -82,7 +82,7 @@ void IngredientUiButton::OnFirstFrame() {
 
 void IngredientUiButton::IngredientRecipe() {
   engine::Node& row = GetNode();
-  const StageManager* stage = StageManager::GetInstance(GetWorld());
+  const StageState* stage = StageStateOf(GetWorld());
   if (_guestGimmick.Get() == nullptr)
     _guestGimmick = FindComponentOn<IngredientGimmickScript>(GetWorld(), kDecoyBarrels);
   IngredientGimmickScript* gimmick = _guestGimmick.Get();

@@ -5,17 +5,17 @@
 #include <string_view>
 
 #include "engine/draw/camera.h"
-#include "engine/draw/drawing.h"
 #include "engine/input/input.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "engine/screen/drawing.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/scrollbar.h"
-#include "game/core/game_manager.h"
+#include "game/core/play_state.h"
+#include "game/core/shared_lookups.h"
 #include "game/core/stage_phase.h"
-#include "game/ingredients/scene_lookup.h"
 #include "game/pad/pad_layout.h"
 
 namespace game {
@@ -23,6 +23,12 @@ namespace game {
 namespace {
 
 constexpr std::size_t kRemembered = 8;
+
+template <class T>
+engine::ComponentRef<T> RefTo(T* component) {
+  return component != nullptr ? engine::ComponentRef<T>(component, component->GetNode().LifeToken())
+                              : engine::ComponentRef<T>{};
+}
 
 // Overlays that take a touch anywhere (the tutorial's pages): while one shows, A is theirs and
 // the focused button is not pressed with it.
@@ -201,7 +207,7 @@ void PadNavigator::Update(engine::World& world) {
   const bool wasShown = shown_;
   if (input->Pad().AnyWentDown()) shown_ = true;
   // Nothing is pressed while a scene change is under way (as with the back key).
-  if (!shown_ || GameManager::GetInstance(world)->_fadeAction) {
+  if (!shown_ || PlayStateOf(world)->_fadeAction) {
     Hide();
     return;
   }

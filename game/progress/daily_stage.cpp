@@ -10,7 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/core/saved_progress.h"
 #include "game/core/shared_lookups.h"
-#include "game/core/stage_manager.h"
+#include "game/core/stage_state.h"
 #include "game/progress/daily_share.h"
 #include "game/progress/player_script.h"
 #include "game/progress/result_rules.h"
@@ -171,25 +171,6 @@ bool DailyBests::Offer(int day, int score) {
 }
 
 DailyRun& DailyRun::Of(engine::World& world) { return world.Global<DailyRun>(); }
-
-bool SettleDailyClear(engine::World& world) {
-  StageManager& stage = *StageManager::GetInstance(world);
-  PlayerScript* player = PlayerScript::Find(world);
-  const int rating =
-      StarRating(stage.GSNowEvaluationScore(), stage.GSMinStageEvaluation(), stage.GSMaxStageEvaluation());
-  stage._resultStars = rating;
-  stage._newBest = false;
-  if (rating > 0) {
-    engine::Node* option = world.Find(kOptionCanvas.Name());
-    engine::Node* stars = option ? option->FindPath(kResultStars.Below(kOptionCanvas)) : nullptr;
-    stage.StartSequence("StartShowStar", stage.StartShowStar(stars ? stars->Ref() : engine::NodeRef(), rating));
-    if (player) player->StageClearMoneyCalculation(rating);
-  }
-  stage._stageClear = true;
-  stage.GSNowEvaluationScore(0);
-  stage.PlayerMoneyBackendServerSave();
-  return true;
-}
 
 void RecordDaily(engine::World& world, engine::SettingsStore& store, PlayStatistics& stats, int stars, int score) {
   DailyRun& run = DailyRun::Of(world);

@@ -85,9 +85,6 @@ struct DailyRun {
   [[nodiscard]] bool IsTheDaily() const { return running || !line.empty(); }
 };
 
-// The settlement of a cleared daily stage: rates it like its catalogue stage and pays the wallet,
-// but leaves that stage's own clears and stars alone. Returns true (a settled stage).
-bool SettleDailyClear(engine::World& world);
 // The daily record of a settled daily stage (streak, best of the date, share line), inside the
 // settlement's batch; `score` is what the stage paid into the wallet.
 void RecordDaily(engine::World& world, engine::SettingsStore& store, PlayStatistics& stats, int stars, int score);

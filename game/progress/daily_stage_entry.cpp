@@ -5,7 +5,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "game/core/game_manager.h"
+#include "game/core/play_state.h"
 #include "game/progress/daily_stage.h"
 #include "game/progress/player_script.h"
 #include "game/progress/stage_catalogue.h"
@@ -22,13 +22,11 @@ const StageRow* DailyStage::TodayRow() {
   // The player takes its arrays from the game manager on its first frame, which may come after
   // this entry's: until then the game manager's arrays (the same ones) answer.
   const PlayerScript* player = FindPlayer();
-  const GameManager& gm = *GameManager::GetInstance(GetWorld());
+  const PlayState& gm = *PlayStateOf(GetWorld());
   const bool playerReady = player && player->_stageMap_0_Clear_Normal;
-  const std::vector<int>* clear1 =
-      playerReady ? player->_stageMap_0_Clear_Normal.get() : gm._playerStageMap_0_Clear_NormalSave.get();
-  const std::vector<int>* clear2 =
-      playerReady ? player->_stageMap_1_Clear_Normal.get() : gm._playerStageMap_1_Clear_NormalSave.get();
-  const int stars = playerReady ? player->_starAllCount : gm._playerStarAllCountSave;
+  const std::vector<int>* clear1 = playerReady ? player->_stageMap_0_Clear_Normal.get() : gm._loaded.stage1Clear.get();
+  const std::vector<int>* clear2 = playerReady ? player->_stageMap_1_Clear_Normal.get() : gm._loaded.stage2Clear.get();
+  const int stars = playerReady ? player->_starAllCount : gm._loaded.starAllCount;
   return DailyRow(DailyDate(GetWorld()), clear1, clear2, stars >= PlayerScript::kSecondCollectionStars);
 }
 
@@ -113,7 +111,7 @@ void DailyStage::MenuClose() { ShowPanel(false); }
 void DailyStage::StageStart() {
   engine::World& world = GetWorld();
   const StageRow* row = TodayRow();
-  if (!row || GameManager::GetInstance(world)->_fadeAction) return;
+  if (!row || PlayStateOf(world)->_fadeAction) return;
   StartStage(row->guests);
   DailyRun& run = DailyRun::Of(world);
   run = DailyRun{};

@@ -8,10 +8,10 @@
 #include "engine/scene/world.h"
 #include "engine/settings/settings_store.h"
 #include "engine/ui/text.h"
-#include "game/core/game_manager.h"
+#include "game/core/play_state.h"
 #include "game/core/saved_progress.h"
 #include "game/core/shared_lookups.h"
-#include "game/core/stage_manager.h"
+#include "game/core/stage_state.h"
 #include "game/progress/money.h"
 #include "game/progress/result_breakdown.h"
 #include "game/progress/stage_catalogue.h"
@@ -131,31 +131,29 @@ void PlayerScript::OnCreate() {
   }
   world.KeepAcrossLoads(GetNode());
   state.first = engine::ComponentRef<PlayerScript>(this, GetNode().LifeToken());
-  _stagePage = GameManager::GetInstance(world)->_playerStagePageSave;
+  _stagePage = PlayStateOf(world)->_loaded.stagePage;
 }
 
 void PlayerScript::OnFirstFrame() {
   if (index != 0) return;
   engine::World& world = GetWorld();
-  GameManager& gm = *GameManager::GetInstance(world);
-  _stageMap_0_Clear_Normal = Shared(gm._playerStageMap_0_Clear_NormalSave, SavedProgress::kStage1Length);
-  _stageMap_0_Clear_Normal_StarCount =
-      Shared(gm._playerStageMap_0_Clear_Normal_StarCountSave, SavedProgress::kStage1Length);
-  _stageMap_0_Clear_Hidden = Shared(gm._playerStageMap_0_Clear_HiddenSave, SavedProgress::kHiddenLength);
-  _stageMap_1_Clear_Normal = Shared(gm._playerStageMap_1_Clear_NormalSave, SavedProgress::kStage2Length);
-  _stageMap_1_Clear_Normal_StarCount =
-      Shared(gm._playerStageMap_1_Clear_Normal_StarCountSave, SavedProgress::kStage2Length);
-  _starAllCount = gm._playerStarAllCountSave;
-  _myMoney = gm._playerMoneySave;
+  PlayState& gm = *PlayStateOf(world);
+  _stageMap_0_Clear_Normal = Shared(gm._loaded.stage1Clear, SavedProgress::kStage1Length);
+  _stageMap_0_Clear_Normal_StarCount = Shared(gm._loaded.stage1Stars, SavedProgress::kStage1Length);
+  _stageMap_0_Clear_Hidden = Shared(gm._loaded.stage1Hidden, SavedProgress::kHiddenLength);
+  _stageMap_1_Clear_Normal = Shared(gm._loaded.stage2Clear, SavedProgress::kStage2Length);
+  _stageMap_1_Clear_Normal_StarCount = Shared(gm._loaded.stage2Stars, SavedProgress::kStage2Length);
+  _starAllCount = gm._loaded.starAllCount;
+  _myMoney = gm._loaded.money;
   _saleAddMoney = 0;
   _saleSubtractMoney = 0;
   _stageMap_0_Count = 0;
   _stageMap_1_Count = 0;
-  _playerTruckSkin = gm._playerNowTruckSkinSave;
-  _playerTruckInven = Shared(gm._playerTruckSkinSave, SavedProgress::kTruckLength);
+  _playerTruckSkin = gm._loaded.nowTruckSkin;
+  _playerTruckInven = Shared(gm._loaded.truckInventory, SavedProgress::kTruckLength);
   PlayerTruckInit(_playerTruckSkin);
   InitStageUpdate();
-  _tutorial = Shared(gm._playerTutorialSave, SavedProgress::kTutorialLength);
+  _tutorial = Shared(gm._loaded.tutorial, SavedProgress::kTutorialLength);
   if (const engine::SettingsStore* store = world.GetServices().settings)
     _bestScore = SavedProgress::ReadBestScore(*store);
   SoundManager& sound = *SoundManager::GetInstance(world);
@@ -199,7 +197,7 @@ void PlayerScript::StageClearMoneyCalculation(int stageStarNumber) {
   const int total = Earned(earnings);
   SetText(TextAt(GetWorld(), kResultBreakdown.path), BreakdownText(earnings));
   engine::World& world = GetWorld();
-  if (StageManager::GetInstance(world)->GSInfinityMode()) {
+  if (StageStateOf(world)->GSInfinityMode()) {
     if (engine::SettingsStore* store = world.GetServices().settings) {
       // Only a greater score replaces the best; it joins the settlement's batch when one is open.
       _bestScore = std::max(_bestScore, SavedProgress::ReadBestScore(*store));
@@ -400,14 +398,14 @@ void PlayerScript::WriteProgress(engine::SettingsStore& store) const {
   // Options a save refused come along, so the save that lands keeps everything. (Also written
   // as the world ends: the managers are only looked up then, never made.)
   engine::World& world = GetWorld();
-  if (const GameManager* gm = GameManager::Create(world);
-      gm && gm->_saveProblems.options && SoundManager::Create(world))
+  if (PlayStateIfAny(world) != nullptr && ProgressNotice::Problems(world).options && SoundManager::Create(world))
     (void)KeptSettings::Current(world).Write(store);
 }
 
 void PlayerScript::SaveFinished(const engine::SettingsStore& store, bool landed) {
   engine::World& world = GetWorld();
-  SaveProblems& problems = GameManager::GetInstance(world)->_saveProblems;
+  (void)PlayStateOf(world);  // a save point makes the game manager when there is none yet
+  SaveProblems& problems = ProgressNotice::Problems(world);
   if (landed) {
     if (_progressUnsaved) engine::Log::Info("Saved progress: saved again after an earlier failure");
     _progressUnsaved = false;

@@ -3,7 +3,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "engine/ui/text.h"
-#include "game/core/game_manager.h"
+#include "game/core/play_state.h"
 #include "game/core/scene_lookups.h"
 #include "game/core/stage_phase.h"
 
@@ -21,11 +21,11 @@ void ReadyGoScript::OnCreate() {
 
 void ReadyGoScript::OnFirstFrame() {
   _time = kHold;
-  if (GameManager::GetInstance(GetWorld())->GSReady()) Show("READY?");
+  if (PlayStateOf(GetWorld())->GSReady()) Show("READY?");
 }
 
 void ReadyGoScript::OnFrame() {
-  GameManager& gm = *GameManager::GetInstance(GetWorld());
+  PlayState& gm = *PlayStateOf(GetWorld());
   if (gm.GSReady() && _time > 0.0f) {
     _time -= DeltaTime();
     if (_time <= 0.0f) {

@@ -8,10 +8,11 @@
 #include "engine/scene/world.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/core/game_manager.h"
+#include "game/core/flow_calls.h"
+#include "game/core/play_state.h"
 #include "game/core/shared_lookups.h"
-#include "game/core/stage_manager.h"
 #include "game/core/stage_phase.h"
+#include "game/core/stage_state.h"
 #include "game/progress/daily_stage.h"
 #include "game/progress/result_breakdown.h"
 #include "game/progress/stage_catalogue.h"
@@ -94,27 +95,27 @@ void ResultScript::OnCreate() {
 void ResultScript::OnFrame() {
   if (_oneUI) return;
   engine::World& world = GetWorld();
-  const GameManager& gm = *GameManager::GetInstance(world);
+  const PlayState& gm = *PlayStateOf(world);
   // Only an ended stage settles, never a left one. A guest still being judged or leaving may
   // change the tallies and the money: wait for it.
   if (!StageMaySettle(world) || gm._notGameOver) return;
   _oneUI = true;
   if (engine::Node* panel = _backgroundObj.Get()) panel->SetActive(true);
-  StageManager::GetInstance(world)->StageUnlock();
+  flow::SettleStage(world);
   ShowOutcome();
 }
 
 void ResultScript::ShowOutcome() {
   engine::Node* panel = _backgroundObj.Get();
   if (!panel) return;
-  const StageManager& stage = *StageManager::GetInstance(GetWorld());
+  const StageState& stage = *StageStateOf(GetWorld());
   const bool cleared = stage._stageClear;
   if (engine::Node* title = panel->FindPath(kResultTitle.Below(kResultPanel)))
     if (auto* text = title->GetComponent<engine::Text>()) text->SetText(cleared ? kClearTitle : kFailTitle);
   // Next only where there is a next stage in the same collection to open; the daily stage has
   // none, whichever catalogue stage it plays.
   const auto collection = stage.GSEStageCollection();
-  const int played = collection == DataCollection::EStageCollection::STAGE_2 ? stage._nowStage_2 : stage._nowStage;
+  const int played = stage._nowStage[CollectionIndex(collection)];
   const bool hasNext = cleared && !stage.GSInfinityMode() && !DailyRun::Of(GetWorld()).IsTheDaily() &&
                        played + 1 < StageCountOf(collection);
   if (engine::Node* next = panel->FindChild(kNextButton.Name())) next->SetActive(hasNext);
@@ -145,7 +146,7 @@ engine::Sequence ResultScript::ShowNewBest(float delay) {
 void ResultScript::ReputationGuest(const std::string& guestName) {
   // Guests are tallied as they are judged, which is only while the stage runs.
   if (!StageRuns(GetWorld())) return;
-  ++StageManager::GetInstance(GetWorld())->_nowReautation;
+  ++StageStateOf(GetWorld())->_nowReautation;
   Tally(guestName, _reautation.Get(), _listReautation, _reautationPos, _reautationCount);
 }
 
@@ -178,24 +179,23 @@ void ResultScript::Tally(const std::string& guestName, engine::Node* parent, std
 
 void ResultScript::StageSceneGo() {
   engine::World& world = GetWorld();
-  GameManager& gm = *GameManager::GetInstance(world);
+  PlayState& gm = *PlayStateOf(world);
   if (gm._fadeAction) return;
   // The ad plays over the fade and the scene change.
-  if (StageManager::GetInstance(world)->GSAdvertismentStage())
-    AdvertisingsManager::GetInstance(world)->AdvertismentStart();
+  if (StageStateOf(world)->GSAdvertismentStage()) AdvertisingsManager::GetInstance(world)->AdvertismentStart();
   gm._fadeAction = true;
   FadeInOutManager::GetInstance(world)->FadeOutStart();
 }
 
 void ResultScript::RetryButton() {
-  if (GameManager::GetInstance(GetWorld())->_fadeAction) return;
-  StageManager::GetInstance(GetWorld())->_resultFollowUp = StageManager::EResultFollowUp::RETRY;
+  if (PlayStateOf(GetWorld())->_fadeAction) return;
+  StageStateOf(GetWorld())->_resultFollowUp = StageState::EResultFollowUp::RETRY;
   StageSceneGo();
 }
 
 void ResultScript::NextButton() {
-  if (GameManager::GetInstance(GetWorld())->_fadeAction) return;
-  StageManager::GetInstance(GetWorld())->_resultFollowUp = StageManager::EResultFollowUp::NEXT;
+  if (PlayStateOf(GetWorld())->_fadeAction) return;
+  StageStateOf(GetWorld())->_resultFollowUp = StageState::EResultFollowUp::NEXT;
   StageSceneGo();
 }
 

@@ -6,7 +6,7 @@
 #include "engine/ui/text.h"
 #include "game/core/saved_progress.h"
 #include "game/core/scene_lookups.h"
-#include "game/core/stage_manager.h"
+#include "game/core/stage_state.h"
 #include "game/progress/player_script.h"
 
 namespace game {
@@ -46,7 +46,7 @@ void StageGoal::OnCreate() {
 
 void StageGoal::OnFirstFrame() {
   engine::World& world = GetWorld();
-  _scoreMode = StageManager::GetInstance(world)->GSInfinityMode();
+  _scoreMode = StageStateOf(world)->GSInfinityMode();
   if (engine::Node* heart = _heart.Get()) heart->SetActive(!_scoreMode);
   if (engine::Node* crown = _crown.Get()) crown->SetActive(_scoreMode);
   if (!_scoreMode) return;
@@ -57,7 +57,7 @@ void StageGoal::OnFirstFrame() {
 
 void StageGoal::OnFrame() {
   if (_scoreMode) return;
-  const StageManager& stage = *StageManager::GetInstance(GetWorld());
+  const StageState& stage = *StageStateOf(GetWorld());
   const int happy = stage._nowReautation;
   const int minimum = stage._reautationMinNumber;
   if (happy != _shownHappy || minimum != _shownMinimum) {

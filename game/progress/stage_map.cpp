@@ -12,11 +12,11 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/clock_text.h"
-#include "game/core/game_manager.h"
 #include "game/core/ingredient_table.h"
+#include "game/core/play_state.h"
 #include "game/core/shared_lookups.h"
-#include "game/core/stage_manager.h"
 #include "game/core/stage_phase.h"
+#include "game/core/stage_state.h"
 #include "game/progress/daily_stage.h"
 #include "game/progress/player_script.h"
 #include "game/progress/statistics.h"
@@ -127,7 +127,7 @@ PlayerScript* StageMap::FindPlayer() {
 }
 
 engine::Node* StageMap::OptionsRoot() {
-  StageManager* stageManager = StageManager::GetInstance(GetWorld());
+  StageState* stageManager = StageStateOf(GetWorld());
   if (engine::Node* root = stageManager->_optionObj.Get()) return root;
   // The stage manager was first made outside the map scene: take the root from the scene.
   engine::Node* canvas = GetWorld().Find(kOptionCanvas.Name());
@@ -155,7 +155,7 @@ void StageMap::ShowPanel(bool shown) {
   engine::Node* panel = _optionObj.Get();
   if (!panel) return;
   if (engine::Node* mark = panel->FindChild(kPanelRelaxed.Name()))
-    mark->SetActive(shown && GameManager::GetInstance(GetWorld())->_relaxedMode);
+    mark->SetActive(shown && PlayStateOf(GetWorld())->_relaxedMode);
   if (shown) FillPanelContents();
   panel->SetActive(shown);
 }
@@ -178,7 +178,7 @@ void StageMap::PlayMenuSelect() { SoundManager::GetInstance(GetWorld())->PlayEff
 
 void StageMap::StartStage(int guestNumber) {
   engine::World& world = GetWorld();
-  GameManager* gameManager = GameManager::GetInstance(world);
+  PlayState* gameManager = PlayStateOf(world);
   if (gameManager->_fadeAction) return;  // a second press during the fade starts nothing
   gameManager->_fadeAction = true;
   FadeInOutManager::GetInstance(world)->FadeOutStart();
@@ -186,11 +186,11 @@ void StageMap::StartStage(int guestNumber) {
   DailyRun::Of(world) = DailyRun{};
 
   using DataCollection::EStageCollection;
-  StageManager& stage = *StageManager::GetInstance(world);
+  StageState& stage = *StageStateOf(world);
   stage._maxGuest = guestNumber;
   stage.GSEStageCollection(_eStageCollection);
-  if (_eStageCollection == EStageCollection::STAGE_2) stage._nowStage_2 = _nowStageNumber_2;
-  if (_eStageCollection == EStageCollection::STAGE_1) stage._nowStage = _nowStageNumber;
+  if (_eStageCollection == EStageCollection::STAGE_2) stage._nowStage[1] = _nowStageNumber_2;
+  if (_eStageCollection == EStageCollection::STAGE_1) stage._nowStage[0] = _nowStageNumber;
   stage._minTime = _minTime;
   stage._maxTime = _maxTime;
   stage._gameAllTimeStage = _gameAllTime;

@@ -7,9 +7,9 @@
 
 #include "engine/scene/world.h"
 #include "engine/settings/settings_store.h"
-#include "game/core/game_manager.h"
+#include "game/core/play_state.h"
 #include "game/core/saved_progress.h"
-#include "game/core/stage_manager.h"
+#include "game/core/stage_state.h"
 #include "game/progress/achievement_toast.h"
 #include "game/progress/achievements.h"
 #include "game/progress/daily_stage.h"
@@ -280,7 +280,7 @@ StatisticsSettlement::StatisticsSettlement(engine::World& world) : world_(world)
 
 void StatisticsSettlement::Record(engine::SettingsStore& store) {
   StageTally& tally = StageTally::Of(world_);
-  const StageManager& stage = *StageManager::GetInstance(world_);
+  const StageState& stage = *StageStateOf(world_);
   const PlayerScript* player = PlayerScript::Find(world_);
   PlayStatistics stats = PlayStatistics::Load(store);
   tally.FeverEnded();
@@ -293,7 +293,7 @@ void StatisticsSettlement::Record(engine::SettingsStore& store) {
     stats.AddScore(earned);
   } else if (cleared) {
     stats.stagesCleared = Add(stats.stagesCleared, 1);
-    if (GameManager::GetInstance(world_)->_relaxedMode)
+    if (PlayStateOf(world_)->_relaxedMode)
       stats.relaxedClears = Add(stats.relaxedClears, 1);
     else
       stats.standardClears = Add(stats.standardClears, 1);

@@ -2,14 +2,14 @@
 
 #include <cstddef>
 
-#include "engine/draw/drawing.h"
 #include "engine/input/input.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
-#include "game/core/game_manager.h"
+#include "engine/screen/drawing.h"
+#include "game/core/play_state.h"
 #include "game/core/shared_lookups.h"
-#include "game/core/stage_manager.h"
 #include "game/core/stage_phase.h"
+#include "game/core/stage_state.h"
 #include "game/pad/pad_layout.h"
 #include "game/progress/player_script.h"
 #include "game/progress/tutorial_script.h"
@@ -45,7 +45,7 @@ void DriveTutorial(engine::World& world, PlayerScript& player) {
   // A left stage's tutorial neither starts nor turns under the leave's fade: the leave put the
   // pages back to the first, and the next visit starts there.
   if (CurrentStagePhase(world) == StagePhase::Leaving) return;
-  StageManager& stage = *StageManager::GetInstance(world);
+  StageState& stage = *StageStateOf(world);
   if (!stage.GSTutorialStage()) return;
   const auto which = static_cast<std::size_t>(stage._tutorialList);
   if (which >= player._tutorial->size()) return;
@@ -56,7 +56,7 @@ void DriveTutorial(engine::World& world, PlayerScript& player) {
     EndTutorial(world);
     return;
   }
-  if (done != 0 || GameManager::GetInstance(world)->GSReady()) return;
+  if (done != 0 || PlayStateOf(world)->GSReady()) return;
 
   auto page = [&] {
     // A new game scene brings a new overlay: look it up again when the cached one is gone.

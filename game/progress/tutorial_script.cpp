@@ -11,7 +11,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/shared_lookups.h"
-#include "game/core/stage_manager.h"
+#include "game/core/stage_state.h"
 #include "game/guests/hamburger_manager.h"
 #include "game/ingredients/ingredient_manager.h"
 #include "game/ingredients/scene_lookup.h"
@@ -87,7 +87,7 @@ void SetPage(engine::Node* overlay, int page, bool shown) {
 void TutorialScript::OnFirstFrame() { Bind(); }
 
 void TutorialScript::Bind() {
-  if (StageManager::GetInstance(GetWorld())->_tutorialList != DataCollection::ETutorialStage::ONESTAGE) return;
+  if (StageStateOf(GetWorld())->_tutorialList != DataCollection::ETutorialStage::ONESTAGE) return;
   engine::Node* overlay = GetNode().FindChild(kTutorialPages.Name());
   _tutorialObj = overlay ? overlay->Ref() : engine::NodeRef();
 }

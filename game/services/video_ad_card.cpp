@@ -6,7 +6,6 @@
 
 #include "engine/render/color.h"
 #include "engine/scene/node.h"
-#include "engine/scene/type_registry.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -50,9 +49,8 @@ VideoAdCard& VideoAdCard::Build(engine::World& world, const std::string& truckSp
   engine::Node& root = world.CreateNode("VideoAd");
   auto& canvas = root.AddComponent<engine::Canvas>();
   canvas.SetSortingOrder(kSortingOrder);
-  // Drawn after every camera, as the fade is; set through the registry as a scene file would.
-  if (const engine::TypeInfo* info = world.Registry().Find(typeid(engine::Canvas)))
-    if (const engine::FieldInfo* mode = info->Field("renderMode")) mode->read(canvas, "overlay");
+  // Drawn after every camera, as the fade is.
+  canvas.SetMode(engine::Canvas::RenderMode::Overlay);
 
   // The cover takes every tap: nothing under an ad can be pressed.
   engine::Node& cover = world.CreateNode("Cover", &root);

@@ -7,10 +7,10 @@
 #include "engine/scene/world.h"
 #include "engine/ui/text.h"
 #include "game/core/clock_text.h"
-#include "game/core/game_manager.h"
+#include "game/core/play_state.h"
 #include "game/core/scene_lookups.h"
-#include "game/core/stage_manager.h"
 #include "game/core/stage_phase.h"
+#include "game/core/stage_state.h"
 #include "game/progress/statistics.h"
 
 namespace game {
@@ -43,14 +43,14 @@ void AllTimeScript::OnCreate() {
 }
 
 void AllTimeScript::OnFirstFrame() {
-  _allTime = StageManager::GetInstance(GetWorld())->_gameAllTimeStage;
+  _allTime = StageStateOf(GetWorld())->_gameAllTimeStage;
   // The full time shows while the ready cue holds the clock.
   ShowTime();
 }
 
 void AllTimeScript::OnFrame() {
   engine::World& world = GetWorld();
-  GameManager& gm = *GameManager::GetInstance(world);
+  PlayState& gm = *PlayStateOf(world);
   if (gm._gameMode != DataCollection::EGameMode::SPEEDTOUCHGAME) return;
   // Still under the ready cue, the tutorial or a hint; or over, or left.
   if (!StageRuns(world)) return;

@@ -2,7 +2,7 @@
 // The stage clock (on "UI Canvas/AllTime"): counts the stage's time down while the stage is
 // running (not during the ready cue, the tutorial, a first-time hint or after the end), shows it as
 // "minutes : seconds" without leading zeros in its child "Text", and ends the stage on the
-// first frame after the time has gone below 0. The stage manager reads "_allTime" by name.
+// first frame after the time has gone below 0. The stage manager reads what is left (AllTime).
 #include <string>
 #include <string_view>
 

@@ -8,7 +8,8 @@
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "game/core/game_manager.h"
+#include "game/core/flow_calls.h"
+#include "game/core/play_state.h"
 #include "game/core/scene_lookups.h"
 #include "game/shell/option_manager.h"
 #include "game/shell/quit_dialog.h"
@@ -56,7 +57,7 @@ OptionManager* PauseMenu(engine::World& world) {
 }  // namespace
 
 void PressBackKey(engine::World& world) {
-  GameManager& gm = *GameManager::GetInstance(world);
+  PlayState& gm = *PlayStateOf(world);
   if (gm._fadeAction) return;
   if (QuitDialog* dialog = QuitDialog::Shown(world)) {
     dialog->No();
@@ -64,7 +65,7 @@ void PressBackKey(engine::World& world) {
   }
   // The log viewer lies over everything, the option menu that opened it included.
   if (engine::Node* viewer = world.Find(kLogViewerName); viewer && viewer->ActiveInHierarchy()) {
-    gm.OnClickLogViewer();
+    flow::ToggleLogViewer(world);
     return;
   }
   if (engine::Node* ok = world.FindPath(kResultOk.path); ok && ok->ActiveInHierarchy())
@@ -84,7 +85,7 @@ void PressBackKey(engine::World& world) {
 }
 
 void PressPauseKey(engine::World& world) {
-  if (GameManager::GetInstance(world)->_fadeAction) return;
+  if (PlayStateOf(world)->_fadeAction) return;
   OptionManager* options = PauseMenu(world);
   if (options == nullptr) return;
   if (options->CanPause())

@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "engine/scene/world.h"
-#include "game/core/game_manager.h"
+#include "game/core/flow_calls.h"
+#include "game/core/play_state.h"
 #include "game/shell/c_scene_manager.h"
 
 namespace game {
@@ -17,15 +18,9 @@ constexpr float kStepSeconds = 0.01f;
 // viewer button. The completion looks the game manager up again: it runs after the old scene
 // is gone.
 void ChangeSceneWithEntryWork(cSceneManager& scenes, engine::World& world, const char* scene,
-                              void (GameManager::*entryWork)()) {
+                              DataCollection::EChangeScene entered) {
   scenes.ChangeScene(
-      scene,
-      [&world, entryWork] {
-        GameManager* m = GameManager::GetInstance(world);
-        (m->*entryWork)();
-        m->LogViewerButtonFind();
-      },
-      0.0f, LoadSceneMode::Single);
+      scene, [&world, entered] { flow::EnterScene(world, entered); }, 0.0f, LoadSceneMode::Single);
 }
 }  // namespace
 
@@ -78,29 +73,28 @@ engine::Sequence FadeInOut::FadeSequence(bool toBlack, int from) {
 
 void FadeInOut::RequestNextScene() {
   engine::World& world = GetWorld();
-  GameManager& gm = *GameManager::GetInstance(world);
+  PlayState& gm = *PlayStateOf(world);
   cSceneManager& scenes = *cSceneManager::GetInstance(world);
   using DataCollection::EChangeScene;
   // The completions look the game manager up again: they run after the old scene is gone.
   switch (gm._scene) {
     case EChangeScene::LODING: {
       engine::ComponentRef<FadeInOut> self(this, GetNode().LifeToken());
-      gm.GameLoad();
-      gm.SaveAndLoadMethod();
+      flow::LoadProgressAndAssets(world);
       scenes.ChangeScene(
           "StageMapScene",
           [self, &world] {
-            GameManager::GetInstance(world)->_scene = EChangeScene::STAGEMAP;
+            PlayStateOf(world)->_scene = EChangeScene::STAGEMAP;
             if (FadeInOut* fade = self.Get()) fade->_fadeInSuccess = false;
           },
           0.0f, LoadSceneMode::Single);
       break;
     }
     case EChangeScene::STAGEMAP:
-      ChangeSceneWithEntryWork(scenes, world, "GameScene", &GameManager::ChangeStageSceneMethod);
+      ChangeSceneWithEntryWork(scenes, world, "GameScene", EChangeScene::GAME);
       break;
     case EChangeScene::GAME:
-      ChangeSceneWithEntryWork(scenes, world, "StageMapScene", &GameManager::ChangeGameSceneMethod);
+      ChangeSceneWithEntryWork(scenes, world, "StageMapScene", EChangeScene::STAGEMAP);
       break;
   }
 }

@@ -6,7 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/core/game_manager.h"
+#include "game/core/play_state.h"
 #include "game/core/scene_lookups.h"
 
 namespace game {
@@ -23,7 +23,7 @@ constexpr engine::Vec2 kFadeSize{1500.0f, 2500.0f};
 // Above every other overlay canvas of the game.
 constexpr int kFadeSortingOrder = 1000;
 
-DataCollection::EChangeScene CurrentScene(engine::World& world) { return GameManager::GetInstance(world)->_scene; }
+DataCollection::EChangeScene CurrentScene(engine::World& world) { return PlayStateOf(world)->_scene; }
 }  // namespace
 
 void FadeInOutManager::BuildLayer() {
@@ -35,10 +35,8 @@ void FadeInOutManager::BuildLayer() {
     canvas->SetSortingOrder(kFadeSortingOrder);
   }
   // Always an overlay, whatever the scene says: the black must cover every camera and every
-  // other overlay, or a scene change would show through. The canvas takes its settings through
-  // the registry, as a scene file gives them.
-  if (const engine::TypeInfo* info = world.Registry().Find(typeid(engine::Canvas)))
-    if (const engine::FieldInfo* mode = info->Field("renderMode")) mode->read(*canvas, "overlay");
+  // other overlay, or a scene change would show through.
+  canvas->SetMode(engine::Canvas::RenderMode::Overlay);
   if (self.ChildCount() == 0) {
     engine::Node& image = world.CreateNode("FadeImage", &self);
     image.AddComponent<engine::RectTransform>();
@@ -113,9 +111,7 @@ void FadeInOutManager::FadeCameraSetting() {
   engine::Node* cameraNode = world.Find(kFadeCameraName);
   // Without a fade camera the layer keeps following the main camera rather than vanish.
   if (!canvas || !cameraNode || !cameraNode->GetComponent<engine::Camera>()) return;
-  if (const engine::TypeInfo* info = world.Registry().Find(typeid(engine::Canvas)))
-    if (const engine::FieldInfo* camera = info->Field("camera")) camera->read(*canvas, kFadeCameraName);
-  canvas->ForgetCamera();
+  canvas->SetCameraName(kFadeCameraName);
 }
 
 void FadeInOutManager::OnFade(void (FadeInOut::*step)()) {
@@ -138,7 +134,7 @@ void FadeInOutManager::FadeOutSuccessInit(bool init) { SuccessInit(&FadeInOut::_
 
 void FadeInOutManager::SuccessInit(bool FadeInOut::*success, bool init) {
   SetFadeFlag(success, init);
-  GameManager::GetInstance(GetWorld())->_fadeAction = false;
+  PlayStateOf(GetWorld())->_fadeAction = false;
 }
 
 }  // namespace game

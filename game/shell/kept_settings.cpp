@@ -5,7 +5,7 @@
 
 #include "engine/scene/world.h"
 #include "engine/settings/settings_store.h"
-#include "game/core/game_manager.h"
+#include "game/core/play_state.h"
 #include "game/shell/sound_manager.h"
 
 namespace game {
@@ -44,7 +44,7 @@ KeptSettings KeptSettings::Current(engine::World& world) {
   s.musicMute = sound.BackgroundMute();
   s.effectVolume = sound.EffectVolume();
   s.effectMute = sound.EffectMute();
-  s.relaxed = GameManager::GetInstance(world)->_relaxedMode;
+  s.relaxed = PlayStateOf(world)->_relaxedMode;
   return s;
 }
 
@@ -54,7 +54,7 @@ void KeptSettings::Apply(engine::World& world) const {
   sound.BackgroundMute(musicMute);
   sound.EffectVolume(effectVolume);
   sound.EffectMute(effectMute);
-  GameManager::GetInstance(world)->_relaxedMode = relaxed;
+  PlayStateOf(world)->_relaxedMode = relaxed;
 }
 
 bool KeptSettings::Write(engine::SettingsStore& store) const {

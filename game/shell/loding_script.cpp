@@ -4,7 +4,7 @@
 
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
-#include "game/core/game_manager.h"
+#include "game/core/flow_calls.h"
 #include "game/shell/c_scene_manager.h"
 
 namespace game {
@@ -28,7 +28,7 @@ engine::Sequence LodingScript::Loading() {
     elapsed += DeltaTime();
     if (!loaded) {
       loaded = true;
-      GameManager::GetInstance(GetWorld())->SaveAndLoadMethod();
+      flow::LoadAssets(GetWorld());
     }
     engine::Image* bar = _progressbar.Get();
     const float fill = bar ? bar->FillAmount() : 0.0f;

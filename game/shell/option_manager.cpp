@@ -8,10 +8,10 @@
 #include "engine/settings/settings_store.h"
 #include "engine/ui/scrollbar.h"
 #include "game/core/data_collection.h"
-#include "game/core/game_manager.h"
+#include "game/core/play_state.h"
 #include "game/core/shared_lookups.h"
-#include "game/core/stage_manager.h"
 #include "game/core/stage_phase.h"
+#include "game/core/stage_state.h"
 #include "game/progress/player_script.h"
 #include "game/shell/fade_in_out_manager.h"
 #include "game/shell/kept_settings.h"
@@ -63,8 +63,6 @@ constexpr std::size_t kMapMenuIndex = kMapMenu.Index();
 constexpr std::size_t kGameMenuIndex = kGameMenu.Index();
 constexpr std::string_view kMapPanel = kMapMenuPanel.Name();
 constexpr std::string_view kGamePanel = kGameMenuPanel.Name();
-// The garage carousel is reached by operation name, so this file does not depend on its build.
-constexpr const char* kTruckSave = "TruckDragSnapper.PlayerTruckSelectBackendServerSave";
 
 engine::NodeRef RefTo(engine::Node* node) { return node ? node->Ref() : engine::NodeRef(); }
 
@@ -118,7 +116,8 @@ void OptionManager::KeepSettings() {
   engine::SettingsStore* store = world.GetServices().settings;
   if (!store) return;
   const bool landed = KeptSettings::Current(world).Write(*store);
-  SaveProblems& problems = GameManager::GetInstance(world)->_saveProblems;
+  (void)PlayStateOf(world);  // a save point makes the game manager when there is none yet
+  SaveProblems& problems = ProgressNotice::Problems(world);
   if (landed == !problems.options) return;
   problems.options = !landed;
   if (!landed) problems.diskFull = store->LastWrite().diskFull;
@@ -130,16 +129,16 @@ void OptionManager::OnDestroy() {
   // (or the world) is going away: no banner now, only the write, the mark for the next save
   // point and a log line.
   engine::World& world = GetWorld();
-  GameManager* gm = GameManager::Create(world);
+  const PlayState* gm = PlayStateIfAny(world);
   engine::SettingsStore* store = world.GetServices().settings;
   if (!SoundManager::Create(world) || !gm || !store) return;
   const bool landed = KeptSettings::Current(world).Write(*store);
   if (!landed)
     engine::Log::Error("Options: the last changes could not be saved");
-  else if (gm->_saveProblems.options)
+  else if (ProgressNotice::Problems(world).options)
     engine::Log::Info("Options: saved after an earlier failure");
-  gm->_saveProblems.options = !landed;
-  if (!landed) gm->_saveProblems.diskFull = store->LastWrite().diskFull;
+  ProgressNotice::Problems(world).options = !landed;
+  if (!landed) ProgressNotice::Problems(world).diskFull = store->LastWrite().diskFull;
 }
 
 void OptionManager::ShowMenu(bool shown) {
@@ -155,7 +154,7 @@ bool OptionManager::Paused() const {
 bool OptionManager::CanPause() const {
   engine::World& world = GetWorld();
   if (world.ActiveSceneName() != kGameScene) return false;
-  return StageInPlay(world) && !GameManager::GetInstance(world)->_fadeAction && !Paused();
+  return StageInPlay(world) && !PlayStateOf(world)->_fadeAction && !Paused();
 }
 
 // After every frame's work, so a panel opened or closed this frame (a button, the back key)
@@ -200,7 +199,7 @@ void OptionManager::EffectMuteButton() {
 }
 
 void OptionManager::RelaxedButton() {
-  GameManager::GetInstance(GetWorld())->_relaxedMode = ToggleTick(_relaxedCheckmarkObj);
+  PlayStateOf(GetWorld())->_relaxedMode = ToggleTick(_relaxedCheckmarkObj);
   KeepSettings();
 }
 
@@ -219,14 +218,12 @@ void OptionManager::TruckMenuClose() {
   SetShown(_truckBlurObj, false);
   SetShown(_truckListObj, false);
   engine::World& world = GetWorld();
-  const PlayerScript* player = PlayerScript::Find(world);
+  PlayerScript* player = PlayerScript::Find(world);
   if (!player || player->_playerTruckSkin == _nowTruck) return;
+  // A garage on screen chose a truck: the choice is saved with the whole progress.
   engine::Node* list = _truckListObj.Get();
-  engine::Node* carousel = list ? list->FindChild(kGarageCarousel.Name()) : nullptr;
-  const engine::TypeInfo* type = nullptr;
-  const engine::OperationInfo* save = world.Registry().FindOperation(kTruckSave, &type);
-  if (!carousel || !save || !type) return;
-  if (engine::Component* component = carousel->GetComponentByName(type->name)) save->call(*component, nullptr);
+  if (!list || !list->FindChild(kGarageCarousel.Name())) return;
+  player->SaveProgress();
   _nowTruck = player->_playerTruckSkin;
 }
 
@@ -256,7 +253,7 @@ void OptionManager::GameMuteButton() { MuteButton(); }
 
 void OptionManager::GetOutButton() {
   engine::World& world = GetWorld();
-  GameManager& gm = *GameManager::GetInstance(world);
+  PlayState& gm = *PlayStateOf(world);
   if (gm._fadeAction) return;
   // From here on nothing of the stage runs, counts or pays: not its clocks, not its counter, not
   // a guest still leaving, not a settlement.
@@ -265,7 +262,7 @@ void OptionManager::GetOutButton() {
   KeepSettings();
   world.GetClock().SetTimeScale(1.0f);
   gm._fadeAction = true;
-  StageManager& stage = *StageManager::GetInstance(world);
+  StageState& stage = *StageStateOf(world);
   stage._notStageClear = true;
   PlayerScript* player = PlayerScript::Find(world);
   if (player) player->ResetStage();

@@ -60,6 +60,8 @@ std::string SaveProblems::Text() const {
          " could not be saved: " + (diskFull ? "the disk is full" : "the save file cannot be written");
 }
 
+SaveProblems& ProgressNotice::Problems(engine::World& world) { return world.Global<SaveProblems>(); }
+
 void ProgressNotice::ShowSaveProblems(engine::World& world, const SaveProblems& problems) {
   if (problems.Any())
     Show(world, NoticeKind::SaveFailed, problems.Text());

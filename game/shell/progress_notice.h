@@ -35,6 +35,8 @@ class ProgressNotice {
  public:
   // Shows `text` in the banner of `kind`, making the banner on first use.
   static void Show(engine::World& world, NoticeKind kind, std::string_view text);
+  // What the save banner names now; one per world, kept across scene loads as the banner is.
+  [[nodiscard]] static SaveProblems& Problems(engine::World& world);
   // The save banner for `problems`, hidden when nothing is unsaved.
   static void ShowSaveProblems(engine::World& world, const SaveProblems& problems);
   // Hides that banner, when there is one.

@@ -3,7 +3,6 @@
 #include "engine/resources/resources.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
-#include "game/core/game_manager.h"
 #include "game/shell/sound_manager.h"
 
 namespace game {
@@ -29,7 +28,7 @@ QuitDialog* QuitDialog::Open(engine::World& world) {
   return node.GetComponent<QuitDialog>();
 }
 
-void QuitDialog::Yes() { GameManager::GetInstance(GetWorld())->Quit(); }
+void QuitDialog::Yes() { GetWorld().RequestQuit(); }
 
 void QuitDialog::No() {
   // Hidden at once, freed at the frame's tree-change point.

@@ -14,7 +14,6 @@
 #include <string>
 
 #include "engine/draw/draw_types.h"
-#include "engine/draw/drawing.h"
 #include "engine/input/input.h"
 #include "engine/render/color.h"
 #include "engine/render/render_target.h"
@@ -23,6 +22,7 @@
 #include "engine/render/texture_cache.h"
 #include "engine/resources/resources.h"
 #include "engine/scene/world.h"
+#include "engine/screen/drawing.h"
 #include "engine/ui/ui_types.h"
 
 namespace drawtest {

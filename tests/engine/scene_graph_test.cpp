@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -51,6 +52,13 @@ class Numbers : public engine::Component {
   void Take(int n) { _burst = n; }
 };
 
+// State a component holds as a plain base, with a table, as the game's managers hold theirs.
+struct HeldState {
+  int _inherited = 0;
+  std::array<int, 2> _table{};
+};
+class Holder : public engine::Component, public HeldState {};
+
 class SceneGraphTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -68,6 +76,10 @@ class SceneGraphTest : public ::testing::Test {
         .Field("_hits", &Numbers::_hits)
         .Field("_burst", &Numbers::_burst, engine::FieldBounds<int>{0, 100})
         .Operation("Take", &Numbers::Take);
+    registry.Register<Holder>("Holder")
+        .Field("_inherited", &Holder::_inherited, engine::FieldBounds<int>{0, 10})
+        .FieldAt(
+            "_second", [](auto& holder) -> auto& { return holder._table[1]; });
     scenes["Title"] = Json::parse(R"({"nodes": [
       {"name": "Canvas", "children": [
         {"name": "Panel", "active": false, "children": [{"name": "Button", "position": [1, 2]}]},
@@ -259,6 +271,33 @@ TEST_F(SceneGraphTest, InstantiateAndCloneCopyComponentsAndFieldValues) {
   copy.Destroy();
   world.RunFrame(0.001);
   EXPECT_EQ(world.FindAll("Guest").size(), 1u);
+}
+
+// A field the type inherits, and one kept in a table entry, are read, written, copied and held
+// to their bounds as the type's own fields are.
+TEST_F(SceneGraphTest, InheritedAndTableFieldsActAsPlainFields) {
+  world.CreateEmptyScene("T");
+  Node& made = world.Instantiate(
+      Json::parse(R"({"name": "H", "components": [{"type": "Holder", "_inherited": 4, "_second": 7}]})"));
+  auto* holder = made.GetComponent<Holder>();
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(holder->_inherited, 4);
+  EXPECT_EQ(holder->_table[0], 0);
+  EXPECT_EQ(holder->_table[1], 7);
+  const engine::TypeInfo* type = holder->Type();
+  ASSERT_NE(type, nullptr);
+  EXPECT_EQ(type->Field("_second")->write(*holder), Json(7));
+  type->Field("_second")->read(*holder, Json(9));
+  EXPECT_EQ(holder->_table[1], 9);
+
+  holder->_inherited = 6;
+  auto* copy = world.Clone(made).GetComponent<Holder>();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->_inherited, 6);
+  EXPECT_EQ(copy->_table[1], 9);
+
+  EXPECT_THROW(type->Field("_inherited")->read(*holder, Json(11)), std::exception) << "out of its bounds";
+  EXPECT_EQ(holder->_inherited, 6);
 }
 
 // After its first build, a template the resources hold is built from what that build wrote

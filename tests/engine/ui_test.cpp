@@ -146,6 +146,31 @@ TEST(CanvasTest, LivesInWorldSpaceOverTheViewportAndFollowsItsAnchors) {
   EXPECT_TRUE(Near(*w.drawing->ScreenPointOf(w.Node("Canvas/Top")), {270, 25}, 0.01f));
 }
 
+// What code sets of a canvas counts at once, even after the canvas was drawn with the scene's
+// values: its render mode and the camera it follows.
+TEST(CanvasTest, CodeSetsTheRenderModeAndTheCameraAsAScene) {
+  DrawWorld w(540, 960);
+  Json side = CameraNode();
+  side["name"] = "Side Camera";
+  side["components"][0]["depth"] = 1;
+  ASSERT_TRUE(w.Load(Json::array({CameraNode(), side, CanvasNode(Json::array())})));
+  w.Frame();
+  auto* canvas = w.Node("Canvas").GetComponent<engine::Canvas>();
+  ASSERT_EQ(canvas->Mode(), engine::Canvas::RenderMode::Camera);
+  const engine::Camera* main = canvas->GetCamera();
+  ASSERT_NE(main, nullptr);
+
+  canvas->SetMode(engine::Canvas::RenderMode::Overlay);
+  EXPECT_EQ(canvas->Mode(), engine::Canvas::RenderMode::Overlay);
+  canvas->SetCameraName("Side Camera");
+  EXPECT_EQ(canvas->GetCamera(), w.Node("Side Camera").GetComponent<engine::Camera>());
+  EXPECT_FALSE(canvas->FollowsMainCamera());
+  canvas->SetCameraName("");
+  EXPECT_EQ(canvas->GetCamera(), main);
+  canvas->SetMode(engine::Canvas::RenderMode::Camera);
+  EXPECT_EQ(canvas->Mode(), engine::Canvas::RenderMode::Camera);
+}
+
 TEST(RectTransformTest, ASecondReadInTheSameFrameSeesWhatChangedSinceTheFirst) {
   // Sizes are kept between reads: whatever they hang on, changed between two reads with no
   // frame between, must show in the second. On a 540 x 960 screen the 1080 x 1920 canvas has

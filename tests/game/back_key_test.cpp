@@ -9,7 +9,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
-#include "game/core/game_manager.h"
+#include "game/flow/game_manager.h"
 #include "game/shell/quit_dialog.h"
 #include "tests/support/shipped_scene_test.h"
 

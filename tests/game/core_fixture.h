@@ -11,8 +11,8 @@
 #include <string>
 
 #include "engine/settings/settings_store.h"
-#include "game/core/game_manager.h"
-#include "game/core/stage_manager.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/stage_manager.h"
 #include "tests/support/shipped_scene_test.h"
 
 namespace core_test {

@@ -23,7 +23,7 @@
 #include "engine/settings/settings_store.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/core/stage_manager.h"
+#include "game/flow/stage_manager.h"
 #include "game/game_types.h"
 #include "game/guests/guest_manager.h"
 #include "game/guests/hamburger_manager.h"

@@ -20,7 +20,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
-#include "game/core/stage_manager.h"
+#include "game/flow/stage_manager.h"
 #include "game/game_types.h"
 #include "game/guests/guest_manager.h"
 #include "game/ingredients/ingredient_gimmick_script.h"

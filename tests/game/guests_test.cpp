@@ -17,8 +17,9 @@
 #include "engine/scene/type_registry.h"
 #include "engine/scene/world.h"
 #include "game/core/core_types.h"
-#include "game/core/game_manager.h"
-#include "game/core/stage_manager.h"
+#include "game/flow/flow_types.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/stage_manager.h"
 #include "game/guests/guest_animator.h"
 #include "game/guests/guest_manager.h"
 #include "game/guests/guest_script.h"
@@ -41,6 +42,7 @@ class GuestsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::RegisterEngineTypes(registry);
+    game::RegisterFlowTypes(registry);
     game::RegisterCoreTypes(registry);
     game::RegisterShellTypes(registry);
     game::RegisterIngredientsTypes(registry);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/resources/resources.h"
-#include "game/core/game_manager.h"
+#include "game/flow/game_manager.h"
 #include "game/core/json_manager.h"
 #include "tests/game/core_fixture.h"
 

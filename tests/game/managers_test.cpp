@@ -11,8 +11,8 @@
 #include "engine/ui/log_viewer.h"
 #include "engine/ui/text.h"
 #include "game/core/core_types.h"
-#include "game/core/game_manager.h"
-#include "game/core/stage_manager.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/stage_manager.h"
 #include "game/progress/player_script.h"
 #include "game/shell/progress_notice.h"
 #include "tests/game/core_fixture.h"
@@ -34,14 +34,14 @@ TEST_F(ManagerTest, SecondManagerInALaterSceneDestroysItselfAndTheFirstKeepsItsS
   EXPECT_TRUE(world->Find("After")->ActiveInHierarchy()) << "the object after a manager is still activated";
   game::GameManager* first = &Gm();
   EXPECT_EQ(first->GetNode().name, "GM1");
-  first->_playerMoneySave = 4321;
+  first->_loaded.money = 4321;
   first->_gameOver = true;
   world->LoadScene("Second");
   Step(2);
   EXPECT_EQ(world->ActiveSceneName(), "Second");
   EXPECT_EQ(world->Find("GM2"), nullptr) << "the duplicate removed its own object";
   ASSERT_EQ(&Gm(), first);
-  EXPECT_EQ(Gm()._playerMoneySave, 4321);
+  EXPECT_EQ(Gm()._loaded.money, 4321);
   EXPECT_TRUE(Gm()._gameOver);
 }
 
@@ -129,7 +129,7 @@ TEST_F(ManagerTest, MapShowsTheFirstStageThenAppliesAClearOnItsNextPhysicsStep) 
   game::PlayerScript& player = *world->Find("Player")->GetComponent<game::PlayerScript>();
   player._stageMoney = 30;
   Sm().GSEStageCollection(EStageCollection::STAGE_1);
-  Sm()._nowStage = 0;
+  Sm()._nowStage[0] = 0;
   Sm()._reautationMinNumber = 1;
   Sm()._nowReautation = 1;
   Sm().GSMinStageEvaluation(5);

@@ -19,7 +19,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/core/game_manager.h"
+#include "game/flow/game_manager.h"
 #include "game/game_types.h"
 #include "game/map/drag_snapper.h"
 #include "game/map/player_truck_script.h"
@@ -124,7 +124,7 @@ TEST_F(MapTest, ArrowsHideAtTheEndsAndPressesThereDoNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Fresh(c.singlePage);
-    game::GameManager::GetInstance(*world)->_playerStagePageSave = c.startPage;
+    game::GameManager::GetInstance(*world)->_loaded.stagePage = c.startPage;
     Load();
     const float x = StripX();
     c.pressRight ? Map().Right() : Map().Left();
@@ -142,7 +142,7 @@ TEST_F(MapTest, ArrowsHideAtTheEndsAndPressesThereDoNothing) {
 TEST_F(MapTest, ASavedPageOffTheMapOpensTheNearestPage) {
   const auto openAt = [&](int saved) {
     Fresh();
-    game::GameManager::GetInstance(*world)->_playerStagePageSave = saved;
+    game::GameManager::GetInstance(*world)->_loaded.stagePage = saved;
     Load();
     return StripX();
   };
@@ -214,8 +214,8 @@ TEST_F(MapTest, TheMapShowsWhatEachStageTapDoesAsTheUnlockRulesStandNotAsAPrefix
     gm._scene = game::DataCollection::EChangeScene::STAGEMAP;  // the first arrival draws the stars
     for (int i = 0; i < kStages; ++i) {
       const bool cleared = i < 11 || c.cleared.count(i) > 0;
-      (*gm._playerStageMap_0_Clear_NormalSave)[static_cast<std::size_t>(i)] = cleared ? 1 : 0;
-      (*gm._playerStageMap_0_Clear_Normal_StarCountSave)[static_cast<std::size_t>(i)] = cleared ? 2 : 0;
+      (*gm._loaded.stage1Clear)[static_cast<std::size_t>(i)] = cleared ? 1 : 0;
+      (*gm._loaded.stage1Stars)[static_cast<std::size_t>(i)] = cleared ? 2 : 0;
     }
     Load();
     Frame();

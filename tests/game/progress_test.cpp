@@ -17,9 +17,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/core_types.h"
-#include "game/core/game_manager.h"
 #include "game/core/saved_progress.h"
-#include "game/core/stage_manager.h"
+#include "game/flow/flow_types.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/stage_manager.h"
 #include "game/progress/player_script.h"
 #include "game/progress/progress_types.h"
 #include "game/progress/score_mode.h"
@@ -44,6 +45,7 @@ class ProgressTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::RegisterEngineTypes(registry);
+    game::RegisterFlowTypes(registry);
     game::RegisterCoreTypes(registry);
     game::RegisterShellTypes(registry);
     game::RegisterProgressTypes(registry);
@@ -209,7 +211,7 @@ TEST_F(ProgressTest, SettlementPaysStarsTimesEarningsAndCountsUpInChain) {
 TEST_F(ProgressTest, MoneySaturatesAtTheIntRangeInsteadOfWrapping) {
   constexpr int kMax = std::numeric_limits<int>::max();
   constexpr int kMin = std::numeric_limits<int>::min();
-  Game()._playerMoneySave = 2147483000;
+  Game()._loaded.money = 2147483000;
   PlayerScript& player = StartPlayer();
   player._stageMoney = 3000;
   player.StageClearMoneyCalculation(3);
@@ -279,10 +281,10 @@ TEST_F(ProgressTest, StarTotalOpensTheSecondCollectionAt28AndTheThirdPageAt50) {
 }
 
 TEST_F(ProgressTest, MapShowsClearedStagesStarsAndTheFrontierPin) {
-  (*Game()._playerStageMap_0_Clear_NormalSave)[0] = 1;
-  (*Game()._playerStageMap_0_Clear_NormalSave)[1] = 1;
-  (*Game()._playerStageMap_0_Clear_Normal_StarCountSave)[0] = 3;
-  (*Game()._playerStageMap_0_Clear_Normal_StarCountSave)[1] = 1;
+  (*Game()._loaded.stage1Clear)[0] = 1;
+  (*Game()._loaded.stage1Clear)[1] = 1;
+  (*Game()._loaded.stage1Stars)[0] = 3;
+  (*Game()._loaded.stage1Stars)[1] = 1;
   PlayerScript& player = StartPlayer();
   world.RunFrame(kFrame);  // the game manager's first arrival on the map places the pin
   EXPECT_EQ(player._stageMap_0_Count, 2);
@@ -293,7 +295,7 @@ TEST_F(ProgressTest, MapShowsClearedStagesStarsAndTheFrontierPin) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(locked(list0->Child(static_cast<std::size_t>(i))), i == 3) << i;
   EXPECT_TRUE(list0->Child(0)->FindChild("Clear")->Child(2)->ActiveSelf());
   EXPECT_FALSE(list0->Child(1)->FindChild("Clear")->Child(1)->ActiveSelf());
-  EXPECT_TRUE(player._stageMap_0_Clear_Normal == Game()._playerStageMap_0_Clear_NormalSave) << "shared, not copied";
+  EXPECT_TRUE(player._stageMap_0_Clear_Normal == Game()._loaded.stage1Clear) << "shared, not copied";
 
   // Clearing the frontier moves the pin on; replaying an earlier stage re-shows it.
   player.StageClear(1, list0->Child(2), list0, 2, *player._stageMap_0_Clear_Normal,
@@ -317,7 +319,7 @@ TEST_F(ProgressTest, MapShowsClearedStagesStarsAndTheFrontierPin) {
 }
 
 TEST_F(ProgressTest, TruckSkinShownOnTheMapTruck) {
-  Game()._playerNowTruckSkinSave = 2;
+  Game()._loaded.nowTruckSkin = 2;
   PlayerScript& player = StartPlayer();
   Node* truck = world.Find("PlayerTruck");
   EXPECT_TRUE(truck->FindChild("Truck_2")->ActiveSelf());
@@ -502,7 +504,7 @@ TEST_F(ProgressTest, LockedEntriesAnswerPanelsShowBestStarsAndLockedPagesTheirPr
 
 TEST_F(ProgressTest, StartingAStageCopiesItsParametersOnce) {
   StartPlayer();
-  Stage()._nowStage = 7;
+  Stage()._nowStage[0] = 7;
   game::StageMap& entry = Entry("StageN2_2", Make("StageN2_2", nullptr));
   auto& normal = dynamic_cast<game::StageNormal&>(entry);
   (*PlayerScript::Find(world)->_stageMap_1_Clear_Normal)[0] = 1;
@@ -512,8 +514,8 @@ TEST_F(ProgressTest, StartingAStageCopiesItsParametersOnce) {
   EXPECT_TRUE(Game()._fadeAction);
   EXPECT_TRUE(Game().GSReady());
   EXPECT_EQ(Stage().GSEStageCollection(), EStageCollection::STAGE_2);
-  EXPECT_EQ(Stage()._nowStage_2, 1);
-  EXPECT_EQ(Stage()._nowStage, 7) << "the other collection's number stays";
+  EXPECT_EQ(Stage()._nowStage[1], 1);
+  EXPECT_EQ(Stage()._nowStage[0], 7) << "the other collection's number stays";
   EXPECT_EQ(Stage()._maxGuest, 5);
   EXPECT_EQ(Stage()._reautationMinNumber, 2);
   EXPECT_EQ(Stage().GSMinStageEvaluation(), 6);
@@ -532,7 +534,7 @@ TEST_F(ProgressTest, ScoreModeStartsWithoutItsPanelAndShowsTheBestScore) {
   Node& label = Make("BestScore", nullptr);
   With<engine::Text>(label);
   StartPlayer();
-  Stage()._nowStage = 4;
+  Stage()._nowStage[0] = 4;
   auto& score = dynamic_cast<game::ScoreMode&>(Entry("ScoreMode", Make("ScoreMode", nullptr)));
   score._bestScoreTPath = "BestScore";
   world.RunFrame(kFrame);
@@ -540,7 +542,7 @@ TEST_F(ProgressTest, ScoreModeStartsWithoutItsPanelAndShowsTheBestScore) {
 
   score.StageStart();
   EXPECT_EQ(Stage().GSEStageCollection(), EStageCollection::SROCEMODE);
-  EXPECT_EQ(Stage()._nowStage, 4);
+  EXPECT_EQ(Stage()._nowStage[0], 4);
   EXPECT_EQ(Stage()._maxGuest, 200);
   EXPECT_TRUE(Stage().GSInfinityMode());
   EXPECT_TRUE(Stage().GSAdvertismentStage());

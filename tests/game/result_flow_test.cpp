@@ -22,9 +22,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/core/game_manager.h"
 #include "game/core/saved_progress.h"
-#include "game/core/stage_manager.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/stage_manager.h"
 #include "game/progress/daily_stage.h"
 #include "game/progress/player_script.h"
 #include "game/progress/result_breakdown.h"
@@ -185,7 +185,7 @@ TEST_F(ResultFlowTest, RetryAndNextLeaveTheStoreAsOkDoes) {
   Press("Option Canvas/Background/RetryButton");
   ASSERT_TRUE(StepUntil([&] { return world->ActiveSceneName() == "StageMapScene"; }));
   ASSERT_TRUE(StepUntil([&] { return InStage(); })) << "Retry plays the stage again";
-  EXPECT_EQ(Stage()._nowStage, 0);
+  EXPECT_EQ(Stage()._nowStage[0], 0);
   EXPECT_EQ(Stage().GSEStageCollection(), game::DataCollection::EStageCollection::STAGE_1);
   EXPECT_EQ(Kept(), afterOk) << "the replay has earned nothing yet";
 

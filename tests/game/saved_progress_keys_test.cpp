@@ -11,7 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/world.h"
 #include "engine/settings/settings_store.h"
-#include "game/core/game_manager.h"
+#include "game/flow/game_manager.h"
 #include "game/core/saved_progress.h"
 #include "tests/game/core_fixture.h"
 
@@ -25,18 +25,18 @@ using SavedProgressKeysTest = CoreTest;
 TEST_F(SavedProgressKeysTest, FreshInstallLoadsTheDefaults) {
   world->CreateEmptyScene("Test");
   Gm().GameLoad();
-  EXPECT_EQ(Gm()._playerMoneySave, 100);
-  EXPECT_EQ(Gm()._playerNowTruckSkinSave, 0);
-  EXPECT_EQ(*Gm()._playerTruckSkinSave, (std::vector<int>{1, 0, 0, 0, 0}));
-  EXPECT_EQ(*Gm()._playerTutorialSave, std::vector<int>{0});
-  EXPECT_EQ(*Gm()._playerStageMap_0_Clear_NormalSave, std::vector<int>(15, 0));
-  EXPECT_EQ(*Gm()._playerStageMap_0_Clear_Normal_StarCountSave, std::vector<int>(15, 0));
-  EXPECT_EQ(*Gm()._playerStageMap_1_Clear_NormalSave, std::vector<int>(12, 0));
-  EXPECT_EQ(*Gm()._playerStageMap_1_Clear_Normal_StarCountSave, std::vector<int>(12, 0));
-  EXPECT_EQ(*Gm()._playerStageMap_0_Clear_HiddenSave, std::vector<int>(3, 0));
-  EXPECT_EQ(Gm()._playerStarAllCountSave, 0);
-  EXPECT_EQ(Gm()._playerStagePageSave, 0);
-  EXPECT_EQ(Gm()._playerDiamondSave, 0);
+  EXPECT_EQ(Gm()._loaded.money, 100);
+  EXPECT_EQ(Gm()._loaded.nowTruckSkin, 0);
+  EXPECT_EQ(*Gm()._loaded.truckInventory, (std::vector<int>{1, 0, 0, 0, 0}));
+  EXPECT_EQ(*Gm()._loaded.tutorial, std::vector<int>{0});
+  EXPECT_EQ(*Gm()._loaded.stage1Clear, std::vector<int>(15, 0));
+  EXPECT_EQ(*Gm()._loaded.stage1Stars, std::vector<int>(15, 0));
+  EXPECT_EQ(*Gm()._loaded.stage2Clear, std::vector<int>(12, 0));
+  EXPECT_EQ(*Gm()._loaded.stage2Stars, std::vector<int>(12, 0));
+  EXPECT_EQ(*Gm()._loaded.stage1Hidden, std::vector<int>(3, 0));
+  EXPECT_EQ(Gm()._loaded.starAllCount, 0);
+  EXPECT_EQ(Gm()._loaded.stagePage, 0);
+  EXPECT_EQ(Gm()._loaded.diamond, 0);
 }
 
 TEST_F(SavedProgressKeysTest, EveryKeyRoundTripsThroughItsWriterAndGameLoad) {
@@ -64,27 +64,27 @@ TEST_F(SavedProgressKeysTest, EveryKeyRoundTripsThroughItsWriterAndGameLoad) {
   EXPECT_EQ(Store().GetString("TRUCKTYPE"), "1,0,1,0,1");
   EXPECT_EQ(Store().GetString("STAGE1N"), "0,0,0,0,0,0,0,0,0,0,0,0,0,0,1");
 
-  Gm()._playerStageMap_0_Clear_NormalSave = std::make_shared<std::vector<int>>();
-  const auto oldList = Gm()._playerStageMap_0_Clear_NormalSave;
+  Gm()._loaded.stage1Clear = std::make_shared<std::vector<int>>();
+  const auto oldList = Gm()._loaded.stage1Clear;
   Gm().GameLoad();
-  EXPECT_NE(Gm()._playerStageMap_0_Clear_NormalSave, oldList) << "each load makes new arrays";
-  EXPECT_EQ(*Gm()._playerStageMap_0_Clear_NormalSave, clear1);
-  EXPECT_EQ(*Gm()._playerStageMap_0_Clear_Normal_StarCountSave, stars1);
-  EXPECT_EQ(*Gm()._playerStageMap_1_Clear_NormalSave, clear2);
-  EXPECT_EQ(*Gm()._playerStageMap_1_Clear_Normal_StarCountSave, stars2);
-  EXPECT_EQ(Gm()._playerMoneySave, -25);
-  EXPECT_EQ(Gm()._playerStarAllCountSave, 5);
-  EXPECT_EQ(*Gm()._playerTutorialSave, std::vector<int>{1});
-  EXPECT_EQ(*Gm()._playerTruckSkinSave, (std::vector<int>{1, 0, 1, 0, 1}));
-  EXPECT_EQ(Gm()._playerNowTruckSkinSave, 4);
-  EXPECT_EQ(Gm()._playerDiamondSave, 9);
-  EXPECT_EQ(Gm()._playerStagePageSave, 2);
-  EXPECT_EQ(*Gm()._playerStageMap_0_Clear_HiddenSave, (std::vector<int>{1, 0, 1}));
+  EXPECT_NE(Gm()._loaded.stage1Clear, oldList) << "each load makes new arrays";
+  EXPECT_EQ(*Gm()._loaded.stage1Clear, clear1);
+  EXPECT_EQ(*Gm()._loaded.stage1Stars, stars1);
+  EXPECT_EQ(*Gm()._loaded.stage2Clear, clear2);
+  EXPECT_EQ(*Gm()._loaded.stage2Stars, stars2);
+  EXPECT_EQ(Gm()._loaded.money, -25);
+  EXPECT_EQ(Gm()._loaded.starAllCount, 5);
+  EXPECT_EQ(*Gm()._loaded.tutorial, std::vector<int>{1});
+  EXPECT_EQ(*Gm()._loaded.truckInventory, (std::vector<int>{1, 0, 1, 0, 1}));
+  EXPECT_EQ(Gm()._loaded.nowTruckSkin, 4);
+  EXPECT_EQ(Gm()._loaded.diamond, 9);
+  EXPECT_EQ(Gm()._loaded.stagePage, 2);
+  EXPECT_EQ(*Gm()._loaded.stage1Hidden, (std::vector<int>{1, 0, 1}));
   EXPECT_EQ(SavedProgress::ReadBestScore(Store()), 777);
 
   Gm().GameInfoDelete();
   EXPECT_FALSE(Store().HasKey("PLAYERMONEY"));
-  EXPECT_EQ(Gm()._playerMoneySave, -25) << "deleting keeps what is loaded";
+  EXPECT_EQ(Gm()._loaded.money, -25) << "deleting keeps what is loaded";
 }
 
 TEST_F(SavedProgressKeysTest, HandEditedValuesReadLeniently) {
@@ -117,15 +117,15 @@ TEST_F(SavedProgressKeysTest, HandEditedValuesReadLeniently) {
   Store().SetInt("TRUCKTYPE", 3);
   Store().SetString("PLAYERMONEY", "lots");
   Gm().GameLoad();
-  EXPECT_EQ(Gm()._playerStageMap_0_Clear_NormalSave->size(), 15u);
-  EXPECT_EQ((*Gm()._playerStageMap_0_Clear_NormalSave)[9], 1);
-  EXPECT_EQ((*Gm()._playerStageMap_0_Clear_NormalSave)[10], 0);
-  EXPECT_EQ(*Gm()._playerTruckSkinSave, (std::vector<int>{1, 0, 0, 0, 0}))
+  EXPECT_EQ(Gm()._loaded.stage1Clear->size(), 15u);
+  EXPECT_EQ((*Gm()._loaded.stage1Clear)[9], 1);
+  EXPECT_EQ((*Gm()._loaded.stage1Clear)[10], 0);
+  EXPECT_EQ(*Gm()._loaded.truckInventory, (std::vector<int>{1, 0, 0, 0, 0}))
       << "a value of the other kind reads as absent";
-  EXPECT_EQ(Gm()._playerMoneySave, 100);
+  EXPECT_EQ(Gm()._loaded.money, 100);
 
   // The next write puts the list back at its full length.
-  SavedProgress::WriteStageClearList(Store(), 1, *Gm()._playerStageMap_0_Clear_NormalSave);
+  SavedProgress::WriteStageClearList(Store(), 1, *Gm()._loaded.stage1Clear);
   EXPECT_EQ(Store().GetString("STAGE1N"), "1,1,1,1,1,1,1,1,1,1,0,0,0,0,0");
 }
 
@@ -140,14 +140,14 @@ TEST_F(SavedProgressKeysTest, StoredNumbersReadAlikeInEveryValueAndStarsCountOnl
     Store().SetString("TRUCKTYPE", std::string("1,0,0,") + three);
     Store().SetString("NOWTRUCKTYPE", three);
     Gm().GameLoad();
-    EXPECT_EQ(Gm()._playerMoneySave, 3) << three;
-    EXPECT_EQ(std::vector<int>(Gm()._playerStageMap_0_Clear_Normal_StarCountSave->begin(),
-                               Gm()._playerStageMap_0_Clear_Normal_StarCountSave->begin() + 3),
+    EXPECT_EQ(Gm()._loaded.money, 3) << three;
+    EXPECT_EQ(std::vector<int>(Gm()._loaded.stage1Stars->begin(),
+                               Gm()._loaded.stage1Stars->begin() + 3),
               (std::vector<int>{3, 3, 3}))
         << three << ": a star count beyond any int still clamps to 3";
-    EXPECT_EQ(Gm()._playerStarAllCountSave, 9) << three;
-    EXPECT_EQ((*Gm()._playerTruckSkinSave)[3], 1) << three;
-    EXPECT_EQ(Gm()._playerNowTruckSkinSave, 3) << three;
+    EXPECT_EQ(Gm()._loaded.starAllCount, 9) << three;
+    EXPECT_EQ((*Gm()._loaded.truckInventory)[3], 1) << three;
+    EXPECT_EQ(Gm()._loaded.nowTruckSkin, 3) << three;
   }
 
   // Fifteen threes with two stages cleared are six stars, not enough for the second collection.
@@ -155,8 +155,8 @@ TEST_F(SavedProgressKeysTest, StoredNumbersReadAlikeInEveryValueAndStarsCountOnl
   Store().SetString("STAGE1SC", "3,3,3,3,3,3,3,3,3,3,3,3,3,3,3");
   Store().SetInt("STARALLCOUNT", 45);
   Gm().GameLoad();
-  EXPECT_EQ(Gm()._playerStarAllCountSave, 6);
-  EXPECT_EQ(*Gm()._playerStageMap_0_Clear_Normal_StarCountSave, std::vector<int>(15, 3))
+  EXPECT_EQ(Gm()._loaded.starAllCount, 6);
+  EXPECT_EQ(*Gm()._loaded.stage1Stars, std::vector<int>(15, 3))
       << "the list keeps what it had, as a settlement does";
 }
 
@@ -197,7 +197,7 @@ TEST_F(SavedProgressKeysTest, HandEditedValuesAreMendedWithOneLogLineEach) {
   for (const auto& m : monies) {
     exec(m.sql);
     load();
-    EXPECT_EQ(Gm()._playerMoneySave, m.money) << m.what;
+    EXPECT_EQ(Gm()._loaded.money, m.money) << m.what;
     EXPECT_EQ(linesNaming("PLAYERMONEY"), 1) << m.what;
   }
   exec("DELETE FROM settings");
@@ -209,13 +209,13 @@ TEST_F(SavedProgressKeysTest, HandEditedValuesAreMendedWithOneLogLineEach) {
   exec("REPLACE INTO settings VALUES('TRUCKTYPE', 2, NULL, '')");
   exec("REPLACE INTO settings VALUES('NOWTRUCKTYPE', 1, 3, NULL)");
   load();
-  EXPECT_EQ((*Gm()._playerStageMap_0_Clear_NormalSave)[2], 0);
-  EXPECT_EQ(std::vector<int>(Gm()._playerStageMap_0_Clear_Normal_StarCountSave->begin(),
-                             Gm()._playerStageMap_0_Clear_Normal_StarCountSave->begin() + 3),
+  EXPECT_EQ((*Gm()._loaded.stage1Clear)[2], 0);
+  EXPECT_EQ(std::vector<int>(Gm()._loaded.stage1Stars->begin(),
+                             Gm()._loaded.stage1Stars->begin() + 3),
             (std::vector<int>{3, 3, 0}));
-  EXPECT_EQ(Gm()._playerStarAllCountSave, 6) << "the lists are the truth";
-  EXPECT_EQ(*Gm()._playerTruckSkinSave, (std::vector<int>{1, 0, 0, 0, 0})) << "an empty list still owns truck 0";
-  EXPECT_EQ(Gm()._playerNowTruckSkinSave, 0) << "truck 3 is not owned";
+  EXPECT_EQ(Gm()._loaded.starAllCount, 6) << "the lists are the truth";
+  EXPECT_EQ(*Gm()._loaded.truckInventory, (std::vector<int>{1, 0, 0, 0, 0})) << "an empty list still owns truck 0";
+  EXPECT_EQ(Gm()._loaded.nowTruckSkin, 0) << "truck 3 is not owned";
   for (const char* key : {"STAGE1N", "STAGE1SC", "STARALLCOUNT", "TRUCKTYPE", "NOWTRUCKTYPE"})
     EXPECT_EQ(linesNaming(key), 1) << key;
   EXPECT_EQ(linesNaming("PLAYERMONEY"), 0) << "an absent key is no bad value";
@@ -230,8 +230,8 @@ TEST_F(SavedProgressKeysTest, HandEditedValuesAreMendedWithOneLogLineEach) {
   SavedProgress::WriteNowTruck(Store(), 1);
   load();
   EXPECT_TRUE(lines.empty()) << lines.front();
-  EXPECT_EQ(Gm()._playerMoneySave, 700);
-  EXPECT_EQ(Gm()._playerNowTruckSkinSave, 1);
+  EXPECT_EQ(Gm()._loaded.money, 700);
+  EXPECT_EQ(Gm()._loaded.nowTruckSkin, 1);
   engine::Log::SetSink(nullptr);
 }
 

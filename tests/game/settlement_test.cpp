@@ -13,9 +13,9 @@
 #include "engine/scene/world.h"
 #include "engine/settings/settings_store.h"
 #include "engine/ui/image.h"
-#include "game/core/game_manager.h"
+#include "game/flow/game_manager.h"
 #include "game/core/saved_progress.h"
-#include "game/core/stage_manager.h"
+#include "game/flow/stage_manager.h"
 #include "game/progress/player_script.h"
 #include "game/progress/statistics.h"
 #include "game/shell/option_manager.h"
@@ -107,7 +107,7 @@ TEST_F(SettlementTest, RatingTable) {
     player_->_stageMoney = 100;
     player_->_bonusMoney = 0;
     Sm().GSEStageCollection(EStageCollection::STAGE_1);
-    Sm()._nowStage = 4;
+    Sm()._nowStage[0] = 4;
     Sm().GSNowEvaluationScore(c.score);
     Sm()._stageClear = false;
     SetTimeLeft(c.timeLeft);
@@ -138,7 +138,7 @@ TEST_F(SettlementTest, RatingTable) {
 
 TEST_F(SettlementTest, FirstClearInTheSecondCollectionWritesFullLengthLists) {
   Sm().GSEStageCollection(EStageCollection::STAGE_2);
-  Sm()._nowStage_2 = 2;
+  Sm()._nowStage[1] = 2;
   Sm().GSNowEvaluationScore(kMax);
   Sm().StageUnlock();
   EXPECT_EQ(Store().GetString("STAGE2N"), "0,0,1,0,0,0,0,0,0,0,0,0");
@@ -147,14 +147,14 @@ TEST_F(SettlementTest, FirstClearInTheSecondCollectionWritesFullLengthLists) {
   EXPECT_EQ(Store().GetInt("STARALLCOUNT"), 2);
 
   // The last stage of a collection can be rated and saved too.
-  Sm()._nowStage_2 = 11;
+  Sm()._nowStage[1] = 11;
   Sm().GSNowEvaluationScore(kMax + 1);
   Sm().StageUnlock();
   EXPECT_EQ(Store().GetString("STAGE2SC"), "0,0,2,0,0,0,0,0,0,0,0,3");
 
   // Past the end of the list nothing is rated.
   Sm()._stageClear = false;
-  Sm()._nowStage_2 = 12;
+  Sm()._nowStage[1] = 12;
   Sm().GSNowEvaluationScore(kMax + 1);
   Sm().StageUnlock();
   EXPECT_FALSE(Sm()._stageClear);
@@ -163,7 +163,7 @@ TEST_F(SettlementTest, FirstClearInTheSecondCollectionWritesFullLengthLists) {
 
 TEST_F(SettlementTest, FailureShowsTheFailPictureHidesTheMoneyAndSavesNothing) {
   Sm().GSEStageCollection(EStageCollection::STAGE_1);
-  Sm()._nowStage = 0;
+  Sm()._nowStage[0] = 0;
   Sm()._reautationMinNumber = 3;
   Sm()._nowReautation = 2;
   Sm().GSNowEvaluationScore(kMax + 1);
@@ -216,7 +216,7 @@ TEST_F(SettlementTest, ASettlementLandsWhole) {
   const std::map<std::string, std::string> before = {{"STAGE1N", Store().GetString("STAGE1N")},
                                                      {"STAGE1SC", Store().GetString("STAGE1SC")}};
   Sm().GSEStageCollection(EStageCollection::STAGE_1);
-  Sm()._nowStage = 0;
+  Sm()._nowStage[0] = 0;
   Sm().GSNowEvaluationScore(kMax + 1);
   player_->_stageMoney = 100;
   {
@@ -241,7 +241,7 @@ TEST_F(SettlementTest, ASettlementLandsWhole) {
 
 TEST_F(SettlementTest, TheStatisticsLandWithTheirSettlement) {
   Sm().GSEStageCollection(EStageCollection::STAGE_1);
-  Sm()._nowStage = 0;
+  Sm()._nowStage[0] = 0;
   auto play = [&] {
     game::StageTally::Begin(*world);
     game::StageTally::Of(*world).Judged(game::DataCollection::EGuestJudgment::Perfect, 4, false,
@@ -282,7 +282,7 @@ class FullDiskSettlementTest : public SettlementTest {
   // Clears stage `index` of the first collection with three stars.
   void Settle(int index) {
     Sm().GSEStageCollection(EStageCollection::STAGE_1);
-    Sm()._nowStage = index;
+    Sm()._nowStage[0] = index;
     Sm().GSNowEvaluationScore(kMax + 1);
     player_->_stageMoney = 100;
     Sm().StageUnlock();

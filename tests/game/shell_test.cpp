@@ -19,7 +19,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/core/core_types.h"
-#include "game/core/game_manager.h"
+#include "game/flow/game_manager.h"
 #include "game/shell/c_scene_manager.h"
 #include "game/shell/fade_in_out_manager.h"
 #include "game/shell/loding_script.h"

@@ -14,15 +14,15 @@
 #include <vector>
 
 #include "engine/audio/audio_device.h"
-#include "engine/draw/drawing.h"
 #include "engine/input/input.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "engine/screen/drawing.h"
 #include "engine/settings/settings_store.h"
 #include "engine/ui/text.h"
-#include "game/core/game_manager.h"
 #include "game/core/saved_progress.h"
-#include "game/core/stage_manager.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/stage_manager.h"
 #include "game/guests/guest_manager.h"
 #include "game/guests/guest_script.h"
 #include "game/guests/hamburger_manager.h"

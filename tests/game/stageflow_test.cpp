@@ -25,8 +25,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/core_types.h"
-#include "game/core/game_manager.h"
-#include "game/core/stage_manager.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/stage_manager.h"
 #include "game/game_types.h"
 #include "game/progress/player_script.h"
 #include "game/progress/progress_types.h"
@@ -249,7 +249,7 @@ TEST_F(StageflowTest, TutorialHoldsTheClockUntilPagedThroughAndIsStored) {
 }
 
 TEST_F(StageflowTest, TutorialDoneInAnEarlierRunNeverOpens) {
-  (*Gm()._playerTutorialSave)[0] = 1;
+  (*Gm()._loaded.tutorial)[0] = 1;
   game::AllTimeScript& clock = Clock(60.0f);
   Tutorial();
   Stage().GSTutorialStage(true);

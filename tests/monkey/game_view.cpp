@@ -10,9 +10,9 @@
 #include "engine/scene/world.h"
 #include "engine/settings/settings_store.h"
 #include "engine/ui/text.h"
-#include "game/core/game_manager.h"
 #include "game/core/saved_progress.h"
-#include "game/core/stage_manager.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/stage_manager.h"
 #include "game/guests/guest_script.h"
 #include "game/progress/player_script.h"
 #include "game/progress/result_script.h"
@@ -94,7 +94,7 @@ GameView ReadGameView(engine::Engine& engine, const GameView* previous, bool rea
     v.cleared = stage->_stageClear;
     v.resultStars = stage->_resultStars;
     v.collection = stage->GSEStageCollection() == game::DataCollection::EStageCollection::STAGE_2 ? 2 : 1;
-    v.stageIndex = v.collection == 2 ? stage->_nowStage_2 : stage->_nowStage;
+    v.stageIndex = v.collection == 2 ? stage->_nowStage[1] : stage->_nowStage[0];
     v.reputation = stage->_nowReautation;
     if (v.inStage) v.clock = stage->RemainingStageTime();
     v.lastGuest = stage->_maxGuest > 0 && stage->_nowGuest >= stage->_maxGuest - 1;

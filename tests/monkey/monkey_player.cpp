@@ -3,12 +3,12 @@
 #include <ostream>
 #include <utility>
 
-#include "engine/draw/drawing.h"
 #include "engine/input/gamepad.h"
 #include "engine/input/input.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
+#include "engine/screen/drawing.h"
 #include "engine/ui/button.h"
 #include "game/guests/guest_manager.h"
 #include "game/ingredients/ingredient_manager.h"

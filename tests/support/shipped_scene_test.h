@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "engine/audio/audio_device.h"
-#include "engine/draw/drawing.h"
 #include "engine/input/input.h"
 #include "engine/resources/resources.h"
 #include "engine/runtime/engine_types.h"
 #include "engine/scene/world.h"
+#include "engine/screen/drawing.h"
 #include "engine/settings/settings_store.h"
 #include "game/game_types.h"
 #include "tests/support/scene_json.h"

@@ -6,8 +6,9 @@
 #include "engine/scene/type_registry.h"
 #include "engine/scene/world.h"
 #include "game/core/core_types.h"
-#include "game/core/game_manager.h"
 #include "game/core/json_manager.h"
+#include "game/flow/flow_types.h"
+#include "game/flow/game_manager.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   engine::TypeRegistry registry;
+  game::RegisterFlowTypes(registry);
   game::RegisterCoreTypes(registry);
   engine::World world(registry);
   world.CreateEmptyScene("Catalogue");

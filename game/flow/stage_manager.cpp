@@ -1,15 +1,18 @@
-#include "game/core/stage_manager.h"
+#include "game/flow/stage_manager.h"
 
+#include <array>
+#include <memory>
 #include <optional>
+#include <string_view>
 
 #include "engine/scene/world.h"
 #include "engine/settings/settings_store.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/core/game_manager.h"
 #include "game/core/saved_progress.h"
 #include "game/core/shared_lookups.h"
 #include "game/core/stage_phase.h"
+#include "game/flow/game_manager.h"
 #include "game/progress/daily_stage.h"
 #include "game/progress/money.h"
 #include "game/progress/player_script.h"
@@ -53,6 +56,21 @@ int ChildCountOf(engine::Node* holder, std::string_view name) {
   return child ? static_cast<int>(child->ChildCount()) : 0;
 }
 
+// The player's progress lists of one map collection (CollectionIndex): its clear flags, its star
+// counts and how far its map is cleared.
+struct CollectionProgress {
+  std::shared_ptr<std::vector<int>>& clear;
+  std::shared_ptr<std::vector<int>>& stars;
+  int& cleared;
+  [[nodiscard]] bool Loaded() const { return clear && stars; }
+};
+
+CollectionProgress ProgressOf(PlayerScript& player, std::size_t collection) {
+  if (collection == 1)
+    return {player._stageMap_1_Clear_Normal, player._stageMap_1_Clear_Normal_StarCount, player._stageMap_1_Count};
+  return {player._stageMap_0_Clear_Normal, player._stageMap_0_Clear_Normal_StarCount, player._stageMap_0_Count};
+}
+
 void SetLabel(engine::World& world, std::string_view path, int value) {
   engine::Node* canvas = world.Find(kMapCanvas.Name());
   engine::Node* node = canvas ? canvas->FindPath(path) : nullptr;
@@ -69,20 +87,20 @@ void StageManager::OnCreate() {
     engine::Node* option = world.Find(kOptionCanvas.Name());
     engine::Node* first = option ? option->Child(kStageOptions.Index()) : nullptr;
     _optionObj = first ? first->Ref() : engine::NodeRef();
-    _normalStage_0Count = ChildCountOf(first, kNormalPanels.Name());
-    _hiddenStage_0Count = ChildCountOf(first, kHiddenPanels.Name());
-    _normalStage_1Count = ChildCountOf(first, kSecondPanels.Name());
+    _normalStageCount[0] = ChildCountOf(first, kNormalPanels.Name());
+    _hiddenStageCount[0] = ChildCountOf(first, kHiddenPanels.Name());
+    _normalStageCount[1] = ChildCountOf(first, kSecondPanels.Name());
   } else if (scene == "GameScene") {
     // Enough to play the game scene on its own (started straight from the editor or a test).
-    _nowStage = 0;
+    _nowStage[0] = 0;
     _maxGuest = 3;
     _gameAllTimeStage = 60.0f;
     _minTime = 10.0f;
     _maxTime = 15.0f;
     _reautationMinNumber = 1;
     _nowReautation = 0;
-    _normalStage_0Count = 5;
-    _hiddenStage_0Count = 1;
+    _normalStageCount[0] = 5;
+    _hiddenStageCount[0] = 1;
   }
   _player = {};
   Player();
@@ -97,14 +115,13 @@ PlayerScript* StageManager::Player() {
   return player;
 }
 
+StageState* StageStateOf(engine::World& world) { return StageManager::GetInstance(world); }
+
 float StageManager::RemainingStageTime() const {
   engine::Node* canvas = GetWorld().Find(kGameUiCanvas.Name());
   engine::Node* clockNode = canvas ? canvas->FindChild(kStageClock.Name()) : nullptr;
-  engine::Component* clock = clockNode ? clockNode->GetComponentByName(AllTimeScript::kTypeName) : nullptr;
-  const engine::FieldInfo* field = clock && clock->Type() ? clock->Type()->Field("_allTime") : nullptr;
-  if (!field) return 0.0f;
-  const engine::Json value = field->write(*clock);
-  return value.is_number() ? value.get<float>() : 0.0f;
+  const auto* clock = clockNode ? clockNode->GetComponent<AllTimeScript>() : nullptr;
+  return clock ? clock->AllTime() : 0.0f;
 }
 
 void StageManager::StageUnlock() {
@@ -139,13 +156,11 @@ void StageManager::StageUnlock() {
     if (player) player->StageNotClearMoney();
     ShowFailure();
   } else if (DailyRun::Of(world).running) {
-    settled = SettleDailyClear(world);
-  } else if (player && _eStageCollection == EStageCollection::STAGE_2) {
-    if (player->_stageMap_1_Clear_Normal && player->_stageMap_1_Clear_Normal_StarCount)
-      settled = Clear(2, *player->_stageMap_1_Clear_Normal, *player->_stageMap_1_Clear_Normal_StarCount, _nowStage_2);
-  } else if (player && _eStageCollection == EStageCollection::STAGE_1) {
-    if (player->_stageMap_0_Clear_Normal && player->_stageMap_0_Clear_Normal_StarCount)
-      settled = Clear(1, *player->_stageMap_0_Clear_Normal, *player->_stageMap_0_Clear_Normal_StarCount, _nowStage);
+    settled = SettleDailyClear();
+  } else if (player && IsMapCollection(_eStageCollection)) {
+    const std::size_t c = CollectionIndex(_eStageCollection);
+    if (const CollectionProgress lists = ProgressOf(*player, c); lists.Loaded())
+      settled = Clear(static_cast<int>(c) + 1, *lists.clear, *lists.stars, _nowStage[c]);
   }
 
   // Whatever the outcome, nothing of this stage's earnings is left for a later settlement to pay
@@ -159,6 +174,26 @@ void StageManager::StageUnlock() {
   if (player && settled) player->WriteProgress(*store);
   const bool landed = batch->Commit();
   if (player && settled && !store->InBatch()) player->SaveFinished(*store, landed);
+}
+
+bool StageManager::SettleDailyClear() {
+  engine::World& world = GetWorld();
+  StageManager& stage = *this;
+  PlayerScript* player = PlayerScript::Find(world);
+  const int rating =
+      StarRating(stage.GSNowEvaluationScore(), stage.GSMinStageEvaluation(), stage.GSMaxStageEvaluation());
+  stage._resultStars = rating;
+  stage._newBest = false;
+  if (rating > 0) {
+    engine::Node* option = world.Find(kOptionCanvas.Name());
+    engine::Node* stars = option ? option->FindPath(kResultStars.Below(kOptionCanvas)) : nullptr;
+    stage.StartSequence("StartShowStar", stage.StartShowStar(stars ? stars->Ref() : engine::NodeRef(), rating));
+    if (player) player->StageClearMoneyCalculation(rating);
+  }
+  stage._stageClear = true;
+  stage.GSNowEvaluationScore(0);
+  stage.PlayerMoneyBackendServerSave();
+  return true;
 }
 
 void StageManager::ShowFailure() {
@@ -246,12 +281,14 @@ void StageManager::PlayerMoneyBackendServerSave() {
 }
 
 void StageManager::FindStageMapObj() {
-  if (_stageMap_0_N) return;
+  if (_stageLists[0]) return;
   engine::Node* canvas = GetWorld().Find(kMapCanvas.Name());
-  engine::Node* list0 = canvas ? canvas->FindPath(kStageList0.Below(kMapCanvas)) : nullptr;
-  engine::Node* list1 = canvas ? canvas->FindPath(kStageList1.Below(kMapCanvas)) : nullptr;
-  _stageMap_0_N = list0 ? list0->Ref() : engine::NodeRef();
-  _stageMap_1_N = list1 ? list1->Ref() : engine::NodeRef();
+  const std::array<std::string_view, kStageCollectionCount> paths{kStageList0.Below(kMapCanvas),
+                                                                  kStageList1.Below(kMapCanvas)};
+  for (std::size_t c = 0; c < kStageCollectionCount; ++c) {
+    engine::Node* list = canvas ? canvas->FindPath(paths[c]) : nullptr;
+    _stageLists[c] = list ? list->Ref() : engine::NodeRef();
+  }
 }
 
 void StageManager::RefreshMapHeader(PlayerScript& player) {
@@ -265,22 +302,20 @@ void StageManager::OnFixedStep() {
   if (_stageClear) {
     _stageClear = false;
     FindStageMapObj();
-    engine::Node* list0 = _stageMap_0_N.Get();
-    engine::Node* list1 = _stageMap_1_N.Get();
+    engine::Node* list0 = _stageLists[0].Get();
+    engine::Node* list1 = _stageLists[1].Get();
     // The daily stage plays a catalogue stage's parameters but never clears that stage: its
     // settlement recorded only the daily's own results, so the map only redraws.
     const bool dailyCleared = DailyRun::Of(GetWorld()).IsTheDaily();
     if (PlayerScript* player = Player()) {
-      if (!dailyCleared && _eStageCollection == EStageCollection::STAGE_1 && player->_stageMap_0_Clear_Normal &&
-          player->_stageMap_0_Clear_Normal_StarCount) {
-        engine::Node* entry = list0 ? list0->Child(static_cast<std::size_t>(_nowStage)) : nullptr;
-        player->StageClear(1, entry, list0, _nowStage, *player->_stageMap_0_Clear_Normal,
-                           *player->_stageMap_0_Clear_Normal_StarCount, player->_stageMap_0_Count);
-      } else if (!dailyCleared && _eStageCollection == EStageCollection::STAGE_2 && player->_stageMap_1_Clear_Normal &&
-                 player->_stageMap_1_Clear_Normal_StarCount) {
-        engine::Node* entry = list1 ? list1->Child(static_cast<std::size_t>(_nowStage_2)) : nullptr;
-        player->StageClear(2, entry, list1, _nowStage_2, *player->_stageMap_1_Clear_Normal,
-                           *player->_stageMap_1_Clear_Normal_StarCount, player->_stageMap_1_Count);
+      if (!dailyCleared && IsMapCollection(_eStageCollection)) {
+        const std::size_t c = CollectionIndex(_eStageCollection);
+        if (const CollectionProgress lists = ProgressOf(*player, c); lists.Loaded()) {
+          engine::Node* list = _stageLists[c].Get();
+          const int played = _nowStage[c];
+          engine::Node* entry = list ? list->Child(static_cast<std::size_t>(played)) : nullptr;
+          player->StageClear(static_cast<int>(c) + 1, entry, list, played, *lists.clear, *lists.stars, lists.cleared);
+        }
       }
       player->StageUpdate(list0, list1);
       RefreshMapHeader(*player);
@@ -289,13 +324,11 @@ void StageManager::OnFixedStep() {
   } else if (_notStageClear) {
     _notStageClear = false;
     FindStageMapObj();
-    engine::Node* list0 = _stageMap_0_N.Get();
-    engine::Node* list1 = _stageMap_1_N.Get();
+    engine::Node* list0 = _stageLists[0].Get();
+    engine::Node* list1 = _stageLists[1].Get();
     if (PlayerScript* player = Player()) {
-      if (_eStageCollection == EStageCollection::STAGE_1)
-        player->NotStageClear(list0);
-      else if (_eStageCollection == EStageCollection::STAGE_2)
-        player->NotStageClear(list1);
+      if (IsMapCollection(_eStageCollection))
+        player->NotStageClear(_stageLists[CollectionIndex(_eStageCollection)].Get());
       player->StageUpdate(list0, list1);
       RefreshMapHeader(*player);
     }
@@ -317,9 +350,9 @@ void StageManager::RunResultFollowUp() {
     return;
   }
   FindStageMapObj();
-  const bool second = _eStageCollection == EStageCollection::STAGE_2;
-  engine::Node* list = second ? _stageMap_1_N.Get() : _stageMap_0_N.Get();
-  const int played = second ? _nowStage_2 : _nowStage;
+  const std::size_t c = CollectionIndex(_eStageCollection);
+  engine::Node* list = _stageLists[c].Get();
+  const int played = _nowStage[c];
   const int at = followUp == EResultFollowUp::NEXT ? played + 1 : played;
   if (!list || at < 0 || at >= StageCountOf(_eStageCollection)) return;
   engine::Node* node = list->Child(static_cast<std::size_t>(at));

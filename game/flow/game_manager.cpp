@@ -1,4 +1,4 @@
-#include "game/core/game_manager.h"
+#include "game/flow/game_manager.h"
 
 #include "engine/input/input.h"
 #include "engine/scene/world.h"
@@ -7,7 +7,7 @@
 #include "engine/ui/log_viewer.h"
 #include "game/core/json_manager.h"
 #include "game/core/shared_lookups.h"
-#include "game/core/stage_manager.h"
+#include "game/flow/stage_manager.h"
 #include "game/pad/pad_layout.h"
 #include "game/pad/pad_navigator.h"
 #include "game/progress/player_script.h"
@@ -65,6 +65,9 @@ engine::NodeRef RefTo(engine::Node* node) {
 }
 
 }  // namespace
+
+PlayState* PlayStateOf(engine::World& world) { return GameManager::GetInstance(world); }
+PlayState* PlayStateIfAny(engine::World& world) { return GameManager::Create(world); }
 
 void GameManager::OnCreate() {
   Singleton<GameManager>::OnCreate();
@@ -194,19 +197,7 @@ void GameManager::GameInfoDelete() {
 void GameManager::GameLoad() {
   engine::SettingsStore* store = GetWorld().GetServices().settings;
   if (store) {
-    ProgressRecord r = SavedProgress::Load(*store);
-    _playerMoneySave = r.money;
-    _playerDiamondSave = r.diamond;
-    _playerTutorialSave = r.tutorial;
-    _playerStarAllCountSave = r.starAllCount;
-    _playerStagePageSave = r.stagePage;
-    _playerStageMap_0_Clear_NormalSave = r.stage1Clear;
-    _playerStageMap_1_Clear_NormalSave = r.stage2Clear;
-    _playerStageMap_0_Clear_Normal_StarCountSave = r.stage1Stars;
-    _playerStageMap_1_Clear_Normal_StarCountSave = r.stage2Stars;
-    _playerStageMap_0_Clear_HiddenSave = r.stage1Hidden;
-    _playerNowTruckSkinSave = r.nowTruckSkin;
-    _playerTruckSkinSave = r.truckInventory;
+    _loaded = SavedProgress::Load(*store);
   }
   _playerSoundMuteSave = SoundManager::GetInstance(GetWorld())->BackgroundMute();
 }

@@ -1,9 +1,9 @@
-#include "engine/ui/ui_pointer.h"
+#include "engine/screen/ui_pointer.h"
 
 #include "engine/draw/camera.h"
-#include "engine/draw/drawing.h"
 #include "engine/input/input.h"
 #include "engine/scene/node.h"
+#include "engine/screen/drawing.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"

@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "engine/draw/camera.h"
-#include "engine/draw/drawing.h"
 #include "engine/input/input.h"
 #include "engine/scene/node.h"
+#include "engine/screen/drawing.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"

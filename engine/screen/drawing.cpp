@@ -1,4 +1,4 @@
-#include "engine/draw/drawing.h"
+#include "engine/screen/drawing.h"
 
 #include <algorithm>
 #include <typeinfo>
@@ -25,6 +25,7 @@ namespace engine {
 Drawing::Drawing(World& world, RenderTarget* target, TextureCache* textures, TextCache* texts, Resources* resources)
     : world_(world), target_(target), textures_(textures), texts_(texts), resources_(resources) {
   if (target_ != nullptr) solid_ = std::make_unique<SolidTexture>(*target_);
+  world.GetServices().surface = this;
 }
 
 Drawing::~Drawing() = default;

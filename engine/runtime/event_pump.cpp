@@ -1,4 +1,4 @@
-#include "engine/platform/event_pump.h"
+#include "engine/runtime/event_pump.h"
 
 #include <SDL2/SDL.h>
 

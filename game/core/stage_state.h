@@ -1,37 +1,42 @@
 #pragma once
-// The stage manager: the parameters of the stage being played (copied in by the stage entry
-// panel), the counters the game scene advances, and the outcome. When the result screen opens
-// StageUnlock rates the stage, records it and saves the settlement in one batch; back on the
-// stage map the physics step applies the outcome to the map. One per run (Singleton).
-#include <string_view>
+// What the stage manager shares with every part of the game: the parameters of the stage being
+// played (copied in by the stage entry panel), the counters the game scene advances, and the
+// outcome. The stage manager (game/flow/stage_manager.h) holds it and does the settling; the
+// parts below the flow reach it through StageStateOf.
+#include <array>
+#include <cstddef>
 #include <vector>
 
 #include "engine/scene/node_ref.h"
-#include "engine/sequence/sequence.h"
 #include "game/core/data_collection.h"
-#include "game/core/singleton.h"
 
 namespace engine {
-class TypeRegistry;
+class World;
 }
 
 namespace game {
 
-class PlayerScript;
+// The two stage collections of the map, as indexes into the per-collection tables below; the
+// score mode is in neither.
+inline constexpr std::size_t kStageCollectionCount = 2;
+[[nodiscard]] constexpr bool IsMapCollection(DataCollection::EStageCollection c) {
+  return c == DataCollection::EStageCollection::STAGE_1 || c == DataCollection::EStageCollection::STAGE_2;
+}
+// 0 for STAGE_1, 1 for STAGE_2; only for a map collection.
+[[nodiscard]] constexpr std::size_t CollectionIndex(DataCollection::EStageCollection c) {
+  return c == DataCollection::EStageCollection::STAGE_2 ? 1 : 0;
+}
 
-class StageManager : public Singleton<StageManager> {
+class StageState {
  public:
-  static constexpr std::string_view kTypeName = "StageManager";
-
-  int _nowStage = 0;
-  int _nowStage_2 = 0;
+  // Per collection (CollectionIndex): the stage of it being played, and how many normal and
+  // hidden entries its panels hold.
+  std::array<int, kStageCollectionCount> _nowStage{};
+  std::array<int, kStageCollectionCount> _normalStageCount{};
+  std::array<int, kStageCollectionCount> _hiddenStageCount{};
   int _nowGuest = 0;
   int _maxGuest = 0;
   engine::NodeRef _optionObj;
-  int _normalStage_0Count = 0;
-  int _hiddenStage_0Count = 0;
-  int _normalStage_1Count = 0;
-  int _hiddenStage_1Count = 0;
   float _minTime = 0.0f;
   float _maxTime = 0.0f;
   float _gameAllTimeStage = 0.0f;
@@ -57,26 +62,6 @@ class StageManager : public Singleton<StageManager> {
   enum class EResultFollowUp { NONE, RETRY, NEXT };
   EResultFollowUp _resultFollowUp = EResultFollowUp::NONE;
 
-  // --- lifecycle -------------------------------------------------------------------------
-  void OnCreate() override;     // creation defaults
-  void OnFixedStep() override;  // applies a pending outcome to the stage map
-
-  // --- operations ------------------------------------------------------------------------
-  // Settles the ended stage (once, when the result screen opens). Every settings write of one
-  // settlement lands in a single batch, and a settled stage writes the whole progress with it.
-  void StageUnlock();
-  // Rates a cleared normal stage of collection currentClearStage (1 or 2) at nowStage. False
-  // when nowStage is outside the lists (nothing rated).
-  bool Clear(int currentClearStage, std::vector<int>& playerStageClearN, std::vector<int>& playerStarCount,
-             int nowStage);
-  void StageStarCountBackendServerSave(int severalStages, const std::vector<int>& playerStageMapClearNormalStarCount);
-  void StageClearBackendServerSave(int severalStages, const std::vector<int>& playerStageMapClearNormal);
-  // "PLAYERMONEY" and "STARALLCOUNT" from the player.
-  void PlayerMoneyBackendServerSave();
-  void FindStageMapObj();
-  // Reveals `number` stars (children 0.. of obj), one every 0.5 s.
-  engine::Sequence StartShowStar(engine::NodeRef obj, int number);
-
   // --- properties ------------------------------------------------------------------------
   [[nodiscard]] int GSMinStageEvaluation() const { return _minStageEvaluation; }
   void GSMinStageEvaluation(int v) { _minStageEvaluation = v; }
@@ -101,25 +86,11 @@ class StageManager : public Singleton<StageManager> {
   [[nodiscard]] bool GSInfinityMode() const { return _infinityMode; }
   void GSInfinityMode(bool v) { _infinityMode = v; }
 
-  // Time left on the stage clock ("UI Canvas/AllTime", field "_allTime"); 0 when there is none.
-  [[nodiscard]] float RemainingStageTime() const;
-
- private:
-  friend void RegisterCoreTypes(engine::TypeRegistry& registry);
-
-  PlayerScript* Player();
-  void ShowFailure();
-  // Retry or Next, once the map is back and its fade-in has ended.
-  void RunResultFollowUp();
-  void RefreshMapHeader(PlayerScript& player);
-
+ protected:
   DataCollection::EStageCollection _eStageCollection = DataCollection::EStageCollection::STAGE_1;
-  engine::ComponentRef<PlayerScript> _player;
   int _minStageEvaluation = 0;
   int _maxStageEvaluation = 0;
   int _nowEvaluationScore = 0;
-  engine::NodeRef _stageMap_0_N;
-  engine::NodeRef _stageMap_1_N;
   bool _gimmickGuestStage = false;
   int _gimmickGuestNumber = 0;
   int _gimmickSkillCount = 0;
@@ -127,8 +98,10 @@ class StageManager : public Singleton<StageManager> {
   bool _tutorialStage = false;
   bool _infinityMode = false;
   bool _advertismentStage = false;
-  // The result panel's object ("Option Canvas"); its component joins with the result screen.
-  engine::NodeRef _result;
 };
+
+// The run's stage state: the stage manager's, made when there is none yet (as
+// StageManager::GetInstance). Defined beside the manager, in game/flow/stage_manager.cpp.
+[[nodiscard]] StageState* StageStateOf(engine::World& world);
 
 }  // namespace game

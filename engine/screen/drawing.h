@@ -22,12 +22,13 @@
 #include <vector>
 
 #include "engine/core/vec2.h"
+#include "engine/draw/draw_surface.h"
 #include "engine/draw/screen_mapping.h"
 #include "engine/render/color.h"
 #include "engine/render/screen_geometry.h"
 #include "engine/scene/per_root_cache.h"
 #include "engine/scene/world.h"
-#include "engine/ui/ui_pointer.h"
+#include "engine/screen/ui_pointer.h"
 
 namespace engine {
 
@@ -48,13 +49,12 @@ class TextCache;
 class TextureCache;
 class WorldDrawable;
 
-class Drawing final : public WorldSystem {
+class Drawing final : public WorldSystem, public DrawSurface {
  public:
-  static constexpr PixelSize kDefaultScreenSize{540, 960};
-
   // Any pointer may be null: without a target nothing is drawn; without caches pictures and
   // texts are skipped. The caller installs it (World services and AddSystem). The scenes must
-  // be torn down (the World destroyed) before this goes.
+  // be torn down (the World destroyed) before this goes. It fills in the world's `surface`
+  // itself, for the parts it draws.
   Drawing(World& world, RenderTarget* target, TextureCache* textures, TextCache* texts, Resources* resources);
   ~Drawing() override;
   Drawing(const Drawing&) = delete;
@@ -65,7 +65,7 @@ class Drawing final : public WorldSystem {
   void SceneUnloading() override;
 
   // The first active camera whose node is named "Main Camera", else the first active camera.
-  [[nodiscard]] Camera* MainCamera();
+  [[nodiscard]] Camera* MainCamera() override;
   // Where a node shows on screen: the centre of a UI node's rectangle, or a world node's
   // position through the main camera. nullopt when it is outside every viewport it could be in.
   [[nodiscard]] std::optional<Vec2> ScreenPointOf(const Node& node);
@@ -93,12 +93,12 @@ class Drawing final : public WorldSystem {
   [[nodiscard]] Graphic* HitGraphic(Vec2 screenPx);
 
   // The target's frame size, or the configured size without a target.
-  [[nodiscard]] PixelSize ScreenSize() const;
+  [[nodiscard]] PixelSize ScreenSize() const override;
   // The screen size used without a render target (headless runs that draw nothing).
   void SetScreenSize(int width, int height) { screenSize_ = {width, height}; }
 
   [[nodiscard]] RenderTarget* Target() const { return target_; }
-  [[nodiscard]] TextureCache* Textures() const { return textures_; }
+  [[nodiscard]] TextureCache* Textures() const override { return textures_; }
   [[nodiscard]] TextCache* Texts() const { return texts_; }
   [[nodiscard]] Resources* GetResources() const { return resources_; }
   [[nodiscard]] World& GetWorld() const { return world_; }
