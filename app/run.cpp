@@ -13,6 +13,7 @@
 #include "app/options.h"
 #include "app/scratch_data_dir.h"
 #include "app/window_keeper.h"
+#include "engine/i18n/translations.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/platform/message_box.h"
@@ -30,7 +31,10 @@ namespace {
 // A failure that ends the run: on standard error, and in a window also in a message box, since
 // a player who started the game from a desktop never sees standard error.
 std::string GameCannotGoOn(const std::string& why) {
-  return "Bunstack cannot go on: " + why + ". The game's own files are damaged or missing; reinstalling it mends them.";
+  return engine::Fill(
+      // TRANSLATORS: a message box when the game must stop; {why} is a technical detail in English.
+      engine::Tr("Bunstack cannot go on: {why}. The game's own files are damaged or missing; reinstalling it mends them."),
+      {{"why", why}});
 }
 
 int Stop(std::ostream& err, bool windowed, const std::string& message) {

@@ -31,6 +31,10 @@ DataSearch FindDataFolder(const std::optional<fs::path>& named, const fs::path& 
     // merges them into Resources/.
     const fs::path generated = programDir / "generated" / "Assets" / "Resources";
     if (!programDir.empty() && fs::is_directory(generated, ec)) data.resourceRoots.push_back(generated);
+    data.localeRoots.push_back(data.root / "locale");
+    if (!programDir.empty()) data.localeRoots.push_back(programDir / "generated" / "locale");
+    data.localeRoots.push_back((data.root / ".." / "locale").lexically_normal());
+    data.localeRoots.push_back((data.root / ".." / ".." / "locale").lexically_normal());
     search.found = std::move(data);
     break;
   }

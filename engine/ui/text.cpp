@@ -6,11 +6,22 @@
 #include <cstdint>
 
 #include "engine/draw/draw_context.h"
+#include "engine/i18n/translations.h"
 #include "engine/render/text_cache.h"
 #include "engine/render/texture.h"
 #include "engine/scene/node.h"
 
 namespace engine {
+
+const std::string& Text::GetText() const {
+  if (fromSource_ && epoch_ != LanguageEpoch()) {
+    text_ = source_.empty() ? std::string() : Tr(source_);
+    epoch_ = LanguageEpoch();
+  }
+  return text_;
+}
+
+const std::string& Text::SourceText() const { return fromSource_ ? source_ : text_; }
 
 void Text::SetAlignment(std::string alignment) {
   alignment_ = std::move(alignment);
@@ -31,7 +42,8 @@ void Text::ParseAlignment() const {
 
 void Text::Paint(const DrawContext& context) {
   const Color tint = DrawColor();
-  if (text_.empty() || context.texts == nullptr || context.target == nullptr || tint.a == 0) return;
+  const std::string& shown = GetText();
+  if (shown.empty() || context.texts == nullptr || context.target == nullptr || tint.a == 0) return;
   const float scale = context.canvasScale;
   const NodeRect rect = LocalRect();
   const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize_ * scale)));
@@ -45,7 +57,7 @@ void Text::Paint(const DrawContext& context) {
   const Color drawTint = settled ? Color{255, 255, 255, tint.a} : tint;
   const auto& font = bold_ ? TextCache::BoldFont() : TextCache::DefaultFont();
   int size = pixelSize;
-  const Texture* texture = context.texts->Render(text_, font, size, wrapWidth, ink);
+  const Texture* texture = context.texts->Render(shown, font, size, wrapWidth, ink);
   if (texture == nullptr) return;
   const float fitWidth = rect.w * scale;
   if (shrinkToFit_ && !wrap_ && fitWidth >= 1.0f && static_cast<float>(texture->Width()) > fitWidth) {
@@ -53,7 +65,7 @@ void Text::Paint(const DrawContext& context) {
     // holds still costs two lookups a frame and renders nothing new.
     size = std::max(
         1, static_cast<int>(std::floor(static_cast<float>(size) * fitWidth / static_cast<float>(texture->Width()))));
-    texture = context.texts->Render(text_, font, size, wrapWidth, ink);
+    texture = context.texts->Render(shown, font, size, wrapWidth, ink);
     if (texture == nullptr) return;
   }
   const float w = static_cast<float>(texture->Width()) / scale;
@@ -68,7 +80,7 @@ void Text::Paint(const DrawContext& context) {
   if (outline_.a > 0) {
     // The same string in the outline's ink, copied around the glyphs in eight directions.
     const Color ring{outline_.r, outline_.g, outline_.b, 255};
-    if (const Texture* shape = context.texts->Render(text_, font, size, wrapWidth, ring)) {
+    if (const Texture* shape = context.texts->Render(shown, font, size, wrapWidth, ring)) {
       const Color ringTint{255, 255, 255, static_cast<std::uint8_t>(outline_.a * tint.a / 255)};
       constexpr float kDiagonal = 0.7071f;
       constexpr Vec2 kDirections[] = {{1, 0},
