@@ -24,6 +24,7 @@
 #include "game/core/json_manager.h"
 #include "game/progress/daily_stage.h"
 #include "game/progress/statistics.h"
+#include "game/shell/language_choice.h"
 
 namespace app {
 
@@ -104,6 +105,10 @@ std::optional<int> GameRun::Start(const std::vector<std::string>& args, const st
   // so a broken install never costs a player their progress.
   const std::optional<engine::DataFolder> data = FindGameData(o, programDir, err);
   if (!data) return 1;
+  // The environment's language until the saves say otherwise, so even a failure to start is
+  // told in the player's language.
+  engine::SetCatalogueRoots(data->localeRoots, "bunstack");
+  engine::ChooseLanguage("");
   {
     engine::Resources resources(data->resourceRoots);
     std::string error;
@@ -144,6 +149,8 @@ std::optional<int> GameRun::Start(const std::vector<std::string>& args, const st
   engine::Engine& eng = *st.engine;
 
   engine::World& world = eng.GetWorld();
+  // The language the player chose on the options panel, if any, before the first scene shows.
+  if (const std::string kept = game::KeptLanguage(eng.Settings()); !kept.empty()) engine::ChooseLanguage(kept);
   if (o.stats) {
     out << game::StatisticsJson(eng.Settings()).dump() << "\n";
     return 0;

@@ -24,7 +24,7 @@ void ReadyGoScript::OnFirstFrame() {
   _time = kHold;
   if (GameManager::GetInstance(GetWorld())->GSReady())
     // TRANSLATORS: the cue at a stage's start (huge, bold, one short word), then "GO!".
-    Show(engine::Tr("READY?"));
+    Show(engine::Tr("READY?").c_str());
 }
 
 void ReadyGoScript::OnFrame() {
@@ -35,7 +35,7 @@ void ReadyGoScript::OnFrame() {
       EndReadyCue(GetWorld());
       _goLeft = kGoShown;
       // TRANSLATORS: the cue at a stage's start, after "READY?" (huge, bold, one short word).
-      Show(engine::Tr("GO!"));
+      Show(engine::Tr("GO!").c_str());
     }
     return;
   }
