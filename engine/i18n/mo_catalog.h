@@ -25,6 +25,8 @@ class MoCatalog {
   // msgid, as gettext stores it), or nothing when the catalogue has none or an empty one.
   [[nodiscard]] std::optional<std::string_view> Find(std::string_view msgid) const;
   [[nodiscard]] std::size_t Size() const { return messages_.size(); }
+  // Every message and its translation, in no order (for checks over a whole catalogue).
+  [[nodiscard]] const std::unordered_map<std::string_view, std::string_view>& Messages() const { return messages_; }
 
   MoCatalog(MoCatalog&&) noexcept = default;
   MoCatalog& operator=(MoCatalog&&) noexcept = default;
