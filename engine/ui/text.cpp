@@ -60,12 +60,29 @@ void Text::Paint(const DrawContext& context) {
   const Texture* texture = context.texts->Render(shown, font, size, wrapWidth, ink);
   if (texture == nullptr) return;
   const float fitWidth = rect.w * scale;
+  const float fitHeight = rect.h * scale;
   if (shrinkToFit_ && !wrap_ && fitWidth >= 1.0f && static_cast<float>(texture->Width()) > fitWidth) {
     // Set once more at the size that fits; both sizes stay in the text cache, so a line that
     // holds still costs two lookups a frame and renders nothing new.
     size = std::max(
         1, static_cast<int>(std::floor(static_cast<float>(size) * fitWidth / static_cast<float>(texture->Width()))));
     texture = context.texts->Render(shown, font, size, wrapWidth, ink);
+    if (texture == nullptr) return;
+  }
+  // A wrapped block taller than its box (or with a word wider than it): smaller until it fits.
+  // Its lines break anew at each size, so the area guides the first guess and a few steps of a
+  // tenth finish it; each size tried stays in the cache like the line's two.
+  const auto overflows = [&](const Texture& t) {
+    return static_cast<float>(t.Height()) > fitHeight || static_cast<float>(t.Width()) > fitWidth;
+  };
+  if (shrinkToFit_ && wrap_ && fitWidth >= 1.0f && fitHeight >= 1.0f && overflows(*texture)) {
+    const float area = fitHeight * fitWidth / (static_cast<float>(texture->Height()) * static_cast<float>(texture->Width()));
+    size = std::max(1, static_cast<int>(std::floor(static_cast<float>(size) * std::sqrt(std::min(area, 1.0f)))));
+    texture = context.texts->Render(shown, font, size, wrapWidth, ink);
+    for (int step = 0; texture != nullptr && overflows(*texture) && size > 1 && step < 8; ++step) {
+      size = std::max(1, size * 9 / 10);
+      texture = context.texts->Render(shown, font, size, wrapWidth, ink);
+    }
     if (texture == nullptr) return;
   }
   const float w = static_cast<float>(texture->Width()) / scale;

@@ -13,9 +13,9 @@
 // Scene file fields: "text" (the English source), "fontSize" (reference units, 40), "color" ("#323232"), "alignment"
 // (any of "left"/"center"/"right" with any of "top"/"middle"/"bottom", e.g. "top left";
 // "center"), "bold" (false), "wrap" (false: true wraps at the rectangle's width),
-// "shrinkToFit" (false: true sets a line that is wider than the rectangle, or a wrapped block
-// that is taller than it, smaller, just enough to fit, so a long number or a long translation
-// stays inside its box), "raycastTarget"
+// "shrinkToFit" (true: a line that is wider than the rectangle, or a wrapped block that is
+// taller than it, is set smaller, just enough to fit, so a long number or a long translation
+// stays inside its box; false lets it run out), "raycastTarget"
 // (false), "outline" (a colour; none by default) and "outlineWidth" (reference
 // units, 4): a ring of that colour around every glyph, so light words read on any background.
 // Cost per frame: one text-cache lookup (a hash of the string) and one DrawTexture; a new
@@ -80,7 +80,7 @@ class Text : public Graphic {
   std::string alignment_ = "center";
   bool bold_ = false;
   bool wrap_ = false;
-  bool shrinkToFit_ = false;
+  bool shrinkToFit_ = true;
   Color outline_{0, 0, 0, 0};
   float outlineWidth_ = 4.0f;
   mutable bool parsed_ = false;

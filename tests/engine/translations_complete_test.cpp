@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "engine/i18n/mo_catalog.h"
+#include "engine/render/render_target.h"
+#include "engine/render/sdl_context.h"
+#include "engine/render/text_cache.h"
 
 namespace {
 
@@ -64,6 +67,33 @@ TEST(TranslationsComplete, EveryPoFileHasEveryTextWithItsPlaceholders) {
     for (const auto& [id, unused] : translation.Messages())
       EXPECT_TRUE(source.Find(id)) << "\"" << id << "\" is not in po/bunstack.pot: run scripts/update-po.sh";
   }
+}
+
+// The game's face has a glyph for every character of every translation, in both weights, and
+// sets them: a missing one would show as a box. The letters the five languages need are
+// checked even before a translation uses them.
+TEST(TranslationsComplete, TheFontHasEveryLetterTheTranslationsUse) {
+  engine::SdlContext sdl(engine::SdlContext::Video::Off);
+  const auto target = engine::RenderTarget::CreateOffscreen(64, 64);
+  engine::TextCache texts(*target);
+  std::vector<std::string> lines = {"\u00E4\u00F6\u00FC\u00C4\u00D6\u00DC\u00DF \u00E9\u00E8\u00EA\u00E0\u00E2\u00E7\u00EB\u00EE\u00EF\u00F4\u00F9\u00FB\u0153",
+                                    "\u00F1\u00E1\u00ED\u00F3\u00FA\u00BF\u00A1 \u00E3\u00F5\u00E2\u00EA\u00F4 \u00AB\u00BB \u201E\u201C \u2026 \u00D7 \u00B7 \u2212 \u2605\u2606"};
+  for (const auto& entry : fs::directory_iterator(BUNSTACK_LOCALE_DIR)) {
+    const engine::MoCatalog catalog = Load(entry.path() / "LC_MESSAGES" / "bunstack.mo");
+    for (const auto& [id, text] : catalog.Messages()) lines.emplace_back(text);
+  }
+  for (const fs::path& font : {engine::TextCache::DefaultFont(), engine::TextCache::BoldFont()}) {
+    ASSERT_FALSE(font.empty()) << "DejaVu Sans is not installed";
+    for (const std::string& line : lines) {
+      const std::optional<char32_t> missing = texts.MissingGlyph(line, font);
+      EXPECT_FALSE(missing) << font << " has no glyph for U+" << std::hex << static_cast<std::uint32_t>(*missing)
+                            << " in \"" << line << "\"";
+    }
+    EXPECT_GT(texts.Measure(lines[0], font, 20).width, 0) << font;
+    EXPECT_GT(texts.Measure(lines[1], font, 20).width, 0) << font;
+  }
+  // The check sees a missing glyph: DejaVu Sans has none for a CJK ideograph.
+  EXPECT_EQ(texts.MissingGlyph("ok \u6F22", engine::TextCache::DefaultFont()), char32_t{0x6F22});
 }
 
 }  // namespace
