@@ -13,9 +13,9 @@
 #include "app/options.h"
 #include "app/scratch_data_dir.h"
 #include "app/window_keeper.h"
-#include "engine/i18n/translations.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/i18n/translations.h"
 #include "engine/platform/message_box.h"
 #include "engine/platform/stop_signals.h"
 #include "engine/resources/resources.h"
@@ -33,8 +33,9 @@ namespace {
 // a player who started the game from a desktop never sees standard error.
 std::string GameCannotGoOn(const std::string& why) {
   return engine::Fill(
-      // TRANSLATORS: a message box when the game must stop; {why} is a technical detail in English.
-      engine::Tr("Bunstack cannot go on: {why}. The game's own files are damaged or missing; reinstalling it mends them."),
+      engine::Tr(
+          // TRANSLATORS: a message box when the game must stop; {why} is a technical detail in English.
+          "Bunstack cannot go on: {why}. The game's own files are damaged or missing; reinstalling it mends them."),
       {{"why", why}});
 }
 

@@ -23,7 +23,6 @@ inline constexpr std::string_view kSourceLanguage = "en";
 // Every catalogue name the environment asks for, in order, ending at the source language when
 // a "C"/"POSIX" locale or the end of the list is reached. `getenv` is the lookup (std::getenv
 // outside tests).
-[[nodiscard]] std::vector<std::string> LanguagesFromEnvironment(
-    const std::function<const char*(const char*)>& getenv);
+[[nodiscard]] std::vector<std::string> LanguagesFromEnvironment(const std::function<const char*(const char*)>& getenv);
 
 }  // namespace engine

@@ -139,7 +139,11 @@ std::optional<char32_t> TextCache::MissingGlyph(std::string_view utf8, const std
   for (std::size_t at = 0; at < utf8.size();) {
     // UTF-8 by its lead byte; a broken sequence counts as U+FFFD.
     const auto lead = static_cast<unsigned char>(utf8[at]);
-    const std::size_t length = lead < 0x80 ? 1 : lead >> 5 == 0x6 ? 2 : lead >> 4 == 0xE ? 3 : lead >> 3 == 0x1E ? 4 : 0;
+    const std::size_t length = lead < 0x80         ? 1
+                               : lead >> 5 == 0x6  ? 2
+                               : lead >> 4 == 0xE  ? 3
+                               : lead >> 3 == 0x1E ? 4
+                                                   : 0;
     char32_t code = 0xFFFD;
     if (length > 0 && at + length <= utf8.size()) {
       code = length == 1 ? lead : lead & (0x7F >> length);

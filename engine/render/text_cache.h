@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <list>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>

@@ -76,7 +76,8 @@ void Text::Paint(const DrawContext& context) {
     return static_cast<float>(t.Height()) > fitHeight || static_cast<float>(t.Width()) > fitWidth;
   };
   if (shrinkToFit_ && wrap_ && fitWidth >= 1.0f && fitHeight >= 1.0f && overflows(*texture)) {
-    const float area = fitHeight * fitWidth / (static_cast<float>(texture->Height()) * static_cast<float>(texture->Width()));
+    const float area =
+        fitHeight * fitWidth / (static_cast<float>(texture->Height()) * static_cast<float>(texture->Width()));
     size = std::max(1, static_cast<int>(std::floor(static_cast<float>(size) * std::sqrt(std::min(area, 1.0f)))));
     texture = context.texts->Render(shown, font, size, wrapWidth, ink);
     for (int step = 0; texture != nullptr && overflows(*texture) && size > 1 && step < 8; ++step) {

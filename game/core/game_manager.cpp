@@ -1,7 +1,7 @@
 #include "game/core/game_manager.h"
 
-#include "engine/input/input.h"
 #include "engine/i18n/translations.h"
+#include "engine/input/input.h"
 #include "engine/scene/world.h"
 #include "engine/settings/settings_store.h"
 #include "engine/ui/button.h"

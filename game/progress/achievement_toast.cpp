@@ -42,8 +42,9 @@ nlohmann::json Toast(const Achievement& a) {
           {"type": "Text", "text": "", "fontSize": 34, "color": "#3B2314", "bold": false, "alignment": "left", "shrinkToFit": true}]}]}]})");
   auto& pill = toast["children"][0];
   pill["children"][0]["components"][1]["sprite"] = std::string(a.icon);
-  // TRANSLATORS: the toast when an achievement is earned (bold, one line, 750 units wide).
-  pill["children"][1]["components"][1]["text"] = engine::Fill(engine::Tr("Achievement: {name}"), {{"name", engine::Tr(a.name)}});
+  pill["children"][1]["components"][1]["text"] = engine::Fill(
+      // TRANSLATORS: the toast when an achievement is earned (bold, one line, 750 units wide).
+      engine::Tr("Achievement: {name}"), {{"name", engine::Tr(a.name)}});
   pill["children"][2]["components"][1]["text"] = engine::Tr(a.condition);
   return toast;
 }

@@ -59,12 +59,13 @@ void DailyShare::Copy() {
   const bool copied = engine::CopyToClipboard(_line);
   SoundManager::GetInstance(GetWorld())->PlayEffectSound(kCopySound);
   if (engine::Node* label = GetNode().FindPath("Pill/CopyButton/Text"))
-    if (auto* text = label->GetComponent<engine::Text>()) text->SetText(copied ?
-                       // TRANSLATORS: the copy button once the line is copied (200 units wide).
-                       engine::Tr("COPIED")
-                       :
-                       // TRANSLATORS: the copy button when there is no clipboard (200 units wide).
-                       engine::Tr("NO CLIPBOARD"));
+    if (auto* text = label->GetComponent<engine::Text>())
+      text->SetText(copied ?
+                           // TRANSLATORS: the copy button once the line is copied (200 units wide).
+                        engine::Tr("COPIED")
+                           :
+                           // TRANSLATORS: the copy button when there is no clipboard (200 units wide).
+                        engine::Tr("NO CLIPBOARD"));
 }
 
 }  // namespace game

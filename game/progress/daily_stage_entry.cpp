@@ -98,10 +98,10 @@ void DailyStage::Init() {
                                        : PlayStatistics{};
       if (GetWorld().GetServices().settings) {
         const DailyBests bests = DailyBests::Load(*GetWorld().GetServices().settings);
-        if (const auto best = bests.Of(DayNumber(date))) words +=
-            "\n" +
-            // TRANSLATORS: the daily stage panel's line of today's best score.
-            Fill(Tr("Best today: {score}"), {{"score", GroupedNumber(*best)}});
+        if (const auto best = bests.Of(DayNumber(date)))
+          words += "\n" +
+                   // TRANSLATORS: the daily stage panel's line of today's best score.
+                   Fill(Tr("Best today: {score}"), {{"score", GroupedNumber(*best)}});
       }
       words += "\n" +
                // TRANSLATORS: the daily stage panel's line of days played in a row.

@@ -41,7 +41,7 @@ json Picture(std::string sprite, std::string color = "#FFFFFF") {
   return json{{"type", "Image"}, {"sprite", std::move(sprite)}, {"color", std::move(color)}, {"raycastTarget", false}};
 }
 json Words(std::string text, int size, bool bold, std::string alignment, std::string color = kDark) {
-  return json{{"type", "Text"}, {"text", std::move(text)},          {"fontSize", size}, {"color", color},
+  return json{{"type", "Text"}, {"text", std::move(text)},           {"fontSize", size},   {"color", color},
               {"bold", bold},   {"alignment", std::move(alignment)}, {"shrinkToFit", true}};
 }
 // A label in the panel's top-centred frame: x, y from the panel's top centre.
@@ -123,8 +123,8 @@ json StatisticsPanel(const engine::SettingsStore& store) {
       {Tr("Burgers served"), GroupedNumber(s["burgers_served"].get<int>())},
       // TRANSLATORS: a row label of the statistics panel (520 units wide; shrinks to fit)
       {Tr("Perfect / Great / Nice"), std::to_string(j["perfect"].get<int>()) + " / " +
-                                     std::to_string(j["great"].get<int>()) + " / " +
-                                     std::to_string(j["nice"].get<int>())},
+                                         std::to_string(j["great"].get<int>()) + " / " +
+                                         std::to_string(j["nice"].get<int>())},
       // TRANSLATORS: a row label of the statistics panel (520 units wide; shrinks to fit)
       {Tr("OK / Wrong"), std::to_string(j["ok"].get<int>()) + " / " + std::to_string(j["wrong"].get<int>())},
       // TRANSLATORS: a row label of the statistics panel (520 units wide; shrinks to fit)
@@ -142,8 +142,8 @@ json StatisticsPanel(const engine::SettingsStore& store) {
       {Tr("Stages cleared"),
        // TRANSLATORS: the statistics panel's figure of stages cleared (380 units wide; shrinks)
        Fill(Tr("{cleared} ({three} with three stars)"),
-                                  {{"cleared", std::to_string(s["stages_cleared"].get<int>())},
-                                   {"three", std::to_string(s["three_star_stages"].get<int>())}})},
+            {{"cleared", std::to_string(s["stages_cleared"].get<int>())},
+             {"three", std::to_string(s["three_star_stages"].get<int>())}})},
       // TRANSLATORS: a row label of the statistics panel (520 units wide; shrinks to fit)
       {Tr("Money earned / spent"),
        GroupedNumber(s["money_earned"].get<int>()) + " / " + GroupedNumber(s["money_spent"].get<int>())},
@@ -183,8 +183,10 @@ json StatisticsPanel(const engine::SettingsStore& store) {
   Bars(content, "StarChart2", facts.stage2Stars, SavedProgress::kStage2Length, 3, 215.0f, y - 110.0f, 410.0f, 130.0f,
        "#FFD23F");
   // TRANSLATORS: under a chart of stars: a range of stages, "1-1 to 1-15" (410 units wide)
-  content.push_back(Label("FirstCollection", Fill(Tr("{first} to {last}"), {{"first", "1-1"}, {"last", "1-15"}}), -215.0f, y - 190.0f, 410.0f, 28, false, "center"));
-  content.push_back(Label("SecondCollection", Fill(Tr("{first} to {last}"), {{"first", "2-1"}, {"last", "2-12"}}), 215.0f, y - 190.0f, 410.0f, 28, false, "center"));
+  content.push_back(Label("FirstCollection", Fill(Tr("{first} to {last}"), {{"first", "1-1"}, {"last", "1-15"}}),
+                          -215.0f, y - 190.0f, 410.0f, 28, false, "center"));
+  content.push_back(Label("SecondCollection", Fill(Tr("{first} to {last}"), {{"first", "2-1"}, {"last", "2-12"}}),
+                          215.0f, y - 190.0f, 410.0f, 28, false, "center"));
   // TRANSLATORS: the statistics panel's title (bold, 760 units wide)
   return Frame(RecordsMenu::kStatisticsName, Tr("Statistics"), 1660.0f, std::move(content));
 }

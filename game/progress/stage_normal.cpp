@@ -57,10 +57,10 @@ void StageNormal::LockedAnswer(const StageRow& row) {
   auto* answer = notice ? notice->GetComponent<AnswerNotice>() : nullptr;
   // Stage buttons carry their number within the collection, so that is the number named.
   if (answer && row.opensWhenCleared)
-    // TRANSLATORS: the map's answer when a locked stage is tapped; {stage} is a number within
-    // the same collection. One line, about 900 units wide.
-    answer->Show(engine::Fill(engine::Tr("Clear stage {stage} first"),
-                              {{"stage", std::to_string(*row.opensWhenCleared + 1)}}));
+    answer->Show(engine::Fill(
+        // TRANSLATORS: the map's answer when a locked stage is tapped; {stage} is a number within
+        // the same collection. One line, about 900 units wide.
+        engine::Tr("Clear stage {stage} first"), {{"stage", std::to_string(*row.opensWhenCleared + 1)}}));
 }
 
 void StageNormal::MenuClose() { ShowPanel(false); }

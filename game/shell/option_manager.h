@@ -2,12 +2,11 @@
 // The option buttons of both play scenes (on "Option Canvas/OptionMenu"). On the stage map: the
 // options panel and the truck menu, whose chosen truck is saved on close. Both scenes' options
 // panels show and change the same settings: music volume and mute, effect volume and mute, and
-// Relaxed mode (and, on the map's, the language); they are kept in the settings store (a tick at once, a slider when the panel
-// closes or the scene ends, so dragging one writes nothing per frame). In
-// the game scene the options panel is the pause menu: game time stands still while it is open,
-// and it offers the way out of the stage. Losing the window's focus during a stage pauses too,
-// as does the back key.
-// Every operation is bound to a button or scroll bar. Cost: lookups only when a panel opens.
+// Relaxed mode (and, on the map's, the language); they are kept in the settings store (a tick at once, a slider when
+// the panel closes or the scene ends, so dragging one writes nothing per frame). In the game scene the options panel is
+// the pause menu: game time stands still while it is open, and it offers the way out of the stage. Losing the window's
+// focus during a stage pauses too, as does the back key. Every operation is bound to a button or scroll bar. Cost:
+// lookups only when a panel opens.
 #include <cstddef>
 #include <string_view>
 

@@ -409,10 +409,10 @@ TEST_F(ProgramTest, SpeaksTheLanguageTheEnvironmentOrTheOptionsAskFor) {
 
   // The options panel's button, pressed twice: System default, English, Deutsch. It is kept.
   const std::string press = "tap Option Canvas/OptionMenu/OptionBackground/LanguageButton\nframes 2\n";
-  const std::vector<Json> map = Console(
-      "frames 30\ntap Option Canvas/OptionMenu/OptionButton\nframes 5\n" + press + press +
-          "get Option Canvas/OptionMenu/OptionBackground/Title\nsetting LANGUAGE\nquit\n",
-      "--scene StageMapScene");
+  const std::vector<Json> map =
+      Console("frames 30\ntap Option Canvas/OptionMenu/OptionButton\nframes 5\n" + press + press +
+                  "get Option Canvas/OptionMenu/OptionBackground/Title\nsetting LANGUAGE\nquit\n",
+              "--scene StageMapScene");
   ASSERT_GE(map.size(), 9u);
   EXPECT_EQ(map[7]["text"], "Optionen") << "the open panel follows at once";
   EXPECT_EQ(map[8]["string"], "de");

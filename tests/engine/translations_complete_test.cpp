@@ -76,8 +76,11 @@ TEST(TranslationsComplete, TheFontHasEveryLetterTheTranslationsUse) {
   engine::SdlContext sdl(engine::SdlContext::Video::Off);
   const auto target = engine::RenderTarget::CreateOffscreen(64, 64);
   engine::TextCache texts(*target);
-  std::vector<std::string> lines = {"\u00E4\u00F6\u00FC\u00C4\u00D6\u00DC\u00DF \u00E9\u00E8\u00EA\u00E0\u00E2\u00E7\u00EB\u00EE\u00EF\u00F4\u00F9\u00FB\u0153",
-                                    "\u00F1\u00E1\u00ED\u00F3\u00FA\u00BF\u00A1 \u00E3\u00F5\u00E2\u00EA\u00F4 \u00AB\u00BB \u201E\u201C \u2026 \u00D7 \u00B7 \u2212 \u2605\u2606"};
+  std::vector<std::string> lines = {
+      "\u00E4\u00F6\u00FC\u00C4\u00D6\u00DC\u00DF "
+      "\u00E9\u00E8\u00EA\u00E0\u00E2\u00E7\u00EB\u00EE\u00EF\u00F4\u00F9\u00FB\u0153",
+      "\u00F1\u00E1\u00ED\u00F3\u00FA\u00BF\u00A1 \u00E3\u00F5\u00E2\u00EA\u00F4 \u00AB\u00BB \u201E\u201C \u2026 "
+      "\u00D7 \u00B7 \u2212 \u2605\u2606"};
   for (const auto& entry : fs::directory_iterator(BUNSTACK_LOCALE_DIR)) {
     const engine::MoCatalog catalog = Load(entry.path() / "LC_MESSAGES" / "bunstack.mo");
     for (const auto& [id, text] : catalog.Messages()) lines.emplace_back(text);

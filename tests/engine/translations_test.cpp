@@ -1,6 +1,8 @@
 // The lookup every player-visible text goes through: the .mo reader, the choice of language from
 // the environment in gettext's order, the fall-back to English, placeholders, and a scene text
 // that follows a language change at once.
+#include "engine/i18n/translations.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,7 +16,6 @@
 #include "engine/core/log.h"
 #include "engine/i18n/language_choice.h"
 #include "engine/i18n/mo_catalog.h"
-#include "engine/i18n/translations.h"
 #include "engine/scene/type_registry.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_types.h"
@@ -153,7 +154,9 @@ class ChosenLanguage : public ::testing::Test {
     root = test_support::TestTempDir("bunstack-locale-");
     fs::remove_all(root);
     Write("de", MoBytes(kGerman));
-    Write("pt_BR", MoBytes({{"Options", "Op\xC3\xA7\xC3\xB5" "es"}}));
+    Write("pt_BR", MoBytes({{"Options",
+                             "Op\xC3\xA7\xC3\xB5"
+                             "es"}}));
     Write("fr", "not a catalogue at all");
     engine::SetCatalogueRoots({root / "empty", root}, "test");
     engine::Log::SetEchoToStderr(false);
@@ -179,7 +182,9 @@ TEST_F(ChosenLanguage, FallsBackToEnglishForAnUnknownLanguageOrAMissingCatalogue
   } cases[] = {
       {"de", "de", "Optionen"},
       {"de_AT.UTF-8", "de", "Optionen"},
-      {"pt_BR", "pt_BR", "Op\xC3\xA7\xC3\xB5" "es"},
+      {"pt_BR", "pt_BR",
+       "Op\xC3\xA7\xC3\xB5"
+       "es"},
       {"pt", "en", "Options"},  // no plain Portuguese catalogue
       {"xx", "en", "Options"},  // unknown language
       {"es", "en", "Options"},  // known, but no catalogue here
@@ -211,7 +216,9 @@ TEST_F(ChosenLanguage, ASceneTextFollowsTheLanguageAndACodeTextStaysAsSet) {
   EXPECT_EQ(fromScene.GetText(), "Optionen");
   EXPECT_EQ(fromCode.GetText(), "Options");
   engine::ChooseLanguage("pt_BR");
-  EXPECT_EQ(fromScene.GetText(), "Op\xC3\xA7\xC3\xB5" "es");
+  EXPECT_EQ(fromScene.GetText(),
+            "Op\xC3\xA7\xC3\xB5"
+            "es");
   engine::ChooseLanguage("C");
   EXPECT_EQ(fromScene.GetText(), "Options");
   // A copy of a node writes the scene's English, so the copy translates it too.

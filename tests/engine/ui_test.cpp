@@ -679,8 +679,11 @@ TEST_F(UiPixelsTest, ShrinkToFitKeepsALongLineInsideItsBox) {
 // between the box's top and bottom; unset, it runs out of the box. Shrinking is the default.
 TEST_F(UiPixelsTest, ShrinkToFitKeepsAWrappedBlockInsideItsBox) {
   const auto block = [](Json shrink) {
-    Json text{{"type", "Text"}, {"text", "Tippe auf ein Fass, und sein Belag f\u00E4llt aufs Br\u00F6tchen."},
-              {"fontSize", 16}, {"color", "#FFFFFF"}, {"wrap", true}};
+    Json text{{"type", "Text"},
+              {"text", "Tippe auf ein Fass, und sein Belag f\u00E4llt aufs Br\u00F6tchen."},
+              {"fontSize", 16},
+              {"color", "#FFFFFF"},
+              {"wrap", true}};
     if (!shrink.is_null()) text["shrinkToFit"] = shrink;
     return UiNode("Block", Rect({0.1f, 0.4f}, {0.9f, 0.6f}, {0.5f, 0.5f}, {0, 0}), Json::array({text}));
   };
