@@ -43,12 +43,18 @@ std::optional<MoCatalog> MoCatalog::Parse(std::string bytes, std::string& error)
   const std::uint32_t translations = *word(16);
   // Each table entry is a length and an offset; a string must lie wholly inside the file.
   const auto text = [&](std::uint32_t table, std::uint32_t i) -> std::optional<std::string_view> {
-    const std::size_t entry = static_cast<std::size_t>(table) + 8u * i;
+    const std::size_t entry = static_cast<std::size_t>(table) + std::size_t{8} * i;
     const auto length = word(entry);
     const auto offset = word(entry + 4);
     if (!length || !offset || *offset > b.size() || b.size() - *offset < *length) return std::nullopt;
     return std::string_view(b).substr(*offset, *length);
   };
+  // Both tables must fit in the file before anything is reserved for them.
+  const auto fits = [&](std::uint32_t table) { return table <= b.size() && (b.size() - table) / 8 >= count; };
+  if (!fits(originals) || !fits(translations)) {
+    error = "its tables of " + std::to_string(count) + " messages lie past the end of the file";
+    return std::nullopt;
+  }
   catalog.messages_.reserve(count);
   for (std::uint32_t i = 0; i < count; ++i) {
     const auto id = text(originals, i);

@@ -37,7 +37,7 @@ std::string LanguageButtonText(std::string_view code) {
 }
 
 std::string KeptLanguage(const engine::SettingsStore& store) {
-  const std::string code = store.GetString(keys::kLanguage, "");
+  std::string code = store.GetString(keys::kLanguage, "");
   for (const LanguageOption& option : kOptions)
     if (option.code == code) return code;
   return {};

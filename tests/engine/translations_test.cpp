@@ -90,6 +90,8 @@ TEST(MoCatalog, ReadsBothByteOrdersAndRefusesBrokenFiles) {
       {"a header cut short", good.substr(0, 12)},
       {"not a catalogue", std::string(40, 'x')},
       {"strings cut off", good.substr(0, good.size() - 12)},
+      // A message count of four billion in a small file: refused, nothing reserved for it.
+      {"a count past the end", good.substr(0, 8) + std::string("\xFF\xFF\xFF\xFF", 4) + good.substr(12)},
   };
   for (const Case& c : broken) {
     std::string error;

@@ -678,7 +678,7 @@ TEST_F(UiPixelsTest, ShrinkToFitKeepsALongLineInsideItsBox) {
 // A wrapped block taller than its box (a long translation) is set smaller until its lines fit
 // between the box's top and bottom; unset, it runs out of the box. Shrinking is the default.
 TEST_F(UiPixelsTest, ShrinkToFitKeepsAWrappedBlockInsideItsBox) {
-  const auto block = [](Json shrink) {
+  const auto block = [](const Json& shrink) {
     Json text{{"type", "Text"},
               {"text", "Tippe auf ein Fass, und sein Belag f\u00E4llt aufs Br\u00F6tchen."},
               {"fontSize", 16},
