@@ -114,7 +114,10 @@ std::optional<int> GameRun::Start(const std::vector<std::string>& args, const st
     engine::Resources resources(data->resourceRoots);
     std::string error;
     if (!game::ValidateIngredientData(resources, error)) {
-      return Stop(err, !o.headless, "the game's data is damaged: " + error);
+      return Stop(err, !o.headless,
+                  engine::Fill(
+                      // TRANSLATORS: the message when the game's own data is damaged; {why} is in English.
+                      engine::Tr("the game's data is damaged: {why}"), {{"why", error}}));
     }
   }
 
@@ -162,7 +165,10 @@ std::optional<int> GameRun::Start(const std::vector<std::string>& args, const st
   const std::string firstScene = o.scene.empty() ? FirstSceneName() : o.scene;
   std::string error;
   if (!world.LoadSceneNow(firstScene, &error)) {
-    return Stop(err, !o.headless, "cannot open the scene \"" + firstScene + "\": " + error);
+    return Stop(err, !o.headless,
+                engine::Fill(
+                    // TRANSLATORS: the message when a scene cannot be opened; {why} is in English.
+                    engine::Tr("cannot open the scene \"{scene}\": {why}"), {{"scene", firstScene}, {"why", error}}));
   }
 
   if (o.console) {
