@@ -2,10 +2,14 @@
 # Collects every text the player sees into po/bunstack.pot and merges it into each po/*.po:
 # the code's texts (the Tr and TrNoop calls, with their TRANSLATORS: comments), the scene files'
 # and templates' texts (scripts/extract-scene-texts.sh), the desktop file's and the metainfo's.
-# Run it after changing a text; then translate what msgmerge marks new or fuzzy.
-#   scripts/update-po.sh
+# Run it after changing a text; then translate what msgmerge marks new or fuzzy. With --check it
+# changes nothing and fails when po/bunstack.pot is not what the sources give (CI runs that: a
+# text added in the code but missing from the template would escape the translations' test).
+#   scripts/update-po.sh [--check]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+check=false
+[ "${1:-}" = --check ] && check=true
 for tool in xgettext msgcat msgmerge jq; do
   command -v "$tool" >/dev/null 2>&1 || scripts/install-deps.sh gettext jq
 done
@@ -48,7 +52,16 @@ msgcat --use-first --add-location=file "$work/code.pot" "$work/scenes.pot" "$wor
 #
 NOTE
   sed -e '/^"POT-Creation-Date: /d' -e '1,/^#, fuzzy/{/^#/d}' "$work/bunstack.pot" | sed '1i #, fuzzy'
-} >po/bunstack.pot
+} >"$work/bunstack.pot.new"
+if $check; then
+  if ! diff -u po/bunstack.pot "$work/bunstack.pot.new"; then
+    echo "update-po: po/bunstack.pot is out of date with the texts in the sources; run scripts/update-po.sh" >&2
+    exit 1
+  fi
+  echo "update-po: po/bunstack.pot is up to date ($(grep -c '^msgid ' po/bunstack.pot) texts)"
+  exit 0
+fi
+mv "$work/bunstack.pot.new" po/bunstack.pot
 
 for po in po/*.po; do
   [ -e "$po" ] || continue
