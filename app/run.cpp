@@ -15,6 +15,7 @@
 #include "app/window_keeper.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/i18n/translations.h"
 #include "engine/platform/message_box.h"
 #include "engine/platform/stop_signals.h"
 #include "engine/resources/resources.h"
@@ -23,6 +24,7 @@
 #include "game/core/json_manager.h"
 #include "game/progress/daily_stage.h"
 #include "game/progress/statistics.h"
+#include "game/shell/language_choice.h"
 
 namespace app {
 
@@ -30,7 +32,11 @@ namespace {
 // A failure that ends the run: on standard error, and in a window also in a message box, since
 // a player who started the game from a desktop never sees standard error.
 std::string GameCannotGoOn(const std::string& why) {
-  return "Bunstack cannot go on: " + why + ". The game's own files are damaged or missing; reinstalling it mends them.";
+  return engine::Fill(
+      engine::Tr(
+          // TRANSLATORS: a message box when the game must stop; {why} is a technical detail in English.
+          "Bunstack cannot go on: {why}. The game's own files are damaged or missing; reinstalling it mends them."),
+      {{"why", why}});
 }
 
 int Stop(std::ostream& err, bool windowed, const std::string& message) {
@@ -100,11 +106,18 @@ std::optional<int> GameRun::Start(const std::vector<std::string>& args, const st
   // so a broken install never costs a player their progress.
   const std::optional<engine::DataFolder> data = FindGameData(o, programDir, err);
   if (!data) return 1;
+  // The environment's language until the saves say otherwise, so even a failure to start is
+  // told in the player's language.
+  engine::SetCatalogueRoots(data->localeRoots, "bunstack");
+  engine::ChooseLanguage("");
   {
     engine::Resources resources(data->resourceRoots);
     std::string error;
     if (!game::ValidateIngredientData(resources, error)) {
-      return Stop(err, !o.headless, "the game's data is damaged: " + error);
+      return Stop(err, !o.headless,
+                  engine::Fill(
+                      // TRANSLATORS: the message when the game's own data is damaged; {why} is in English.
+                      engine::Tr("the game's data is damaged: {why}"), {{"why", error}}));
     }
   }
 
@@ -140,6 +153,8 @@ std::optional<int> GameRun::Start(const std::vector<std::string>& args, const st
   engine::Engine& eng = *st.engine;
 
   engine::World& world = eng.GetWorld();
+  // The language the player chose on the options panel, if any, before the first scene shows.
+  if (const std::string kept = game::KeptLanguage(eng.Settings()); !kept.empty()) engine::ChooseLanguage(kept);
   if (o.stats) {
     out << game::StatisticsJson(eng.Settings()).dump() << "\n";
     return 0;
@@ -150,7 +165,10 @@ std::optional<int> GameRun::Start(const std::vector<std::string>& args, const st
   const std::string firstScene = o.scene.empty() ? FirstSceneName() : o.scene;
   std::string error;
   if (!world.LoadSceneNow(firstScene, &error)) {
-    return Stop(err, !o.headless, "cannot open the scene \"" + firstScene + "\": " + error);
+    return Stop(err, !o.headless,
+                engine::Fill(
+                    // TRANSLATORS: the message when a scene cannot be opened; {why} is in English.
+                    engine::Tr("cannot open the scene \"{scene}\": {why}"), {{"scene", firstScene}, {"why", error}}));
   }
 
   if (o.console) {

@@ -7,6 +7,7 @@
 #   share/applications/bunstack.desktop, share/metainfo/<id>.metainfo.xml
 #   share/icons/hicolor/{scalable,48x48,64x64,128x128,256x256}/apps/bunstack.{svg,png}
 #   share/man/man6/bunstack.6.gz, share/doc/bunstack/{copyright,changelog.gz}
+#   share/locale/<lang>/LC_MESSAGES/bunstack.mo   the translations (Translations.cmake)
 #
 # Two components: "game" (the program and what a desktop needs to show it) and "data" (the
 # game's own data, the same on every architecture). A plain install takes both; the .deb makes a
@@ -77,14 +78,16 @@ add_custom_command(OUTPUT ${BUNSTACK_CHANGELOG_GZ}
   VERBATIM)
 add_custom_target(bunstack_changelog ALL DEPENDS ${BUNSTACK_CHANGELOG_GZ})
 
+include(cmake/Translations.cmake)
+
 install(TARGETS bunstack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
 
 set(BUNSTACK_DATA_DESTINATION ${CMAKE_INSTALL_DATADIR}/bunstack)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/Assets/ DESTINATION ${BUNSTACK_DATA_DESTINATION} COMPONENT data)
 install(DIRECTORY ${BUNSTACK_GENERATED}/Assets/Resources/ DESTINATION ${BUNSTACK_DATA_DESTINATION}/Resources COMPONENT data)
 
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/bunstack.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT game)
-install(FILES ${BUNSTACK_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT game)
+install(FILES ${BUNSTACK_DESKTOP_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT game)
+install(FILES ${BUNSTACK_METAINFO_TRANSLATED} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT game)
 install(FILES ${BUNSTACK_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME bunstack.svg COMPONENT game)
 install(DIRECTORY ${BUNSTACK_ICON_OUTPUT}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor COMPONENT game)
 install(FILES ${BUNSTACK_MANUAL_PAGE_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT game)

@@ -11,12 +11,15 @@ PLAYER=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libvorbis-dev
   libbox2d-dev nlohmann-json3-dev libsqlite3-dev
   libcli11-dev libfontconfig-dev fonts-dejavu-core
+  # msgfmt and msgen: the build compiles the translations in po/
+  gettext
 )
 DEVELOPER=(
   libgtest-dev
   # scripts/check-install.sh and check-deb.sh: validators, the .deb tools, PNG colour counts
   desktop-file-utils appstream dpkg-dev file man-db imagemagick lintian
-  # scripts/durability-test: reads the saved progress after each kill, and the statistics
+  # scripts/durability-test: reads the saved progress after each kill, and the statistics;
+  # scripts/update-po.sh reads the scene files' texts with jq too
   sqlite3 jq
   # the windowed and fullscreen tests: a virtual display with its fonts, and a pointer to drive it
   xvfb xauth xfonts-base xdotool

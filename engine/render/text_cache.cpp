@@ -134,6 +134,28 @@ PixelSize TextCache::Measure(std::string_view utf8, const std::filesystem::path&
   return texture != nullptr ? texture->Size() : PixelSize{};
 }
 
+std::optional<char32_t> TextCache::MissingGlyph(std::string_view utf8, const std::filesystem::path& font) {
+  const Font& face = FindFont(font, 16);
+  for (std::size_t at = 0; at < utf8.size();) {
+    // UTF-8 by its lead byte; a broken sequence counts as U+FFFD.
+    const auto lead = static_cast<unsigned char>(utf8[at]);
+    const std::size_t length = lead < 0x80         ? 1
+                               : lead >> 5 == 0x6  ? 2
+                               : lead >> 4 == 0xE  ? 3
+                               : lead >> 3 == 0x1E ? 4
+                                                   : 0;
+    char32_t code = 0xFFFD;
+    if (length > 0 && at + length <= utf8.size()) {
+      code = length == 1 ? lead : lead & (0x7F >> length);
+      for (std::size_t i = 1; i < length; ++i) code = (code << 6) | (static_cast<unsigned char>(utf8[at + i]) & 0x3F);
+    }
+    at += std::max<std::size_t>(length, 1);
+    if (code == '\n') continue;
+    if (face.ttf == nullptr || TTF_GlyphIsProvided32(face.ttf, static_cast<Uint32>(code)) == 0) return code;
+  }
+  return std::nullopt;
+}
+
 int TextCache::LineHeight(const std::filesystem::path& font, int pixelSize) {
   if (pixelSize <= 0) return 0;
   const Font& face = FindFont(font, pixelSize);

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -55,6 +56,10 @@ class TextCache final : public DeviceListener {
   // The size Render's texture has (it renders through the cache); 0 x 0 when nothing is drawn.
   [[nodiscard]] PixelSize Measure(std::string_view utf8, const std::filesystem::path& font, int pixelSize,
                                   int wrapWidth = 0);
+  // The first character of `utf8` that `font` has no glyph for (it would show as a box), or
+  // nothing when it has them all; a font that cannot be opened misses the first. Cost: one
+  // lookup in the font's character map per character.
+  [[nodiscard]] std::optional<char32_t> MissingGlyph(std::string_view utf8, const std::filesystem::path& font);
   // Distance between baselines of two lines in pixels; 0 when the font cannot be opened.
   [[nodiscard]] int LineHeight(const std::filesystem::path& font, int pixelSize);
 

@@ -31,6 +31,11 @@ DataSearch FindDataFolder(const std::optional<fs::path>& named, const fs::path& 
     // merges them into Resources/.
     const fs::path generated = programDir / "generated" / "Assets" / "Resources";
     if (!programDir.empty() && fs::is_directory(generated, ec)) data.resourceRoots.push_back(generated);
+    data.localeRoots.push_back(data.root / "locale");
+    if (!programDir.empty()) data.localeRoots.push_back(programDir / "generated" / "locale");
+    // Beside the folder where it was found, not where a link to it leads.
+    data.localeRoots.push_back((folder / ".." / "locale").lexically_normal());
+    data.localeRoots.push_back((folder / ".." / ".." / "locale").lexically_normal());
     search.found = std::move(data);
     break;
   }

@@ -11,9 +11,13 @@ namespace engine {
 
 // A data folder holds Scenes/ and Resources/. Resources are looked up in `resourceRoots` in
 // order: the folder's own Resources/, then (in a build tree) the sounds the build synthesised.
+// Translations are looked up in `localeRoots` in order (each holds <lang>/LC_MESSAGES/*.mo):
+// the folder's own locale/ (a data pack), the build tree's generated/locale, then the system's
+// share/locale beside an installed share/<name> or share/games/<name>.
 struct DataFolder {
   std::filesystem::path root;
   std::vector<std::filesystem::path> resourceRoots;
+  std::vector<std::filesystem::path> localeRoots;
 };
 
 struct DataSearch {

@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
+#include "engine/i18n/translations.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/gamepads.h"
@@ -89,8 +90,10 @@ Engine::Engine(const EngineConfig& config, const std::function<void(TypeRegistry
   if (!HoldsGameData(p.assets))
     throw EngineError("the game's data folder " + p.assets.string() + " does not hold Scenes/ and Resources/");
   if (config.draws && (TextCache::DefaultFont().empty() || TextCache::BoldFont().empty()))
-    throw EngineError("cannot find the font " + std::string(TextCache::kFontFamily) +
-                      " through fontconfig; install it (on Debian: apt-get install fonts-dejavu-core)");
+    throw EngineError(Fill(
+        // TRANSLATORS: the message when the font is missing; {font} is its name, keep the command.
+        Tr("cannot find the font {font} through fontconfig; install it (on Debian: apt-get install fonts-dejavu-core)"),
+        {{"font", TextCache::kFontFamily}}));
 
   // The data folder is claimed before anything else, so a second copy of the game stops before
   // it opens a window or touches the saved progress.
@@ -107,8 +110,10 @@ Engine::Engine(const EngineConfig& config, const std::function<void(TypeRegistry
                                : RenderTarget::CreateWindow(config.title, config.width, config.height);
   } catch (const std::runtime_error& e) {
     if (config.headless) throw EngineError(std::string("cannot start the drawing layer: ") + e.what());
-    throw EngineError(std::string("cannot open a window (") + e.what() +
-                      "). Is there a display? To run without one, use --headless.");
+    throw EngineError(Fill(
+        // TRANSLATORS: the message when no window opens; {why} is a technical detail in English.
+        Tr("cannot open a window ({why}). Is there a display? To run without one, use --headless."),
+        {{"why", e.what()}}));
   }
   p.textures = std::make_unique<TextureCache>(*p.target);
   p.texts = std::make_unique<TextCache>(*p.target);

@@ -79,6 +79,19 @@ class TypeBuilder {
     using F = std::remove_cvref_t<std::invoke_result_t<At&, T&>>;
     return AddField<F>(std::move(name), at, std::nullopt);
   }
+  // A field read and written through the type's own calls, for a value that is more than a
+  // member (a text that is translated when shown).
+  template <class S, class G>
+  TypeBuilder& Property(std::string name, void (T::*set)(S), G (T::*get)() const) {
+    using F = std::remove_cvref_t<S>;
+    info_.fields.push_back(FieldInfo{
+        std::move(name), [set](Component& c, const Json& j) { (static_cast<T&>(c).*set)(ReadFieldValue<F>(j)); },
+        [get](const Component& c) { return Json((static_cast<const T&>(c).*get)()); },
+        [set](const Json& j) -> std::function<void(Component&)> {
+          return [set, value = ReadFieldValue<F>(j)](Component& c) { (static_cast<T&>(c).*set)(value); };
+        }});
+    return *this;
+  }
   // An operation without an argument.
   TypeBuilder& Operation(std::string name, void (T::*method)()) {
     info_.operations.push_back(

@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "engine/i18n/translations.h"
 #include "engine/settings/data_dir.h"
 
 namespace engine {
@@ -22,7 +23,10 @@ void LockOrThrow(int fd, const fs::path& dataDir, const fs::path& what) {
   if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return;
   const int error = errno;
   ::close(fd);
-  if (error == EWOULDBLOCK) throw DataDirError("Bunstack is already running with the data folder " + dataDir.string());
+  if (error == EWOULDBLOCK)
+    throw DataDirError(Fill(
+        // TRANSLATORS: the message when a second copy of the game starts; {folder} is a path.
+        Tr("Bunstack is already running with the data folder {folder}"), {{"folder", dataDir.string()}}));
   throw DataDirError(
       DescribeDataDirProblem(dataDir, error, "cannot lock " + what.string() + ": " + std::strerror(error)));
 }

@@ -44,7 +44,7 @@ void RegisterUiTypes(TypeRegistry& registry) {
       .Field("preserveAspect", &Image::preserveAspect_)
       .Operation("SetFillAmount", &Image::SetFillAmount);
   graphic(registry.Register<Text>("Text"))
-      .Field("text", &Text::text_)
+      .Property("text", &Text::SetSourceText, &Text::SourceText)
       .Field("fontSize", &Text::fontSize_, FieldBounds<float>{0.0f, 1000.0f})
       .Field("alignment", &Text::alignment_)
       .Field("bold", &Text::bold_)

@@ -1,5 +1,6 @@
 #include "game/flow/game_manager.h"
 
+#include "engine/i18n/translations.h"
 #include "engine/input/input.h"
 #include "engine/scene/world.h"
 #include "engine/settings/settings_store.h"
@@ -101,11 +102,23 @@ void GameManager::ShowDamagedFileNotice() {
   if (!store || !store->MovedAsideFrom()) return;
   const std::string kept = store->MovedAsideFrom()->filename().string();
   const int recovered = store->RecoveredKeys();
-  const std::string what = recovered > 0
-                               ? "Your saved progress was damaged; " + std::to_string(recovered) +
-                                     (recovered == 1 ? " saved value was" : " saved values were") + " recovered."
-                               : "Your saved progress was damaged and could not be read; the game starts afresh.";
-  ProgressNotice::Show(GetWorld(), NoticeKind::DamagedFile, what + " The damaged file is kept as " + kept);
+  using engine::Fill, engine::Tr;
+  // The title screen's banner after a damaged save file: two sentences, wrapped in a strip
+  // 1000 units wide and 160 high.
+  std::string what;
+  if (recovered == 1)
+    // TRANSLATORS: first sentence of the title's banner after a damaged save file (wraps).
+    what = Tr("Your saved progress was damaged; 1 saved value was recovered.");
+  else if (recovered > 1)
+    // TRANSLATORS: first sentence of the title's banner after a damaged save file (wraps).
+    what = Fill(Tr("Your saved progress was damaged; {count} saved values were recovered."),
+                {{"count", std::to_string(recovered)}});
+  else
+    // TRANSLATORS: first sentence of the title's banner after a damaged save file (wraps).
+    what = Tr("Your saved progress was damaged and could not be read; the game starts afresh.");
+  // TRANSLATORS: second sentence of that banner; {file} is a file name.
+  what += " " + Fill(Tr("The damaged file is kept as {file}"), {{"file", kept}});
+  ProgressNotice::Show(GetWorld(), NoticeKind::DamagedFile, what);
 }
 
 void GameManager::OnFixedStep() {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/i18n/translations.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "engine/settings/settings_store.h"
@@ -43,7 +44,8 @@ BUNSTACK_GARAGE(kGarageLeft, "Left");
 BUNSTACK_GARAGE(kGarageClose, "CloseButton");
 #undef BUNSTACK_GARAGE
 
-constexpr const char* kNotEnoughMoney = "Not enough money";
+// TRANSLATORS: the garage's answer to a truck the player cannot pay for (one line).
+constexpr const char* kNotEnoughMoney = engine::TrNoop("Not enough money");
 constexpr engine::Color kBuyTint{255, 255, 255, 255};
 constexpr engine::Color kBuyOutOfReachTint{150, 142, 132, 255};  // the button's colours, dulled
 constexpr std::uint8_t kBuyOutOfReachTextAlpha = 150;
@@ -217,7 +219,7 @@ void TruckDragSnapper::RefuseBuy() {
   _shake = StartSequence("TruckDragSnapper.Shake", AnswerNotice::Shake(_moneyObj, _priceHome));
   AnswerNotice::PlayNo(world);
   engine::Node* notice = MenuObject(world, kGarageNotice);
-  if (auto* answer = notice ? notice->GetComponent<AnswerNotice>() : nullptr) answer->Show(kNotEnoughMoney);
+  if (auto* answer = notice ? notice->GetComponent<AnswerNotice>() : nullptr) answer->Show(engine::Tr(kNotEnoughMoney));
 }
 
 void TruckDragSnapper::BuyButton() {

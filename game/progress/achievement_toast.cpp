@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/i18n/translations.h"
 #include "engine/scene/node.h"
 #include "engine/scene/type_registry.h"
 #include "engine/scene/world.h"
@@ -34,15 +35,17 @@ nlohmann::json Toast(const Achievement& a) {
         {"name": "Name", "components": [
           {"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [1, 1], "anchoredPosition": [75, -8],
            "sizeDelta": [-210, 0]},
-          {"type": "Text", "text": "", "fontSize": 40, "color": "#3B2314", "bold": true, "alignment": "left"}]},
+          {"type": "Text", "text": "", "fontSize": 40, "color": "#3B2314", "bold": true, "alignment": "left", "shrinkToFit": true}]},
         {"name": "Condition", "components": [
           {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0.5], "anchoredPosition": [75, 8],
            "sizeDelta": [-210, 0]},
-          {"type": "Text", "text": "", "fontSize": 34, "color": "#3B2314", "bold": false, "alignment": "left"}]}]}]})");
+          {"type": "Text", "text": "", "fontSize": 34, "color": "#3B2314", "bold": false, "alignment": "left", "shrinkToFit": true}]}]}]})");
   auto& pill = toast["children"][0];
   pill["children"][0]["components"][1]["sprite"] = std::string(a.icon);
-  pill["children"][1]["components"][1]["text"] = "Achievement: " + std::string(a.name);
-  pill["children"][2]["components"][1]["text"] = std::string(a.condition);
+  pill["children"][1]["components"][1]["text"] = engine::Fill(
+      // TRANSLATORS: the toast when an achievement is earned (bold, one line, 750 units wide).
+      engine::Tr("Achievement: {name}"), {{"name", engine::Tr(a.name)}});
+  pill["children"][2]["components"][1]["text"] = engine::Tr(a.condition);
   return toast;
 }
 }  // namespace

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/i18n/translations.h"
 #include "game/progress/daily_stage.h"
 
 namespace game {
 
 namespace {
+
+using engine::TrNoop;
 
 int CountOf(const std::vector<int>& list, int value) {
   return static_cast<int>(std::count(list.begin(), list.end(), value));
@@ -20,53 +23,161 @@ int ThreeStarStages(const std::vector<int>& clear, const std::vector<int>& stars
 }
 
 const std::vector<Achievement> kAchievements = {
-    {"first_clear", "Open for Business", "Clear any stage", "Images/UI/Achievements/FirstClear", 1,
+    {"first_clear",
+     // TRANSLATORS: an achievement's name (bold; 520 units on the panel, also on the toast)
+     TrNoop("Open for Business"),
+     // TRANSLATORS: the condition of the achievement "Open for Business" (one line, 860 units wide)
+     TrNoop("Clear any stage"), "Images/UI/Achievements/FirstClear", 1,
      [](const AchievementFacts& f) { return f.stats.stagesCleared; }, ""},
-    {"ten_stages", "Regular Spot", "Clear 10 different stages", "Images/UI/Achievements/TenStages", 10,
-     [](const AchievementFacts& f) { return CountOf(f.stage1Clear, 1) + CountOf(f.stage2Clear, 1); }, "stages"},
-    {"three_stars", "Three-Star Truck", "Get three stars on a stage", "Images/UI/Achievements/ThreeStars", 1,
+    {"ten_stages",
+     // TRANSLATORS: an achievement's name (bold; 520 units on the panel, also on the toast)
+     TrNoop("Regular Spot"),
+     // TRANSLATORS: the condition of the achievement "Regular Spot" (one line, 860 units wide)
+     TrNoop("Clear 10 different stages"), "Images/UI/Achievements/TenStages", 10,
+     [](const AchievementFacts& f) { return CountOf(f.stage1Clear, 1) + CountOf(f.stage2Clear, 1); },
+     // TRANSLATORS: an achievement's progress, shown after its condition in brackets
+     TrNoop("{now} / {target} stages")},
+    {"three_stars",
+     // TRANSLATORS: an achievement's name (bold; 520 units on the panel, also on the toast)
+     TrNoop("Three-Star Truck"),
+     // TRANSLATORS: the condition of the achievement "Three-Star Truck" (one line, 860 units wide)
+     TrNoop("Get three stars on a stage"), "Images/UI/Achievements/ThreeStars", 1,
      [](const AchievementFacts& f) {
        return ThreeStarStages(f.stage1Clear, f.stage1Stars) + ThreeStarStages(f.stage2Clear, f.stage2Stars);
      },
      ""},
-    {"street_stars", "Street Favourite", "Three stars on every stage of the first collection",
-     "Images/UI/Achievements/CollectionOne", 15,
-     [](const AchievementFacts& f) { return ThreeStarStages(f.stage1Clear, f.stage1Stars); }, "stages"},
-    {"market_stars", "Market Legend", "Three stars on every stage of the second collection",
-     "Images/UI/Achievements/CollectionTwo", 12,
-     [](const AchievementFacts& f) { return ThreeStarStages(f.stage2Clear, f.stage2Stars); }, "stages"},
-    {"perfect_10", "In the Zone", "10 perfects in a row", "Images/UI/Achievements/PerfectRun", 10,
-     [](const AchievementFacts& f) { return f.stats.longestPerfectRun; }, "perfects in a row"},
-    {"perfect_30", "Flawless Flow", "30 perfects in a row", "Images/UI/Achievements/PerfectRunGold", 30,
-     [](const AchievementFacts& f) { return f.stats.longestPerfectRun; }, "perfects in a row"},
-    {"tower_20", "Skyscraper", "Serve a burger of 20 toppings", "Images/UI/Achievements/Tower", 20,
-     [](const AchievementFacts& f) { return f.stats.tallestBurger; }, "toppings"},
-    {"burgers_100", "Hundred Club", "Serve 100 burgers", "Images/UI/Achievements/Burgers", 100,
-     [](const AchievementFacts& f) { return f.stats.burgersServed; }, "burgers"},
-    {"burgers_1000", "Grill Master", "Serve 1,000 burgers", "Images/UI/Achievements/BurgersGold", 1000,
-     [](const AchievementFacts& f) { return f.stats.burgersServed; }, "burgers"},
-    {"clean_fever", "Cool Under Fire", "Play a fever without a mistake", "Images/UI/Achievements/CleanFever", 1,
+    {"street_stars",
+     // TRANSLATORS: an achievement's name (bold; 520 units on the panel, also on the toast)
+     TrNoop("Street Favourite"),
+     // TRANSLATORS: the condition of the achievement "Street Favourite" (one line, 860 units wide)
+     TrNoop("Three stars on every stage of the first collection"), "Images/UI/Achievements/CollectionOne", 15,
+     [](const AchievementFacts& f) { return ThreeStarStages(f.stage1Clear, f.stage1Stars); },
+     // TRANSLATORS: an achievement's progress, shown after its condition in brackets
+     TrNoop("{now} / {target} stages")},
+    {"market_stars",
+     // TRANSLATORS: an achievement's name (bold; 520 units on the panel, also on the toast)
+     TrNoop("Market Legend"),
+     // TRANSLATORS: the condition of the achievement "Market Legend" (one line, 860 units wide)
+     TrNoop("Three stars on every stage of the second collection"), "Images/UI/Achievements/CollectionTwo", 12,
+     [](const AchievementFacts& f) { return ThreeStarStages(f.stage2Clear, f.stage2Stars); },
+     // TRANSLATORS: an achievement's progress, shown after its condition in brackets
+     TrNoop("{now} / {target} stages")},
+    {"perfect_10",
+     // TRANSLATORS: an achievement's name (bold; 520 units on the panel, also on the toast)
+     TrNoop("In the Zone"),
+     // TRANSLATORS: the condition of the achievement "In the Zone" (one line, 860 units wide)
+     TrNoop("10 perfects in a row"), "Images/UI/Achievements/PerfectRun", 10,
+     [](const AchievementFacts& f) { return f.stats.longestPerfectRun; },
+     // TRANSLATORS: an achievement's progress, shown after its condition in brackets
+     TrNoop("{now} / {target} perfects in a row")},
+    {"perfect_30",
+     // TRANSLATORS: an achievement's name (bold; 520 units on the panel, also on the toast)
+     TrNoop("Flawless Flow"),
+     // TRANSLATORS: the condition of the achievement "Flawless Flow" (one line, 860 units wide)
+     TrNoop("30 perfects in a row"), "Images/UI/Achievements/PerfectRunGold", 30,
+     [](const AchievementFacts& f) { return f.stats.longestPerfectRun; },
+     // TRANSLATORS: an achievement's progress, shown after its condition in brackets
+     TrNoop("{now} / {target} perfects in a row")},
+    {"tower_20",
+     // TRANSLATORS: an achievement's name (bold; 520 units on the panel, also on the toast)
+     TrNoop("Skyscraper"),
+     // TRANSLATORS: the condition of the achievement "Skyscraper" (one line, 860 units wide)
+     TrNoop("Serve a burger of 20 toppings"), "Images/UI/Achievements/Tower", 20,
+     [](const AchievementFacts& f) { return f.stats.tallestBurger; },
+     // TRANSLATORS: an achievement's progress, shown after its condition in brackets
+     TrNoop("{now} / {target} toppings")},
+    {"burgers_100",
+     // TRANSLATORS: an achievement's name (bold; 520 units on the panel, also on the toast)
+     TrNoop("Hundred Club"),
+     // TRANSLATORS: the condition of the achievement "Hundred Club" (one line, 860 units wide)
+     TrNoop("Serve 100 burgers"), "Images/UI/Achievements/Burgers", 100,
+     [](const AchievementFacts& f) { return f.stats.burgersServed; },
+     // TRANSLATORS: an achievement's progress, shown after its condition in brackets
+     TrNoop("{now} / {target} burgers")},
+    {"burgers_1000",
+     // TRANSLATORS: an achievement's name (bold; 520 units on the panel, also on the toast)
+     TrNoop("Grill Master"),
+     // TRANSLATORS: the condition of the achievement "Grill Master" (one line, 860 units wide)
+     TrNoop("Serve 1,000 burgers"), "Images/UI/Achievements/BurgersGold", 1000,
+     [](const AchievementFacts& f) { return f.stats.burgersServed; },
+     // TRANSLATORS: an achievement's progress, shown after its condition in brackets
+     TrNoop("{now} / {target} burgers")},
+    {"clean_fever",
+     // TRANSLATORS: an achievement's name (bold; 520 units on the panel, also on the toast)
+     TrNoop("Cool Under Fire"),
+     // TRANSLATORS: the condition of the achievement "Cool Under Fire" (one line, 860 units wide)
+     TrNoop("Play a fever without a mistake"), "Images/UI/Achievements/CleanFever", 1,
      [](const AchievementFacts& f) { return f.stats.cleanFevers; }, ""},
-    {"fevers_10", "Fever Fan", "Start 10 fevers", "Images/UI/Achievements/Fevers", 10,
-     [](const AchievementFacts& f) { return f.stats.fevers; }, "fevers"},
-    {"trick_swap", "Shell Game", "Serve a guest who swaps the barrels", "Images/UI/Achievements/TrickSwap", 1,
+    {"fevers_10",
+     // TRANSLATORS: an achievement's name (bold; 520 units on the panel, also on the toast)
+     TrNoop("Fever Fan"),
+     // TRANSLATORS: the condition of the achievement "Fever Fan" (one line, 860 units wide)
+     TrNoop("Start 10 fevers"), "Images/UI/Achievements/Fevers", 10,
+     [](const AchievementFacts& f) { return f.stats.fevers; },
+     // TRANSLATORS: an achievement's progress, shown after its condition in brackets
+     TrNoop("{now} / {target} fevers")},
+    {"trick_swap",
+     // TRANSLATORS: an achievement's name (bold; 520 units on the panel, also on the toast)
+     TrNoop("Shell Game"),
+     // TRANSLATORS: the condition of the achievement "Shell Game" (one line, 860 units wide)
+     TrNoop("Serve a guest who swaps the barrels"), "Images/UI/Achievements/TrickSwap", 1,
      [](const AchievementFacts& f) { return f.stats.trickGuestsServed[0]; }, ""},
-    {"trick_lid", "Lid Lifter", "Serve a guest who lays lids", "Images/UI/Achievements/TrickLid", 1,
+    {"trick_lid",
+     // TRANSLATORS: an achievement's name (bold; 520 units on the panel, also on the toast)
+     TrNoop("Lid Lifter"),
+     // TRANSLATORS: the condition of the achievement "Lid Lifter" (one line, 860 units wide)
+     TrNoop("Serve a guest who lays lids"), "Images/UI/Achievements/TrickLid", 1,
      [](const AchievementFacts& f) { return f.stats.trickGuestsServed[1]; }, ""},
-    {"trick_decoy", "Not Fooled", "Serve a guest who adds decoy buttons", "Images/UI/Achievements/TrickDecoy", 1,
+    {"trick_decoy",
+     // TRANSLATORS: an achievement's name (bold; 520 units on the panel, also on the toast)
+     TrNoop("Not Fooled"),
+     // TRANSLATORS: the condition of the achievement "Not Fooled" (one line, 860 units wide)
+     TrNoop("Serve a guest who adds decoy buttons"), "Images/UI/Achievements/TrickDecoy", 1,
      [](const AchievementFacts& f) { return f.stats.trickGuestsServed[2]; }, ""},
-    {"all_trucks", "Fleet Owner", "Own every truck", "Images/UI/Achievements/Trucks", 5,
-     [](const AchievementFacts& f) { return CountOf(f.trucksOwned, 1); }, "trucks"},
-    {"score_10000", "Big Night", "Score 10,000 in the score mode", "Images/UI/Achievements/Score", 10000,
-     [](const AchievementFacts& f) { return f.bestScore; }, "points"},
-    {"relaxed_clear", "Easy Does It", "Clear a stage in Relaxed mode", "Images/UI/Achievements/Relaxed", 1,
+    {"all_trucks",
+     // TRANSLATORS: an achievement's name (bold; 520 units on the panel, also on the toast)
+     TrNoop("Fleet Owner"),
+     // TRANSLATORS: the condition of the achievement "Fleet Owner" (one line, 860 units wide)
+     TrNoop("Own every truck"), "Images/UI/Achievements/Trucks", 5,
+     [](const AchievementFacts& f) { return CountOf(f.trucksOwned, 1); },
+     // TRANSLATORS: an achievement's progress, shown after its condition in brackets
+     TrNoop("{now} / {target} trucks")},
+    {"score_10000",
+     // TRANSLATORS: an achievement's name (bold; 520 units on the panel, also on the toast)
+     TrNoop("Big Night"),
+     // TRANSLATORS: the condition of the achievement "Big Night" (one line, 860 units wide)
+     TrNoop("Score 10,000 in the score mode"), "Images/UI/Achievements/Score", 10000,
+     [](const AchievementFacts& f) { return f.bestScore; },
+     // TRANSLATORS: an achievement's progress, shown after its condition in brackets
+     TrNoop("{now} / {target} points")},
+    {"relaxed_clear",
+     // TRANSLATORS: an achievement's name (bold; 520 units on the panel, also on the toast)
+     TrNoop("Easy Does It"),
+     // TRANSLATORS: the condition of the achievement "Easy Does It" (one line, 860 units wide)
+     TrNoop("Clear a stage in Relaxed mode"), "Images/UI/Achievements/Relaxed", 1,
      [](const AchievementFacts& f) { return f.stats.relaxedClears; }, ""},
-    {"standard_clear", "No Extra Time", "Clear a stage without Relaxed mode", "Images/UI/Achievements/Standard", 1,
+    {"standard_clear",
+     // TRANSLATORS: an achievement's name (bold; 520 units on the panel, also on the toast)
+     TrNoop("No Extra Time"),
+     // TRANSLATORS: the condition of the achievement "No Extra Time" (one line, 860 units wide)
+     TrNoop("Clear a stage without Relaxed mode"), "Images/UI/Achievements/Standard", 1,
      [](const AchievementFacts& f) { return f.stats.standardClears; }, ""},
-    {"daily_3", "Daily Habit", "Play the daily stage 3 days in a row", "Images/UI/Achievements/Daily", 3,
-     [](const AchievementFacts& f) { return f.stats.dailyBestStreak; }, "days in a row"},
-    {"earned_10000", "Full Till", "Earn 10,000 coins in all", "Images/UI/Achievements/Coins", 10000,
-     [](const AchievementFacts& f) { return f.stats.moneyEarned; }, "coins"},
+    {"daily_3",
+     // TRANSLATORS: an achievement's name (bold; 520 units on the panel, also on the toast)
+     TrNoop("Daily Habit"),
+     // TRANSLATORS: the condition of the achievement "Daily Habit" (one line, 860 units wide)
+     TrNoop("Play the daily stage 3 days in a row"), "Images/UI/Achievements/Daily", 3,
+     [](const AchievementFacts& f) { return f.stats.dailyBestStreak; },
+     // TRANSLATORS: an achievement's progress, shown after its condition in brackets
+     TrNoop("{now} / {target} days in a row")},
+    {"earned_10000",
+     // TRANSLATORS: an achievement's name (bold; 520 units on the panel, also on the toast)
+     TrNoop("Full Till"),
+     // TRANSLATORS: the condition of the achievement "Full Till" (one line, 860 units wide)
+     TrNoop("Earn 10,000 coins in all"), "Images/UI/Achievements/Coins", 10000,
+     [](const AchievementFacts& f) { return f.stats.moneyEarned; },
+     // TRANSLATORS: an achievement's progress, shown after its condition in brackets
+     TrNoop("{now} / {target} coins")},
 };
 
 }  // namespace
@@ -76,7 +187,7 @@ const std::vector<Achievement>& Achievements() { return kAchievements; }
 std::string ProgressText(const Achievement& a, const AchievementFacts& f) {
   if (a.progressUnit.empty()) return {};
   const int now = std::clamp(a.count(f), 0, a.target);
-  return GroupedNumber(now) + " / " + GroupedNumber(a.target) + " " + std::string(a.progressUnit);
+  return engine::Fill(engine::Tr(a.progressUnit), {{"now", GroupedNumber(now)}, {"target", GroupedNumber(a.target)}});
 }
 
 std::vector<int> MarkEarned(AchievementFacts& facts) {

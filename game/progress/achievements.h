@@ -22,12 +22,13 @@ struct AchievementFacts {
 
 struct Achievement {
   std::string_view id;         // the --stats name, stable across versions
-  std::string_view name;       // shown on the panel and the toast
-  std::string_view condition;  // one line
+  std::string_view name;       // shown on the panel and the toast (English; translated when shown)
+  std::string_view condition;  // one line (English)
   std::string_view icon;       // picture resource
   int target;
   int (*count)(const AchievementFacts&);
-  std::string_view progressUnit;  // "perfects in a row"; empty: no progress shown
+  // "{now} / {target} perfects in a row" (English); empty: no progress shown
+  std::string_view progressUnit;
 };
 
 // Every achievement, in the panel's order; an achievement's index is its saved flag's place.

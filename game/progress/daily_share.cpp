@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/i18n/translations.h"
 #include "engine/platform/clipboard.h"
 #include "engine/scene/node.h"
 #include "engine/scene/type_registry.h"
@@ -39,8 +40,10 @@ nlohmann::json Strip(const std::string& line) {
          "children": [{"name": "Text", "components": [
            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, 0],
             "sizeDelta": [0, 0]},
-           {"type": "Text", "text": "COPY", "fontSize": 44, "color": "#FFF4E0", "bold": true,
-            "alignment": "center"}]}]}]}]})");
+           {"type": "Text", "text": "", "fontSize": 44, "color": "#FFF4E0", "bold": true,
+            "alignment": "center", "shrinkToFit": true}]}]}]}]})");
+  // TRANSLATORS: the daily result strip's copy button (bold, 200 units wide).
+  strip["children"][0]["children"][1]["children"][0]["components"][1]["text"] = engine::Tr("COPY");
   strip["children"][0]["children"][0]["components"][1]["text"] = line;
   return strip;
 }
@@ -56,7 +59,13 @@ void DailyShare::Copy() {
   const bool copied = engine::CopyToClipboard(_line);
   SoundManager::GetInstance(GetWorld())->PlayEffectSound(kCopySound);
   if (engine::Node* label = GetNode().FindPath("Pill/CopyButton/Text"))
-    if (auto* text = label->GetComponent<engine::Text>()) text->SetText(copied ? "COPIED" : "NO CLIPBOARD");
+    if (auto* text = label->GetComponent<engine::Text>())
+      text->SetText(copied ?
+                           // TRANSLATORS: the copy button once the line is copied (200 units wide).
+                        engine::Tr("COPIED")
+                           :
+                           // TRANSLATORS: the copy button when there is no clipboard (200 units wide).
+                        engine::Tr("NO CLIPBOARD"));
 }
 
 }  // namespace game

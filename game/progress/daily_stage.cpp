@@ -3,6 +3,7 @@
 #include <charconv>
 #include <ctime>
 
+#include "engine/i18n/translations.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "engine/settings/settings_store.h"
@@ -132,9 +133,15 @@ std::string GroupedNumber(int value) {
 }
 
 std::string DailyLine(const CivilDate& date, int stars, int score, int streak) {
-  std::string line = "Bunstack daily " + FormatDate(date) + ": ";
-  for (int i = 0; i < 3; ++i) line += i < stars ? kFullStar : kEmptyStar;
-  return line + " " + GroupedNumber(score) + " (streak " + std::to_string(streak) + ")";
+  std::string starMarks;
+  for (int i = 0; i < 3; ++i) starMarks += i < stars ? kFullStar : kEmptyStar;
+  // TRANSLATORS: the daily result's line the player may copy and share: date, stars (★★☆),
+  // score and the days played in a row. Keep "Bunstack", the game's name.
+  return engine::Fill(engine::Tr("Bunstack daily {date}: {stars} {score} (streak {days})"),
+                      {{"date", FormatDate(date)},
+                       {"stars", starMarks},
+                       {"score", GroupedNumber(score)},
+                       {"days", std::to_string(streak)}});
 }
 
 DailyBests DailyBests::Load(const engine::SettingsStore& store) {

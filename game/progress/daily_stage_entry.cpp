@@ -1,6 +1,7 @@
 // The map's daily button and its panel (see daily_stage.h).
 #include <string>
 
+#include "engine/i18n/translations.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
@@ -86,15 +87,23 @@ void DailyStage::Init() {
   const CivilDate date = DailyDate(GetWorld());
   if (engine::Node* info = shown->FindChild(kInfo))
     if (auto* text = info->GetComponent<engine::Text>()) {
-      std::string words = FormatDate(date) + ": stage " + StageName(*row);
+      using engine::Fill, engine::Tr;
+      // TRANSLATORS: the daily stage panel's first line: today's date (2027-01-04) and the
+      // catalogue stage it plays ("1-7"); 800 units wide.
+      std::string words = Fill(Tr("{date}: stage {stage}"), {{"date", FormatDate(date)}, {"stage", StageName(*row)}});
       const PlayStatistics stats = GetWorld().GetServices().settings
                                        ? PlayStatistics::Load(*GetWorld().GetServices().settings)
                                        : PlayStatistics{};
       if (GetWorld().GetServices().settings) {
         const DailyBests bests = DailyBests::Load(*GetWorld().GetServices().settings);
-        if (const auto best = bests.Of(DayNumber(date))) words += "\nBest today: " + GroupedNumber(*best);
+        if (const auto best = bests.Of(DayNumber(date)))
+          words += "\n" +
+                   // TRANSLATORS: the daily stage panel's line of today's best score.
+                   Fill(Tr("Best today: {score}"), {{"score", GroupedNumber(*best)}});
       }
-      words += "\nStreak: " + std::to_string(stats.dailyStreak);
+      words += "\n" +
+               // TRANSLATORS: the daily stage panel's line of days played in a row.
+               Fill(Tr("Streak: {days}"), {{"days", std::to_string(stats.dailyStreak)}});
       text->SetText(words);
     }
 }

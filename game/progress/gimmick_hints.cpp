@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/i18n/translations.h"
 #include "engine/input/input.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
@@ -120,7 +121,7 @@ void GimmickHints::ShowNext() {
   world.Global<HintState>().shown[static_cast<std::size_t>(row.hint)] = true;
   if (engine::SettingsStore* store = world.GetServices().settings) store->SetInt(row.key, 1);
   if (engine::Node* text = _text.Get())
-    if (auto* label = text->GetComponent<engine::Text>()) label->SetText(std::string(row.text));
+    if (auto* label = text->GetComponent<engine::Text>()) label->SetText(engine::Tr(row.text));
   SetShown(true);
 }
 

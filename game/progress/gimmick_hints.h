@@ -10,6 +10,7 @@
 #include <deque>
 #include <string_view>
 
+#include "engine/i18n/translations.h"
 #include "engine/scene/component.h"
 #include "engine/scene/node_ref.h"
 #include "game/core/data_collection.h"
@@ -31,12 +32,15 @@ class GimmickHints : public engine::Component {
   struct HintRow {
     Hint hint;
     std::string_view key;   // settings key, 1 once shown
-    std::string_view text;  // what the panel says
+    std::string_view text;  // what the panel says (English; translated when shown)
   };
   static constexpr std::array<HintRow, 3> kHints = {{
-      {Hint::Swap, "HINTSWAP", "The barrels moved!"},
-      {Hint::Lid, "HINTLID", "Drag the lid away!"},
-      {Hint::Decoy, "HINTDECOY", "A decoy! Tap it to clear it."},
+      // TRANSLATORS: the first swap's hint, in a panel with "Tap to go on" (wraps, 800 wide).
+      {Hint::Swap, "HINTSWAP", engine::TrNoop("The barrels moved!")},
+      // TRANSLATORS: the first lid's hint (wraps in its panel, 800 units wide).
+      {Hint::Lid, "HINTLID", engine::TrNoop("Drag the lid away!")},
+      // TRANSLATORS: the first decoy button's hint (wraps in its panel, 800 units wide).
+      {Hint::Decoy, "HINTDECOY", engine::TrNoop("A decoy! Tap it to clear it.")},
   }};
 
   // True while a hint is up: the stage clock and the guests' patience stand still.

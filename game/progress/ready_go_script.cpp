@@ -1,5 +1,6 @@
 #include "game/progress/ready_go_script.h"
 
+#include "engine/i18n/translations.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "engine/ui/text.h"
@@ -21,7 +22,9 @@ void ReadyGoScript::OnCreate() {
 
 void ReadyGoScript::OnFirstFrame() {
   _time = kHold;
-  if (PlayStateOf(GetWorld())->GSReady()) Show("READY?");
+  if (PlayStateOf(GetWorld())->GSReady())
+    // TRANSLATORS: the cue at a stage's start (huge, bold, one short word), then "GO!".
+    Show(engine::Tr("READY?").c_str());
 }
 
 void ReadyGoScript::OnFrame() {
@@ -31,7 +34,8 @@ void ReadyGoScript::OnFrame() {
     if (_time <= 0.0f) {
       EndReadyCue(GetWorld());
       _goLeft = kGoShown;
-      Show("GO!");
+      // TRANSLATORS: the cue at a stage's start, after "READY?" (huge, bold, one short word).
+      Show(engine::Tr("GO!").c_str());
     }
     return;
   }

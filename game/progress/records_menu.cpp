@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/i18n/translations.h"
 #include "engine/scene/node.h"
 #include "engine/scene/type_registry.h"
 #include "engine/scene/world.h"
@@ -40,8 +41,8 @@ json Picture(std::string sprite, std::string color = "#FFFFFF") {
   return json{{"type", "Image"}, {"sprite", std::move(sprite)}, {"color", std::move(color)}, {"raycastTarget", false}};
 }
 json Words(std::string text, int size, bool bold, std::string alignment, std::string color = kDark) {
-  return json{{"type", "Text"}, {"text", std::move(text)},          {"fontSize", size}, {"color", color},
-              {"bold", bold},   {"alignment", std::move(alignment)}};
+  return json{{"type", "Text"}, {"text", std::move(text)},           {"fontSize", size},   {"color", color},
+              {"bold", bold},   {"alignment", std::move(alignment)}, {"shrinkToFit", true}};
 }
 // A label in the panel's top-centred frame: x, y from the panel's top centre.
 json Label(std::string name, std::string text, float x, float y, float w, int size, bool bold,
@@ -51,7 +52,7 @@ json Label(std::string name, std::string text, float x, float y, float w, int si
 }
 
 // The panel's frame: a blur, the paper, a title and the close button.
-json Frame(const char* name, const char* title, float height, json content) {
+json Frame(const char* name, const std::string& title, float height, json content) {
   // The same X as every other panel's close button: the picture is the button's plate only.
   json cross = Node("Text",
                     json{{"type", "RectTransform"},
@@ -81,14 +82,17 @@ json Frame(const char* name, const char* title, float height, json content) {
               {"children", {std::move(blur), std::move(panel)}}};
 }
 
+std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
 std::string Clock(int seconds) {
   const int h = seconds / 3600, m = seconds / 60 % 60, s = seconds % 60;
-  char text[32];
+  using engine::Fill, engine::Tr;
   if (h > 0)
-    std::snprintf(text, sizeof text, "%d h %02d min", h, m);
-  else
-    std::snprintf(text, sizeof text, "%d min %02d s", m, s);
-  return text;
+    // TRANSLATORS: time played on the statistics panel, e.g. "3 h 05 min".
+    return Fill(Tr("{hours} h {minutes} min"), {{"hours", std::to_string(h)}, {"minutes", TwoDigits(m)}});
+  return Fill(
+      // TRANSLATORS: time played on the statistics panel under an hour, e.g. "12 min 09 s".
+      Tr("{minutes} min {seconds} s"), {{"minutes", std::to_string(m)}, {"seconds", TwoDigits(s)}});
 }
 
 // Bars of `values` against `top`, in a box at (x, y) from the panel's top centre.
@@ -113,25 +117,43 @@ void Bars(json& content, const std::string& name, const std::vector<int>& values
 json StatisticsPanel(const engine::SettingsStore& store) {
   const json s = StatisticsJson(store);
   const auto& j = s["judgments"];
+  using engine::Fill, engine::Tr;
   const std::vector<std::pair<std::string, std::string>> figures = {
-      {"Burgers served", GroupedNumber(s["burgers_served"].get<int>())},
-      {"Perfect / Great / Nice", std::to_string(j["perfect"].get<int>()) + " / " +
-                                     std::to_string(j["great"].get<int>()) + " / " +
-                                     std::to_string(j["nice"].get<int>())},
-      {"OK / Wrong", std::to_string(j["ok"].get<int>()) + " / " + std::to_string(j["wrong"].get<int>())},
-      {"Guests lost", GroupedNumber(s["guests_lost"].get<int>())},
-      {"Fevers (burgers)",
+      // TRANSLATORS: a row label of the statistics panel (520 units wide; shrinks to fit)
+      {Tr("Burgers served"), GroupedNumber(s["burgers_served"].get<int>())},
+      // TRANSLATORS: a row label of the statistics panel (520 units wide; shrinks to fit)
+      {Tr("Perfect / Great / Nice"), std::to_string(j["perfect"].get<int>()) + " / " +
+                                         std::to_string(j["great"].get<int>()) + " / " +
+                                         std::to_string(j["nice"].get<int>())},
+      // TRANSLATORS: a row label of the statistics panel (520 units wide; shrinks to fit)
+      {Tr("OK / Wrong"), std::to_string(j["ok"].get<int>()) + " / " + std::to_string(j["wrong"].get<int>())},
+      // TRANSLATORS: a row label of the statistics panel (520 units wide; shrinks to fit)
+      {Tr("Guests lost"), GroupedNumber(s["guests_lost"].get<int>())},
+      // TRANSLATORS: a row label of the statistics panel (520 units wide; shrinks to fit)
+      {Tr("Fevers (burgers)"),
        std::to_string(s["fevers"].get<int>()) + " (" + std::to_string(s["fever_burgers"].get<int>()) + ")"},
-      {"Longest perfect run", std::to_string(s["longest_perfect_run"].get<int>())},
-      {"Tallest burger", std::to_string(s["tallest_burger"].get<int>()) + " toppings"},
-      {"Stages cleared", std::to_string(s["stages_cleared"].get<int>()) + " (" +
-                             std::to_string(s["three_star_stages"].get<int>()) + " with three stars)"},
-      {"Money earned / spent",
+      // TRANSLATORS: a row label of the statistics panel (520 units wide; shrinks to fit)
+      {Tr("Longest perfect run"), std::to_string(s["longest_perfect_run"].get<int>())},
+      // TRANSLATORS: a row label of the statistics panel (520 units wide; shrinks to fit)
+      {Tr("Tallest burger"),
+       // TRANSLATORS: the statistics panel's figure of the tallest burger (380 units wide)
+       Fill(Tr("{count} toppings"), {{"count", std::to_string(s["tallest_burger"].get<int>())}})},
+      // TRANSLATORS: a row label of the statistics panel (520 units wide; shrinks to fit)
+      {Tr("Stages cleared"),
+       // TRANSLATORS: the statistics panel's figure of stages cleared (380 units wide; shrinks)
+       Fill(Tr("{cleared} ({three} with three stars)"),
+            {{"cleared", std::to_string(s["stages_cleared"].get<int>())},
+             {"three", std::to_string(s["three_star_stages"].get<int>())}})},
+      // TRANSLATORS: a row label of the statistics panel (520 units wide; shrinks to fit)
+      {Tr("Money earned / spent"),
        GroupedNumber(s["money_earned"].get<int>()) + " / " + GroupedNumber(s["money_spent"].get<int>())},
-      {"Time played", Clock(s["play_seconds"].get<int>())},
-      {"Score games / best",
+      // TRANSLATORS: a row label of the statistics panel (520 units wide; shrinks to fit)
+      {Tr("Time played"), Clock(s["play_seconds"].get<int>())},
+      // TRANSLATORS: a row label of the statistics panel (520 units wide; shrinks to fit)
+      {Tr("Score games / best"),
        std::to_string(s["score_games"].get<int>()) + " / " + GroupedNumber(s["best_score"].get<int>())},
-      {"Daily streak", std::to_string(s["daily_streak"].get<int>())},
+      // TRANSLATORS: a row label of the statistics panel (520 units wide; shrinks to fit)
+      {Tr("Daily streak"), std::to_string(s["daily_streak"].get<int>())},
   };
   json content = json::array();
   float y = -210.0f;
@@ -143,7 +165,8 @@ json StatisticsPanel(const engine::SettingsStore& store) {
   const std::vector<int> scores = s["last_scores"].get<std::vector<int>>();
   const int top = std::max(1, scores.empty() ? 1 : *std::max_element(scores.begin(), scores.end()));
   y -= 20.0f;
-  content.push_back(Label("ScoresTitle", "Last score-mode scores", 0.0f, y, 860.0f, 36, true, "center"));
+  // TRANSLATORS: the statistics panel's heading over a chart of the last scores (860 wide)
+  content.push_back(Label("ScoresTitle", Tr("Last score-mode scores"), 0.0f, y, 860.0f, 36, true, "center"));
   Bars(content, "ScoreChart", scores, PlayStatistics::kScoreHistoryLength, top, 0.0f, y - 150.0f, 840.0f, 200.0f,
        "#F6B93B");
   y -= 300.0f;
@@ -153,14 +176,19 @@ json StatisticsPanel(const engine::SettingsStore& store) {
     f.stage2Stars = SavedProgress::ReadList(store, SavedProgress::StarListKey(2), "", SavedProgress::kStage2Length);
     return f;
   }();
-  content.push_back(Label("StarsTitle", "Stars per stage", 0.0f, y, 860.0f, 36, true, "center"));
+  // TRANSLATORS: the statistics panel's heading over a chart of stars per stage (860 wide)
+  content.push_back(Label("StarsTitle", Tr("Stars per stage"), 0.0f, y, 860.0f, 36, true, "center"));
   Bars(content, "StarChart1", facts.stage1Stars, SavedProgress::kStage1Length, 3, -215.0f, y - 110.0f, 410.0f, 130.0f,
        "#FFD23F");
   Bars(content, "StarChart2", facts.stage2Stars, SavedProgress::kStage2Length, 3, 215.0f, y - 110.0f, 410.0f, 130.0f,
        "#FFD23F");
-  content.push_back(Label("FirstCollection", "1-1 to 1-15", -215.0f, y - 190.0f, 410.0f, 28, false, "center"));
-  content.push_back(Label("SecondCollection", "2-1 to 2-12", 215.0f, y - 190.0f, 410.0f, 28, false, "center"));
-  return Frame(RecordsMenu::kStatisticsName, "Statistics", 1660.0f, std::move(content));
+  // TRANSLATORS: under a chart of stars: a range of stages, "1-1 to 1-15" (410 units wide)
+  content.push_back(Label("FirstCollection", Fill(Tr("{first} to {last}"), {{"first", "1-1"}, {"last", "1-15"}}),
+                          -215.0f, y - 190.0f, 410.0f, 28, false, "center"));
+  content.push_back(Label("SecondCollection", Fill(Tr("{first} to {last}"), {{"first", "2-1"}, {"last", "2-12"}}),
+                          215.0f, y - 190.0f, 410.0f, 28, false, "center"));
+  // TRANSLATORS: the statistics panel's title (bold, 760 units wide)
+  return Frame(RecordsMenu::kStatisticsName, Tr("Statistics"), 1660.0f, std::move(content));
 }
 
 json AchievementsPanel(const engine::SettingsStore& store) {
@@ -174,15 +202,21 @@ json AchievementsPanel(const engine::SettingsStore& store) {
     json icon = Node("Icon", Rect(0.5f, 1.0f, -420.0f, y - 28.0f, 62.0f, 62.0f),
                      Picture(std::string(a.icon), earned ? "#FFFFFF" : "#FFFFFF55"));
     content.push_back(std::move(icon));
-    content.push_back(Label("Name", std::string(a.name), -130.0f, y - 10.0f, 520.0f, 28, true));
-    std::string detail(a.condition);
+    content.push_back(Label("Name", engine::Tr(a.name), -130.0f, y - 10.0f, 520.0f, 28, true));
+    std::string detail = engine::Tr(a.condition);
     if (const std::string progress = ProgressText(a, facts); !progress.empty() && !earned)
       detail += "  (" + progress + ")";
     content.push_back(Label("Condition", detail, 40.0f, y - 44.0f, 860.0f, 22, false));
-    content.push_back(Label("Earned", earned ? "EARNED" : "", 380.0f, y - 10.0f, 180.0f, 26, true, "right"));
+    content.push_back(Label("Earned",
+                            earned ?
+                                   // TRANSLATORS: beside an achievement's name once it is earned; 180 units wide.
+                                engine::Tr("EARNED")
+                                   : "",
+                            380.0f, y - 10.0f, 180.0f, 26, true, "right"));
     y -= step;
   }
-  return Frame(RecordsMenu::kAchievementsName, "Achievements", 1800.0f, std::move(content));
+  // TRANSLATORS: the achievements panel's title (bold, 760 units wide)
+  return Frame(RecordsMenu::kAchievementsName, engine::Tr("Achievements"), 1800.0f, std::move(content));
 }
 
 void Open(engine::World& world, json panel) {

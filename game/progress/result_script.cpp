@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "engine/i18n/translations.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "engine/ui/rect_transform.h"
@@ -52,8 +53,10 @@ BUNSTACK_RESULT(kReason, "/Result/Reason");
 
 engine::NodeRef RefOf(engine::Node* node) { return node ? node->Ref() : engine::NodeRef(); }
 
-constexpr const char* kClearTitle = "STAGE CLEAR";
-constexpr const char* kFailTitle = "FAILED";
+// TRANSLATORS: the result panel's ribbon title (bold, about 600 units wide).
+constexpr const char* kClearTitle = engine::TrNoop("STAGE CLEAR");
+// TRANSLATORS: the result panel's ribbon title of a failed stage (bold, about 600 units wide).
+constexpr const char* kFailTitle = engine::TrNoop("FAILED");
 // The stars come out one every half second (the stage manager's reveal); the cue follows them.
 constexpr float kStarSeconds = 0.5f;
 constexpr float kNewBestPause = 0.3f;
@@ -111,7 +114,7 @@ void ResultScript::ShowOutcome() {
   const StageState& stage = *StageStateOf(GetWorld());
   const bool cleared = stage._stageClear;
   if (engine::Node* title = panel->FindPath(kResultTitle.Below(kResultPanel)))
-    if (auto* text = title->GetComponent<engine::Text>()) text->SetText(cleared ? kClearTitle : kFailTitle);
+    if (auto* text = title->GetComponent<engine::Text>()) text->SetText(engine::Tr(cleared ? kClearTitle : kFailTitle));
   // Next only where there is a next stage in the same collection to open; the daily stage has
   // none, whichever catalogue stage it plays.
   const auto collection = stage.GSEStageCollection();

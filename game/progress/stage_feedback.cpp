@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/i18n/translations.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "engine/ui/graphic.h"
@@ -126,7 +127,7 @@ engine::Sequence StageFeedback::PopWord(JudgmentLook look, engine::Vec2 at) {
   if (pop == nullptr) co_return;
   if (engine::Node* word = _word.Get())
     if (auto* text = word->GetComponent<engine::Text>()) {
-      text->SetText(std::string(look.word));
+      text->SetText(engine::Tr(look.word));
       text->SetColor(look.fill);
     }
   if (engine::Node* pill = _pill.Get()) pill->SetActive(look.pill);

@@ -1,5 +1,6 @@
 #include "game/progress/stage_goal.h"
 
+#include "engine/i18n/translations.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "engine/ui/image.h"
@@ -52,7 +53,8 @@ void StageGoal::OnFirstFrame() {
   if (!_scoreMode) return;
   const engine::SettingsStore* store = world.GetServices().settings;
   const int best = store != nullptr ? SavedProgress::ReadBestScore(*store) : 0;
-  SetLabel(_text.Get(), "BEST " + PlayerScript::MoneyText(best), kInk);
+  // TRANSLATORS: the score mode's goal under the money: the best score so far (short).
+  SetLabel(_text.Get(), engine::Fill(engine::Tr("BEST {score}"), {{"score", PlayerScript::MoneyText(best)}}), kInk);
 }
 
 void StageGoal::OnFrame() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/i18n/translations.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
@@ -40,6 +41,7 @@ BUNSTACK_PANEL(kPanelRelaxed, "Normal/Panel_1/RelaxedMark");
 // The stage's toppings as pictures (one slot each, in catalogue order), and its fever and tricks.
 BUNSTACK_PANEL(kPanelToppings, "Normal/Panel_1/Toppings");
 BUNSTACK_PANEL(kPanelTricks, "Normal/Panel_1/Tricks");
+BUNSTACK_PANEL(kPanelTitle, "Normal/Panel_1/Title");
 BUNSTACK_PANEL(kSecondPanelToppings, "Normal_Stage2/Panel_12/Toppings");
 BUNSTACK_PANEL(kLastPanel, "Normal/Panel_15", 14);
 BUNSTACK_PANEL(kLastPanelTime, "Normal/Panel_15/TimeText", 3);
@@ -86,11 +88,26 @@ std::string StageMap::TricksText(bool fever, bool tricks, DataCollection::EGimmi
         gimmick == G::LID || gimmick == G::POSRESET_LID || gimmick == G::POSRESET_LID_SELECT || gimmick == G::RANDOM;
     const bool decoy = gimmick == G::SELECTTEXT || gimmick == G::POSRESET_SELECT || gimmick == G::POSRESET_LID_SELECT ||
                        gimmick == G::RANDOM;
-    for (const auto& [on, name] : {std::pair{swap, "swap"}, std::pair{lid, "lid"}, std::pair{decoy, "decoy"}})
-      if (on) words += (words.empty() ? "Tricks: " : ", ") + std::string(name);
+    // The names of the tricks, listed in "Tricks: {tricks}".
+    const std::string names[] = {
+        // TRANSLATORS: a trick a guest plays: the barrels swap places (in "Tricks: {tricks}").
+        engine::Tr("swap"),
+        // TRANSLATORS: a trick a guest plays: a lid over a barrel (in "Tricks: {tricks}").
+        engine::Tr("lid"),
+        // TRANSLATORS: a trick a guest plays: a decoy button (in "Tricks: {tricks}").
+        engine::Tr("decoy"),
+    };
+    for (const auto& [on, name] : {std::pair{swap, names[0]}, std::pair{lid, names[1]}, std::pair{decoy, names[2]}})
+      if (on) words += (words.empty() ? "" : ", ") + name;
+    if (!words.empty())
+      // TRANSLATORS: the stage panel's line of the tricks its guests play, {tricks} e.g. "swap, lid"
+      // (one line, 800 units wide, with "FEVER!  ·  " before it on a fever stage).
+      words = engine::Fill(engine::Tr("Tricks: {tricks}"), {{"tricks", words}});
   }
   if (!fever) return words;
-  return words.empty() ? "FEVER!" : "FEVER!  \u00B7  " + words;
+  // TRANSLATORS: the stage panel's mark of a fever stage (the same word as the fever banner).
+  const std::string feverWord = engine::Tr("FEVER!");
+  return words.empty() ? feverWord : feverWord + "  \u00B7  " + words;
 }
 
 void StageMap::FillPanelContents() {
@@ -113,6 +130,10 @@ void StageMap::FillPanelContents() {
         rect->SetAnchoredPosition({kToppingPitch * (static_cast<float>(i) - middle), rect->AnchoredPosition().y});
     }
   }
+  if (engine::Node* title = _stageName.empty() ? nullptr : panel->FindChild(kPanelTitle.Name()))
+    if (auto* text = title->GetComponent<engine::Text>())
+      // TRANSLATORS: a stage panel's title; {stage} is collection and number, "1-7" (bold).
+      text->SetText(engine::Fill(engine::Tr("Stage {stage}"), {{"stage", _stageName}}));
   if (engine::Node* marks = panel->FindChild(kPanelTricks.Name()))
     if (auto* text = marks->GetComponent<engine::Text>())
       text->SetText(TricksText(_feverStage, _gimmickGuestStage, _gimmickList));

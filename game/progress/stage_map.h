@@ -52,6 +52,8 @@ class StageMap : public engine::Component {
   DataCollection::ETutorialStage _tutorialList = DataCollection::ETutorialStage::ONESTAGE;
   bool _advertismentStage = false;
   bool _infinityMode = false;
+  // A catalogue stage's name ("1-7"), shown in its panel's title; empty keeps the scene's title.
+  std::string _stageName;
 
   // Sets every parameter and binds the panel; runs on the first opening only.
   virtual void Init() = 0;

@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "engine/i18n/translations.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "game/core/shared_lookups.h"
+#include "game/progress/daily_stage.h"
 #include "game/progress/player_script.h"
 #include "game/progress/stage_catalogue.h"
 #include "game/shell/answer_notice.h"
@@ -55,7 +57,10 @@ void StageNormal::LockedAnswer(const StageRow& row) {
   auto* answer = notice ? notice->GetComponent<AnswerNotice>() : nullptr;
   // Stage buttons carry their number within the collection, so that is the number named.
   if (answer && row.opensWhenCleared)
-    answer->Show("Clear stage " + std::to_string(*row.opensWhenCleared + 1) + " first");
+    answer->Show(engine::Fill(
+        // TRANSLATORS: the map's answer when a locked stage is tapped; {stage} is a number within
+        // the same collection. One line, about 900 units wide.
+        engine::Tr("Clear stage {stage} first"), {{"stage", std::to_string(*row.opensWhenCleared + 1)}}));
 }
 
 void StageNormal::MenuClose() { ShowPanel(false); }
@@ -76,6 +81,7 @@ void StageNormal::InitFromRow(const StageRow& row) {
   else
     _nowStageNumber = row.stageNumber;
   _guestNumber = row.guests;
+  _stageName = StageName(row);
 
   BindPanel(panels ? panels->Child(static_cast<std::size_t>(row.stageNumber)) : nullptr, blur, _button,
             [this] { StageStart(); });

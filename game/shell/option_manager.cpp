@@ -7,6 +7,7 @@
 #include "engine/scene/world.h"
 #include "engine/settings/settings_store.h"
 #include "engine/ui/scrollbar.h"
+#include "engine/ui/text.h"
 #include "game/core/data_collection.h"
 #include "game/core/play_state.h"
 #include "game/core/shared_lookups.h"
@@ -15,6 +16,7 @@
 #include "game/progress/player_script.h"
 #include "game/shell/fade_in_out_manager.h"
 #include "game/shell/kept_settings.h"
+#include "game/shell/language_choice.h"
 #include "game/shell/panel_covers.h"
 #include "game/shell/progress_notice.h"
 #include "game/shell/sound_manager.h"
@@ -47,6 +49,7 @@ BUNSTACK_SCENE_LOOKUP(kMapEffectMute, kInStageMap,
                       "Option Canvas/OptionMenu/OptionBackground/EffectMuteButton/Checkmark");
 BUNSTACK_SCENE_LOOKUP(kMapRelaxed, kInStageMap, "Option Canvas/OptionMenu/OptionBackground/RelaxedButton/Checkmark");
 BUNSTACK_SCENE_LOOKUP(kMapMenuClose, kInStageMap, "Option Canvas/OptionMenu/OptionBackground/CloseButton");
+BUNSTACK_SCENE_LOOKUP(kMapLanguage, kInStageMap, "Option Canvas/OptionMenu/OptionBackground/LanguageButton/Text");
 BUNSTACK_SCENE_LOOKUP(kTruckMenu, kInStageMap, "Option Canvas/TruckMenu");
 BUNSTACK_SCENE_LOOKUP(kTruckMenuBlur, kInStageMap, "Option Canvas/TruckMenu/Blur");
 BUNSTACK_SCENE_LOOKUP(kTruckMenuPanel, kInStageMap, "Option Canvas/TruckMenu/TruckBackground");
@@ -58,6 +61,7 @@ static_assert(kGameRelaxed.Below(kGameMenuPanel) == kMapRelaxed.Below(kMapMenuPa
 static_assert(kGameVolume.Name() == kMapVolume.Name() && kGameEffectVolume.Name() == kMapEffectVolume.Name());
 
 constexpr const char* kGameScene = "GameScene";
+constexpr const char* kLanguageSound = "Sound/EffectSound/menu_select";
 // Children of "Option Canvas" that hold the options objects, and the panel's name in each scene.
 constexpr std::size_t kMapMenuIndex = kMapMenu.Index();
 constexpr std::size_t kGameMenuIndex = kGameMenu.Index();
@@ -171,7 +175,29 @@ void OptionManager::OnFrame() {
 void OptionManager::MenuOpen() {
   FindOptionObjects(kMapMenuIndex, kMapPanel);
   ShowSoundState();
+  ShowLanguage();
   ShowMenu(true);
+}
+
+void OptionManager::ShowLanguage() {
+  const engine::SettingsStore* store = GetWorld().GetServices().settings;
+  engine::Node* label = GetWorld().FindPath(kMapLanguage.path);
+  if (auto* text = label ? label->GetComponent<engine::Text>() : nullptr)
+    text->SetText(LanguageButtonText(store ? KeptLanguage(*store) : std::string()));
+}
+
+void OptionManager::LanguageButton() {
+  engine::World& world = GetWorld();
+  engine::SettingsStore* store = world.GetServices().settings;
+  const LanguageOption& next = NextLanguage(store ? KeptLanguage(*store) : std::string());
+  const bool landed = ChooseKeptLanguage(store, next.code);
+  SoundManager::GetInstance(world)->PlayEffectSound(kLanguageSound);
+  ShowLanguage();
+  SaveProblems& problems = ProgressNotice::Problems(world);
+  if (landed == !problems.options) return;
+  problems.options = !landed;
+  if (!landed && store) problems.diskFull = store->LastWrite().diskFull;
+  ProgressNotice::ShowSaveProblems(world, problems);
 }
 
 void OptionManager::MenuClose() {

@@ -2,12 +2,11 @@
 // The option buttons of both play scenes (on "Option Canvas/OptionMenu"). On the stage map: the
 // options panel and the truck menu, whose chosen truck is saved on close. Both scenes' options
 // panels show and change the same settings: music volume and mute, effect volume and mute, and
-// Relaxed mode; they are kept in the settings store (a tick at once, a slider when the panel
-// closes or the scene ends, so dragging one writes nothing per frame). In
-// the game scene the options panel is the pause menu: game time stands still while it is open,
-// and it offers the way out of the stage. Losing the window's focus during a stage pauses too,
-// as does the back key.
-// Every operation is bound to a button or scroll bar. Cost: lookups only when a panel opens.
+// Relaxed mode (and, on the map's, the language); they are kept in the settings store (a tick at once, a slider when
+// the panel closes or the scene ends, so dragging one writes nothing per frame). In the game scene the options panel is
+// the pause menu: game time stands still while it is open, and it offers the way out of the stage. Losing the window's
+// focus during a stage pauses too, as does the back key. Every operation is bound to a button or scroll bar. Cost:
+// lookups only when a panel opens.
 #include <cstddef>
 #include <string_view>
 
@@ -54,6 +53,9 @@ class OptionManager : public engine::Component {
   void EffectVolumeSetting();
   void EffectMuteButton();
   void RelaxedButton();
+  // Steps the language to the next of the options (language_choice.h), keeps it and shows it on
+  // every text on screen at once.
+  void LanguageButton();
   void TruckMenuOpen();
   void TruckMenuClose();
 
@@ -75,6 +77,8 @@ class OptionManager : public engine::Component {
   void FindOptionObjects(std::size_t menuIndex, std::string_view panelName);
   // The volume bar and tick show what the sound manager holds.
   void ShowSoundState();
+  // The language button shows the kept choice.
+  void ShowLanguage();
   // Flips a tick; returns whether it is now shown.
   static bool ToggleTick(const engine::NodeRef& tick);
   // Stores the settings that differ from the kept ones; a refusal shows in the save banner until

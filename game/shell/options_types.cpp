@@ -15,6 +15,7 @@ void RegisterOptionsTypes(engine::TypeRegistry& registry) {
       .Operation("EffectVolumeSetting", &OptionManager::EffectVolumeSetting)
       .Operation("EffectMuteButton", &OptionManager::EffectMuteButton)
       .Operation("RelaxedButton", &OptionManager::RelaxedButton)
+      .Operation("LanguageButton", &OptionManager::LanguageButton)
       .Operation("TruckMenuOpen", &OptionManager::TruckMenuOpen)
       .Operation("TruckMenuClose", &OptionManager::TruckMenuClose)
       .Operation("GameSceneMenuOpen", &OptionManager::GameSceneMenuOpen)

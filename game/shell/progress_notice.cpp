@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/i18n/translations.h"
 #include "engine/scene/node.h"
 #include "engine/scene/world.h"
 #include "engine/ui/text.h"
@@ -39,7 +40,7 @@ nlohmann::json Banner(const NoticeLook& look) {
           {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, 0],
            "sizeDelta": [-50, -20]},
           {"type": "Text", "text": "", "fontSize": 36, "color": "#FFF4E0", "bold": true, "wrap": true,
-           "alignment": "center"}]}]}]})");
+           "alignment": "center", "shrinkToFit": true}]}]}]})");
   banner["name"] = look.name;
   banner["children"][0]["components"][0]["anchoredPosition"] = {0.0f, -look.top};
   banner["children"][0]["components"][0]["sizeDelta"] = {-40.0f, look.height};
@@ -55,9 +56,29 @@ engine::Text* TextOf(const engine::World& world, const NoticeLook& look) {
 
 std::string SaveProblems::Text() const {
   if (!Any()) return {};
-  const char* what = progress && options ? "Progress and options" : progress ? "Progress" : "Options";
-  return std::string(what) +
-         " could not be saved: " + (diskFull ? "the disk is full" : "the save file cannot be written");
+  using engine::Tr;
+  // The banner at the top of the screen while saving fails: wrapped, at most two lines in a
+  // strip 1000 units wide.
+  if (progress && options)
+    return diskFull ?
+                    // TRANSLATORS: the banner while saving fails (wraps, two lines at most).
+               Tr("Progress and options could not be saved: the disk is full")
+                    :
+                    // TRANSLATORS: the banner while saving fails (wraps, two lines at most).
+               Tr("Progress and options could not be saved: the save file cannot be written");
+  if (progress)
+    return diskFull ?
+                    // TRANSLATORS: the banner while saving fails (wraps, two lines at most).
+               Tr("Progress could not be saved: the disk is full")
+                    :
+                    // TRANSLATORS: the banner while saving fails (wraps, two lines at most).
+               Tr("Progress could not be saved: the save file cannot be written");
+  return diskFull ?
+                  // TRANSLATORS: the banner while saving fails (wraps, two lines at most).
+             Tr("Options could not be saved: the disk is full")
+                  :
+                  // TRANSLATORS: the banner while saving fails (wraps, two lines at most).
+             Tr("Options could not be saved: the save file cannot be written");
 }
 
 SaveProblems& ProgressNotice::Problems(engine::World& world) { return world.Global<SaveProblems>(); }

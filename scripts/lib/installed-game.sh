@@ -81,6 +81,13 @@ check_installed_game() {
     fail "the console run failed"
   echo "$answers" | grep -q '"scene":"TitleScene"' || fail "the console did not answer: $answers"
   echo "$answers" | grep -q '"frames":30' || fail "the console did not run frames: $answers"
+  # The translations are found where this layout keeps them: German asked for, German shown.
+  local hint
+  hint=$(printf 'get TitleCanvas/Hint\nquit\n' | LANGUAGE=de run_game --headless --console | head -n 1)
+  echo "$hint" | grep -q '"text":"Tippe auf START' || fail "LANGUAGE=de shows no German title hint: $hint"
+  hint=$(printf 'get TitleCanvas/Hint\nquit\n' | LANGUAGE=C run_game --headless --console | head -n 1)
+  echo "$hint" | grep -q '"text":"Tap START' || fail "LANGUAGE=C shows no English title hint: $hint"
+  say "the title speaks German with LANGUAGE=de and English with LANGUAGE=C"
   [ -s "$work/console.png" ] || fail "the console wrote no screenshot"
   say "console answered $(echo "$answers" | wc -l) commands"
 
@@ -105,6 +112,8 @@ check_desktop_files() {
   local share="$1"
   desktop-file-validate "$share/applications/bunstack.desktop" || fail "desktop-file-validate"
   appstreamcli validate --no-net "$share"/metainfo/*.metainfo.xml || fail "appstreamcli validate"
+  grep -q '^GenericName\[de\]=' "$share/applications/bunstack.desktop" || fail "the desktop file has no German name"
+  grep -q '<summary xml:lang="de">' "$share"/metainfo/*.metainfo.xml || fail "the metainfo has no German summary"
   local warnings
   warnings=$(man --warnings -l "$share/man/man6/bunstack.6.gz" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "man reports: $warnings"

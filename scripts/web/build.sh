@@ -14,9 +14,9 @@ objects=build/web-objects
 
 scripts/web/build-libs.sh "$cache"
 
-echo "web: synthesising the sounds (native release build)"
+echo "web: synthesising the sounds and compiling the translations (native release build)"
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$jobs" --target bunstack_sounds >/dev/null
+cmake --build --preset release -j "$jobs" --target bunstack_sounds bunstack_translations >/dev/null
 
 echo "web: building the game for the browser"
 emcmake cmake -S . -B "$objects" -DCMAKE_BUILD_TYPE=Release -DBUNSTACK_TESTS=OFF -DBUNSTACK_BENCH=OFF \
@@ -40,6 +40,8 @@ stage=$objects/data
 rm -rf "$stage" && mkdir -p "$stage/game" "$stage/fonts"
 cp -r Assets/Scenes Assets/Resources "$stage/game/"
 cp -r build/release/generated/Assets/Resources/. "$stage/game/Resources/"
+# The translations in the data folder's own locale/, where the game looks first.
+cp -r build/release/generated/locale "$stage/game/locale"
 cp "$fonts/DejaVuSans.ttf" "$fonts/DejaVuSans-Bold.ttf" "$stage/fonts/"
 (cd "$stage" && python3 /usr/share/emscripten/tools/file_packager.py "$OLDPWD/$out/bunstack.data" \
   --preload game@/game fonts@/fonts --js-output="$OLDPWD/$out/bunstack.data.js" --no-node >/dev/null 2>"$OLDPWD/$objects/packager.log")

@@ -378,6 +378,61 @@ TEST_F(ProgramTest, DataIsFoundBesideTheProgramOrWhereItIsNamed) {
   EXPECT_EQ(RunAs(game.string(), save).status, 0) << Stderr();
 }
 
+// The title's hint in the language the environment asks for, in gettext's order, or the one
+// kept from the options panel; English where there is no catalogue. The same from an installed
+// layout, where the catalogues lie in share/locale beside the data.
+TEST_F(ProgramTest, SpeaksTheLanguageTheEnvironmentOrTheOptionsAskFor) {
+  const std::string english = "Tap START to open your truck";
+  const std::string german = "Tippe auf START und \u00F6ffne deinen Truck";
+  const auto hint = [&](const std::string& env, const std::string& program = BUNSTACK_BINARY) {
+    Result r = RunAs("env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG " + env + " " + program,
+                     Headless() + " --console", "get TitleCanvas/Hint\nquit\n");
+    EXPECT_EQ(r.status, 0) << env << ": " << Stderr();
+    return Json::parse(r.out.substr(0, r.out.find('\n'))).value("text", std::string("(no text)"));
+  };
+  struct Case {
+    const char* env;
+    const std::string& text;
+  } cases[] = {
+      {"LANGUAGE=de", german},
+      {"LANGUAGE=C", english},
+      {"", english},
+      {"LANG=C", english},
+      {"LANG=de_AT.UTF-8", german},
+      {"LANGUAGE=de LANG=C", german},
+      {"LANGUAGE=xx:de", german},
+      {"LANGUAGE=xx", english},
+      {"LC_ALL=POSIX LANG=de_DE", english},
+      {"LC_MESSAGES=de_DE.UTF-8 LANG=C", german},
+  };
+  for (const Case& c : cases) EXPECT_EQ(hint(c.env), c.text) << c.env;
+
+  // The options panel's button, pressed twice: System default, English, Deutsch. It is kept.
+  const std::string press = "tap Option Canvas/OptionMenu/OptionBackground/LanguageButton\nframes 2\n";
+  const std::vector<Json> map =
+      Console("frames 30\ntap Option Canvas/OptionMenu/OptionButton\nframes 5\n" + press + press +
+                  "get Option Canvas/OptionMenu/OptionBackground/Title\nsetting LANGUAGE\nquit\n",
+              "--scene StageMapScene");
+  ASSERT_GE(map.size(), 9u);
+  EXPECT_EQ(map[7]["text"], "Optionen") << "the open panel follows at once";
+  EXPECT_EQ(map[8]["string"], "de");
+  EXPECT_EQ(hint("LANGUAGE=C"), german) << "the kept choice wins over the environment";
+  fs::remove_all(dir / "data");
+
+  // Installed as the .deb does: /usr/games, /usr/share/games/bunstack, /usr/share/locale.
+  const fs::path prefix = dir / "usr";
+  const fs::path game = prefix / "games" / "bunstack";
+  fs::create_directories(game.parent_path());
+  fs::copy_file(BUNSTACK_BINARY, game);
+  fs::create_directories(prefix / "share" / "games");
+  fs::create_directory_symlink(BUNSTACK_SOURCE_ASSETS, prefix / "share" / "games" / "bunstack");
+  EXPECT_EQ(hint("LANGUAGE=de", game.string()), english) << "no catalogue installed yet";
+  fs::create_directories(prefix / "share" / "locale" / "de" / "LC_MESSAGES");
+  fs::copy_file(fs::path(BUNSTACK_LOCALE_DIR) / "de" / "LC_MESSAGES" / "bunstack.mo",
+                prefix / "share" / "locale" / "de" / "LC_MESSAGES" / "bunstack.mo");
+  EXPECT_EQ(hint("LANGUAGE=de", game.string()), german);
+}
+
 // Without DejaVu Sans the game says which package to install, before it touches the progress.
 TEST_F(ProgramTest, NoFontIsAClearError) {
   const fs::path config = dir / "no-fonts.conf";

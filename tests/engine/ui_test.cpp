@@ -700,6 +700,41 @@ TEST_F(UiPixelsTest, ShrinkToFitKeepsALongLineInsideItsBox) {
   EXPECT_EQ(inkIn(0, 100), asSet);
 }
 
+// A wrapped block taller than its box (a long translation) is set smaller until its lines fit
+// between the box's top and bottom; unset, it runs out of the box. Shrinking is the default.
+TEST_F(UiPixelsTest, ShrinkToFitKeepsAWrappedBlockInsideItsBox) {
+  const auto block = [](const Json& shrink) {
+    Json text{{"type", "Text"},
+              {"text", "Tippe auf ein Fass, und sein Belag f\u00E4llt aufs Br\u00F6tchen."},
+              {"fontSize", 16},
+              {"color", "#FFFFFF"},
+              {"wrap", true}};
+    if (!shrink.is_null()) text["shrinkToFit"] = shrink;
+    return UiNode("Block", Rect({0.1f, 0.4f}, {0.9f, 0.6f}, {0.5f, 0.5f}, {0, 0}), Json::array({text}));
+  };
+  const auto inkOutside = [&] {
+    int ink = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x)
+        if (y < 39 || y > 61 || x < 9 || x > 91) ink += w.Pixel(x, y).r > 128 ? 1 : 0;
+    return ink;
+  };
+  const auto inkInside = [&] {
+    int ink = 0;
+    for (int y = 40; y < 60; ++y)
+      for (int x = 10; x < 90; ++x) ink += w.Pixel(x, y).r > 128 ? 1 : 0;
+    return ink;
+  };
+  Load(Json::array({block(false)}));
+  EXPECT_GT(inkOutside(), 0) << "the fixture's block must be too tall for its box";
+  for (const Json& shrink : {Json(true), Json()}) {
+    w.world->CreateEmptyScene("Empty");
+    Load(Json::array({block(shrink)}));
+    EXPECT_EQ(inkOutside(), 0) << "shrinkToFit " << shrink.dump();
+    EXPECT_GT(inkInside(), 20) << "the block is still drawn";
+  }
+}
+
 // A window (left half of the screen) over a red strip that covers the whole screen: the strip
 // shows and takes taps only inside the window; a blue image beside the window is not clipped.
 TEST_F(UiPixelsTest, MaskClipsDrawingAndTapsToItsWindow) {
