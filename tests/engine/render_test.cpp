@@ -366,6 +366,7 @@ TEST_F(RenderTest, PicturesShownTogetherStayWithinTheMemoryBudget) {
   constexpr std::size_t kBudget = 5 * kPicture;
   TextureCache pictures(*target, kBudget);
   std::vector<fs::path> files;
+  files.reserve(12);
   for (int i = 0; i < 12; ++i)
     files.push_back(folder.Write("p" + std::to_string(i) + ".svg", FilledSvg(64, 64, "#00ff00")));
   for (int frame = 0; frame < 3; ++frame) {
