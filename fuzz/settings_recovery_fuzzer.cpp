@@ -25,14 +25,18 @@ constexpr int kChecks = 20000;  // the same bound the salvage puts on each of it
 
 int StopWhenSpent(void* remaining) { return --*static_cast<int*>(remaining) <= 0 ? 1 : 0; }
 
-// The distinct keys a plain read of `file` (every column of each row) yields before its first
-// error; rows with no key or kind do not count (no settings table holds them). Nothing when the
-// read ran out of steps.
+// The distinct keys a plain read of `file` (every column of each row, cells checked) yields
+// before its first error; rows with no key or kind do not count (no settings table holds them).
+// Nothing when the read ran out of steps.
 std::optional<std::size_t> PlainReadKeys(const fs::path& file) {
   sqlite3* db = nullptr;
   std::set<std::string> keys;
   int remaining = kChecks;
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    // A cell whose place in the index points at a page's last bytes is parsed on into the memory
+    // after the page buffer, which holds pointers: what a plain read finds there changes from run
+    // to run with the addresses. Checked cells make the reference read the same every time.
+    sqlite3_exec(db, "PRAGMA cell_size_check = ON", nullptr, nullptr, nullptr);
     sqlite3_progress_handler(db, kStepsPerCheck, &StopWhenSpent, &remaining);
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT key, kind, int_value, text_value FROM settings", -1, &statement, nullptr) ==
