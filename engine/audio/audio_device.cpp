@@ -4,6 +4,7 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <system_error>
@@ -44,45 +45,105 @@ double ChunkSeconds(const Mix_Chunk& chunk) {
 }  // namespace
 
 std::unique_ptr<AudioDevice> AudioDevice::Create(bool silent) {
-  auto silentDevice = [] { return std::unique_ptr<AudioDevice>(new AudioDevice(Backend::Silent)); };
-  if (silent) return silentDevice();
+  auto device = std::unique_ptr<AudioDevice>(new AudioDevice(Backend::Silent));
+  if (silent) return device;
   if (g_mixerOpen) {
     Log::Warning("An audio device is already open; this one plays silently");
-    return silentDevice();
+    return device;
   }
+  g_mixerOpen = true;  // taken while it opens
+  try {
+    device->opening_ = std::async(std::launch::async, Open);
+  } catch (const std::system_error&) {
+    device->opening_ = std::async(std::launch::deferred, Open);  // no thread: opened at the first ask
+  }
+  return device;
+}
+
+// On the opening thread. Only SDL's audio subsystem and the mixer are touched here; SDL's error
+// text is the thread's own, so it is read here too.
+AudioDevice::Opening AudioDevice::Open() {
+  Opening outcome;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log::Warning(std::string("No audio device (") + SDL_GetError() + "); playing silently");
-    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
-    return silentDevice();
+    outcome.warning = std::string("No audio device (") + SDL_GetError() + "); playing silently";
+    return outcome;
   }
+  outcome.audioLayerUp = true;
   // Ogg is optional: without its decoder each Ogg clip says so when it is loaded.
   Mix_Init(MIX_INIT_OGG);
   if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kBufferFrames) != 0) {
-    Log::Warning(std::string("Cannot open the audio mixer (") + Mix_GetError() + "); playing silently");
+    outcome.warning = std::string("Cannot open the audio mixer (") + Mix_GetError() + "); playing silently";
     Mix_Quit();
-    // SDL's audio layer stays up: quitting it waits for its device watch thread (ALSA's wakes
-    // every 100 ms), a tenth of a second at each start on a machine without sound. It holds
-    // nothing worth giving back, and the end of the process takes the thread.
-    return silentDevice();
+    return outcome;
   }
   if (Mix_AllocateChannels(kChannels) < kChannels) {
-    Log::Warning(std::string("The audio mixer has too few channels (") + Mix_GetError() + "); playing silently");
+    outcome.warning = std::string("The audio mixer has too few channels (") + Mix_GetError() + "); playing silently";
     Mix_CloseAudio();
     Mix_Quit();
-    ReleaseSdlAudio();
-    return silentDevice();
+    return outcome;
   }
   Mix_ReserveChannels(1);  // channel 0, the music channel, is never picked for an effect
-  g_mixerOpen = true;
+  outcome.opened = true;
+  return outcome;
+}
+
+bool AudioDevice::Conclude(const Opening& outcome) {
+  if (!outcome.opened) {
+    Log::Warning(outcome.warning);
+    g_mixerOpen = false;
+    // After a failed open SDL's audio layer stays up: quitting it waits for its device watch
+    // thread (ALSA's wakes every 100 ms), a tenth of a second on a machine without sound. It
+    // holds nothing worth giving back, and the end of the process takes the thread.
+    if (!outcome.audioLayerUp && SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    return false;
+  }
+  silent_ = false;
+  ownsSdlAudio_ = true;
   const char* driver = SDL_GetCurrentAudioDriver();
   Log::Info(std::string("Audio: ") + (driver ? driver : "?") + ", " + std::to_string(kChannels) + " channels");
-  return std::unique_ptr<AudioDevice>(new AudioDevice(Backend::Mixer));
+  return true;
+}
+
+void AudioDevice::Settle(bool wait) {
+  if (!opening_.valid()) return;
+  if (!wait && opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  // What was sounding on the silent clocks is read before the backend changes under it.
+  std::array<bool, kChannels> sounding{};
+  for (int channel = 0; channel < kChannels; ++channel) sounding[static_cast<std::size_t>(channel)] = Sounding(channel);
+  if (!Conclude(opening_.get())) return;
+  for (int channel = 0; channel < kChannels; ++channel)
+    if (!sounding[static_cast<std::size_t>(channel)]) voices_[static_cast<std::size_t>(channel)] = VoiceState{};
+  CatchUp();
+}
+
+void AudioDevice::CatchUp() {
+  for (auto& [key, clip] : clips_) {
+    if (!clip || clip->chunk) continue;
+    clip->chunk.reset(Mix_LoadWAV(key.c_str()));
+    if (!clip->chunk) Log::Warning("Sound " + key + " cannot be decoded (" + Mix_GetError() + "); it stays silent");
+  }
+  for (int channel = 0; channel < kChannels; ++channel) {
+    VoiceState& v = voices_[static_cast<std::size_t>(channel)];
+    if (v.handle == kNoVoice) continue;
+    ApplyVolume(channel);
+    if (!v.clip->chunk || Mix_PlayChannel(channel, v.clip->chunk.get(), v.loop ? -1 : 0) < 0) {
+      v = VoiceState{};
+      continue;
+    }
+    if (v.paused) Mix_Pause(channel);
+  }
+}
+
+bool AudioDevice::IsSilent() {
+  Settle(true);
+  return silent_;
 }
 
 AudioDevice::AudioDevice(Backend backend)
     : silent_(backend == Backend::Silent), ownsSdlAudio_(backend == Backend::Mixer) {}
 
 AudioDevice::~AudioDevice() {
+  if (opening_.valid()) (void)Conclude(opening_.get());  // nothing to catch up: it is going
   if (silent_) return;
   Mix_HaltChannel(-1);
   clips_.clear();  // chunks go before the mixer that made them (freeing one waits for the mixer)
@@ -94,6 +155,7 @@ AudioDevice::~AudioDevice() {
 }
 
 const AudioClip* AudioDevice::LoadClip(const std::filesystem::path& file) {
+  Settle(false);
   const std::string key = file.lexically_normal().string();
   if (auto it = clips_.find(key); it != clips_.end()) return it->second.get();
   std::unique_ptr<AudioClip>& slot = clips_[key];
@@ -106,6 +168,7 @@ const AudioClip* AudioDevice::LoadClip(const std::filesystem::path& file) {
   auto clip = std::make_unique<AudioClip>();
   clip->path = key;
   const std::optional<double> headerSeconds = ReadClipLength(file);
+  if (!headerSeconds) Settle(true);  // only the mixer can tell whether it reads this file
   if (!silent_) {
     clip->chunk.reset(Mix_LoadWAV(key.c_str()));
     if (!clip->chunk) {
@@ -123,6 +186,7 @@ const AudioClip* AudioDevice::LoadClip(const std::filesystem::path& file) {
 }
 
 AudioDevice::Voice AudioDevice::Play(const AudioClip& clip, const VoiceOptions& how) {
+  Settle(false);
   if (!silent_ && !clip.chunk) return kNoVoice;  // a clip from a silent device
   int channel = kMusicChannel;
   if (!how.music) {
@@ -187,6 +251,7 @@ bool AudioDevice::IsPaused(Voice voice) const {
 }
 
 void AudioDevice::Update(float unscaledSeconds) {
+  Settle(false);
   const double dt = std::isfinite(unscaledSeconds) && unscaledSeconds > 0.0f ? unscaledSeconds : 0.0;
   for (int channel = 0; channel < kChannels; ++channel) {
     VoiceState& v = voices_[static_cast<std::size_t>(channel)];
