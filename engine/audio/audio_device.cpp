@@ -1,7 +1,6 @@
 #include "engine/audio/audio_device.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
 #include <chrono>
@@ -9,6 +8,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "engine/audio/mixer_library.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -20,6 +20,9 @@ constexpr int kBufferFrames = 1024;
 
 // SDL_mixer keeps one global mixer, so a second device would fight the first over it.
 bool g_mixerOpen = false;
+
+// The mixer's calls; only reached once the device is open, so the library is loaded.
+const MixerLibrary& Mixer() { return *MixerLibrary::Loaded(); }
 
 float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
 
@@ -35,7 +38,7 @@ double ChunkSeconds(const Mix_Chunk& chunk) {
   int frequency = 0;
   Uint16 format = 0;
   int channels = 0;
-  if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || frequency <= 0 || channels <= 0) return 0.0;
+  if (Mixer().QuerySpec(&frequency, &format, &channels) == 0 || frequency <= 0 || channels <= 0) return 0.0;
   const int bytesPerFrame = static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
   if (bytesPerFrame <= 0) return 0.0;
   const Uint32 wholeFrames = chunk.alen / static_cast<Uint32>(bytesPerFrame);
@@ -64,25 +67,30 @@ std::unique_ptr<AudioDevice> AudioDevice::Create(bool silent) {
 // text is the thread's own, so it is read here too.
 AudioDevice::Opening AudioDevice::Open() {
   Opening outcome;
+  std::string missing;
+  if (MixerLibrary::Get(missing) == nullptr) {
+    outcome.warning = "No audio mixer (" + missing + "); playing silently";
+    return outcome;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     outcome.warning = std::string("No audio device (") + SDL_GetError() + "); playing silently";
     return outcome;
   }
   outcome.audioLayerUp = true;
   // Ogg is optional: without its decoder each Ogg clip says so when it is loaded.
-  Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kBufferFrames) != 0) {
+  Mixer().Init(MIX_INIT_OGG);
+  if (Mixer().OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kBufferFrames) != 0) {
     outcome.warning = std::string("Cannot open the audio mixer (") + Mix_GetError() + "); playing silently";
-    Mix_Quit();
+    Mixer().Quit();
     return outcome;
   }
-  if (Mix_AllocateChannels(kChannels) < kChannels) {
+  if (Mixer().AllocateChannels(kChannels) < kChannels) {
     outcome.warning = std::string("The audio mixer has too few channels (") + Mix_GetError() + "); playing silently";
-    Mix_CloseAudio();
-    Mix_Quit();
+    Mixer().CloseAudio();
+    Mixer().Quit();
     return outcome;
   }
-  Mix_ReserveChannels(1);  // channel 0, the music channel, is never picked for an effect
+  Mixer().ReserveChannels(1);  // channel 0, the music channel, is never picked for an effect
   outcome.opened = true;
   return outcome;
 }
@@ -119,18 +127,18 @@ void AudioDevice::Settle(bool wait) {
 void AudioDevice::CatchUp() {
   for (auto& [key, clip] : clips_) {
     if (!clip || clip->chunk) continue;
-    clip->chunk.reset(Mix_LoadWAV(key.c_str()));
+    clip->chunk.reset(Mixer().LoadWAV_RW(SDL_RWFromFile(key.c_str(), "rb"), 1));
     if (!clip->chunk) Log::Warning("Sound " + key + " cannot be decoded (" + Mix_GetError() + "); it stays silent");
   }
   for (int channel = 0; channel < kChannels; ++channel) {
     VoiceState& v = voices_[static_cast<std::size_t>(channel)];
     if (v.handle == kNoVoice) continue;
     ApplyVolume(channel);
-    if (!v.clip->chunk || Mix_PlayChannel(channel, v.clip->chunk.get(), v.loop ? -1 : 0) < 0) {
+    if (!v.clip->chunk || Mixer().PlayChannelTimed(channel, v.clip->chunk.get(), v.loop ? -1 : 0, -1) < 0) {
       v = VoiceState{};
       continue;
     }
-    if (v.paused) Mix_Pause(channel);
+    if (v.paused) Mixer().Pause(channel);
   }
 }
 
@@ -145,11 +153,11 @@ AudioDevice::AudioDevice(Backend backend)
 AudioDevice::~AudioDevice() {
   if (opening_.valid()) (void)Conclude(opening_.get());  // nothing to catch up: it is going
   if (silent_) return;
-  Mix_HaltChannel(-1);
+  Mixer().HaltChannel(-1);
   clips_.clear();  // chunks go before the mixer that made them (freeing one waits for the mixer)
   if (keptUntilExit_) return;
-  Mix_CloseAudio();
-  Mix_Quit();
+  Mixer().CloseAudio();
+  Mixer().Quit();
   g_mixerOpen = false;
   if (ownsSdlAudio_) ReleaseSdlAudio();
 }
@@ -170,7 +178,7 @@ const AudioClip* AudioDevice::LoadClip(const std::filesystem::path& file) {
   const std::optional<double> headerSeconds = ReadClipLength(file);
   if (!headerSeconds) Settle(true);  // only the mixer can tell whether it reads this file
   if (!silent_) {
-    clip->chunk.reset(Mix_LoadWAV(key.c_str()));
+    clip->chunk.reset(Mixer().LoadWAV_RW(SDL_RWFromFile(key.c_str(), "rb"), 1));
     if (!clip->chunk) {
       Log::Warning("Sound " + key + " cannot be decoded (" + Mix_GetError() + "); it stays silent");
       return nullptr;
@@ -201,7 +209,7 @@ AudioDevice::Voice AudioDevice::Play(const AudioClip& clip, const VoiceOptions& 
   v.volume = Clamp01(how.volume);
   if (!silent_) {
     ApplyVolume(channel);  // before it starts, so nothing sounds at the channel's old volume
-    if (Mix_PlayChannel(channel, clip.chunk.get(), how.loop ? -1 : 0) < 0) {
+    if (Mixer().PlayChannelTimed(channel, clip.chunk.get(), how.loop ? -1 : 0, -1) < 0) {
       Log::Warning("Cannot play " + clip.path + ": " + Mix_GetError());
       v = VoiceState{};
       return kNoVoice;
@@ -216,20 +224,20 @@ void AudioDevice::Pause(Voice voice) {
   if (!IsPlaying(voice)) return;
   VoiceState* v = Find(voice);
   v->paused = true;
-  if (!silent_) Mix_Pause(voice % kChannels);
+  if (!silent_) Mixer().Pause(voice % kChannels);
 }
 
 void AudioDevice::Resume(Voice voice) {
   VoiceState* v = Find(voice);
   if (!v || !v->paused) return;
   v->paused = false;
-  if (!silent_) Mix_Resume(voice % kChannels);
+  if (!silent_) Mixer().Resume(voice % kChannels);
 }
 
 void AudioDevice::Stop(Voice voice) {
   VoiceState* v = Find(voice);
   if (!v) return;
-  if (!silent_) Mix_HaltChannel(voice % kChannels);
+  if (!silent_) Mixer().HaltChannel(voice % kChannels);
   *v = VoiceState{};
 }
 
@@ -278,7 +286,7 @@ void AudioDevice::KeepOpenUntilExit() {
 }
 
 void AudioDevice::StopAll() {
-  if (!silent_) Mix_HaltChannel(-1);
+  if (!silent_) Mixer().HaltChannel(-1);
   voices_.fill(VoiceState{});
 }
 
@@ -296,17 +304,17 @@ AudioDevice::VoiceState* AudioDevice::Find(Voice voice) {
 bool AudioDevice::Sounding(int channel) const {
   const VoiceState& v = voices_[static_cast<std::size_t>(channel)];
   if (v.handle == kNoVoice) return false;
-  if (!silent_) return Mix_Playing(channel) != 0;
+  if (!silent_) return Mixer().Playing(channel) != 0;
   return v.loop || v.elapsed < v.clip->lengthSeconds;
 }
 
 bool AudioDevice::Free(int channel) const {
-  if (!silent_) return Mix_Playing(channel) == 0;
+  if (!silent_) return Mixer().Playing(channel) == 0;
   return !Sounding(channel);
 }
 
 void AudioDevice::ApplyVolume(int channel) const {
-  Mix_Volume(channel, MixVolume(voices_[static_cast<std::size_t>(channel)].volume * master_));
+  Mixer().Volume(channel, MixVolume(voices_[static_cast<std::size_t>(channel)].volume * master_));
 }
 
 }  // namespace engine
