@@ -66,6 +66,13 @@ std::unique_ptr<AudioDevice> AudioDevice::Create(bool silent) {
 // On the opening thread. Only SDL's audio subsystem and the mixer are touched here; SDL's error
 // text is the thread's own, so it is read here too.
 AudioDevice::Opening AudioDevice::Open() {
+  // SDL keeps per-thread state (its error text) that only its own threads give back.
+  struct ThreadStateFree {
+    ThreadStateFree() = default;
+    ThreadStateFree(const ThreadStateFree&) = delete;
+    ThreadStateFree& operator=(const ThreadStateFree&) = delete;
+    ~ThreadStateFree() { SDL_TLSCleanup(); }
+  } const threadState;
   Opening outcome;
   std::string missing;
   if (MixerLibrary::Get(missing) == nullptr) {

@@ -92,8 +92,13 @@ std::future<WindowIcon> DrawIconSoon(const fs::path& file) {
     icon.picture = RenderTarget::DrawIcon(file, icon.error);
     return icon;
   };
+  const auto drawOnItsOwnThread = [draw] {
+    WindowIcon icon = draw();
+    ReleaseSdlThreadState();
+    return icon;
+  };
   try {
-    return std::async(std::launch::async, draw);
+    return std::async(std::launch::async, drawOnItsOwnThread);
   } catch (const std::system_error&) {
     return std::async(std::launch::deferred, draw);  // no thread to spare: drawn when taken
   }
