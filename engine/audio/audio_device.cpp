@@ -6,10 +6,11 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
-#include <system_error>
+#include <thread>
 
 #include "engine/audio/mixer_library.h"
 #include "engine/core/log.h"
+#include "engine/core/run_soon.h"
 
 namespace engine {
 namespace {
@@ -55,24 +56,18 @@ std::unique_ptr<AudioDevice> AudioDevice::Create(bool silent) {
     return device;
   }
   g_mixerOpen = true;  // taken while it opens
-  try {
-    device->opening_ = std::async(std::launch::async, Open);
-  } catch (const std::system_error&) {
-    device->opening_ = std::async(std::launch::deferred, Open);  // no thread: opened at the first ask
-  }
+  device->opening_ = RunSoon([caller = std::this_thread::get_id()] {
+    Opening outcome = Open();
+    // SDL keeps per-thread state (its error text) that it gives back only for its own threads.
+    if (std::this_thread::get_id() != caller) SDL_TLSCleanup();
+    return outcome;
+  });
   return device;
 }
 
 // On the opening thread. Only SDL's audio subsystem and the mixer are touched here; SDL's error
 // text is the thread's own, so it is read here too.
 AudioDevice::Opening AudioDevice::Open() {
-  // SDL keeps per-thread state (its error text) that only its own threads give back.
-  struct ThreadStateFree {
-    ThreadStateFree() = default;
-    ThreadStateFree(const ThreadStateFree&) = delete;
-    ThreadStateFree& operator=(const ThreadStateFree&) = delete;
-    ~ThreadStateFree() { SDL_TLSCleanup(); }
-  } const threadState;
   Opening outcome;
   std::string missing;
   if (MixerLibrary::Get(missing) == nullptr) {
@@ -121,7 +116,8 @@ bool AudioDevice::Conclude(const Opening& outcome) {
 
 void AudioDevice::Settle(bool wait) {
   if (!opening_.valid()) return;
-  if (!wait && opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  // A deferred opening (no thread to spare) runs now, on the first call that asks.
+  if (!wait && opening_.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return;
   // What was sounding on the silent clocks is read before the backend changes under it.
   std::array<bool, kChannels> sounding{};
   for (int channel = 0; channel < kChannels; ++channel) sounding[static_cast<std::size_t>(channel)] = Sounding(channel);

@@ -9,9 +9,9 @@
 #include <future>
 #include <mutex>
 #include <optional>
-#include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/core/run_soon.h"
 #include "engine/render/font_lookup.h"
 
 namespace engine {
@@ -81,11 +81,7 @@ void TextCache::StartFontLookup() {
   FontLookup& lookup = Lookup();
   const std::lock_guard lock(lookup.mutex);
   if (lookup.found || lookup.pending.valid()) return;
-  try {
-    lookup.pending = std::async(std::launch::async, LookUpFonts);
-  } catch (const std::system_error&) {
-    // No thread to spare: the first ask looks the fonts up itself.
-  }
+  lookup.pending = RunSoon(LookUpFonts);
 }
 
 const std::filesystem::path& TextCache::DefaultFont() { return Fonts().regular; }

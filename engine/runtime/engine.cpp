@@ -2,10 +2,11 @@
 
 #include <fstream>
 #include <future>
-#include <system_error>
+#include <thread>
 
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
+#include "engine/core/run_soon.h"
 #include "engine/draw/drawing.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
@@ -87,21 +88,12 @@ struct WindowIcon {
 };
 
 std::future<WindowIcon> DrawIconSoon(const fs::path& file) {
-  const auto draw = [file] {
+  return RunSoon([file, caller = std::this_thread::get_id()] {
     WindowIcon icon;
     icon.picture = RenderTarget::DrawIcon(file, icon.error);
+    if (std::this_thread::get_id() != caller) ReleaseSdlThreadState();
     return icon;
-  };
-  const auto drawOnItsOwnThread = [draw] {
-    WindowIcon icon = draw();
-    ReleaseSdlThreadState();
-    return icon;
-  };
-  try {
-    return std::async(std::launch::async, drawOnItsOwnThread);
-  } catch (const std::system_error&) {
-    return std::async(std::launch::deferred, draw);  // no thread to spare: drawn when taken
-  }
+  });
 }
 
 }  // namespace
