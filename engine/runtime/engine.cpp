@@ -141,14 +141,16 @@ Engine::Engine(const EngineConfig& config, const std::function<void(TypeRegistry
   } catch (const DataDirError& e) {
     throw EngineError(e.what());
   }
-  // The sound device opens on a thread of its own too (see AudioDevice::Create).
-  p.audio = AudioDevice::Create(config.headless);
   try {
     p.target = config.headless ? RenderTarget::CreateOffscreen(config.width, config.height)
                                : RenderTarget::CreateWindow(config.title, config.width, config.height);
   } catch (const std::runtime_error& e) {
     throw cannotDraw(e);
   }
+  // The sound device opens on a thread of its own too (see AudioDevice::Create), once the
+  // renderer is up: loading the mixer's libraries alongside the display driver's would hold
+  // the driver up, since one library loads at a time.
+  p.audio = AudioDevice::Create(config.headless);
   if (icon.valid()) {
     const WindowIcon drawn = icon.get();
     if (drawn.picture)
