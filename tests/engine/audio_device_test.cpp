@@ -331,8 +331,17 @@ TEST_F(AudioTest, NoDeviceMeansSilentNotFailure) {
     std::unique_ptr<AudioDevice> device;
     ASSERT_NO_THROW(device = AudioDevice::Create(false));
     ASSERT_NE(device, nullptr);
+    // Started while the device may still be opening: the failed open keeps it on its clock.
+    const engine::AudioClip* clip = device->LoadClip(Wav("early.wav", {44100, 2, 16, 1.0}));
+    ASSERT_NE(clip, nullptr);
+    const AudioDevice::Voice voice = device->Play(*clip, {});
     EXPECT_TRUE(device->IsSilent());
     EXPECT_EQ(warnings_.size(), 1u);
+    EXPECT_TRUE(device->IsPlaying(voice));
+    device->Update(0.5f);
+    EXPECT_TRUE(device->IsPlaying(voice));
+    device->Update(0.6f);
+    EXPECT_FALSE(device->IsPlaying(voice)) << "a one-second clip is over after 1.1 s";
   }
 
   // Whatever the machine has (the dummy driver under ctest), the same calls behave the same.
