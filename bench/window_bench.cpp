@@ -34,13 +34,13 @@ constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 constexpr int kShortFrames = 120;  // the title has faded in by then
 constexpr int kLongFrames = 600;
-constexpr int kFirstFrameRuns = 5;
-constexpr double kGoalIdleRatio = 1.2;
-constexpr double kGoalFirstFrameRatio = 1.3;
+constexpr int kFirstFrameRuns = 9;
+constexpr double kFloorIdleRatio = 1.2;
+constexpr double kFloorFirstFrameRatio = 1.3;
 // The game's logic steps 60 times a second of real time: 600 frames take 10 s at the least
 // (2 % allowed for the clock's grain), and with vsync off a limiter sleeps, so under one core.
-constexpr double kGoalWallShare = 0.98;
-constexpr double kGoalCoresBelow = 1.0;
+constexpr double kFloorWallShare = 0.98;
+constexpr double kFloorCoresBelow = 1.0;
 
 struct Usage {
   bool ok = false;
@@ -158,16 +158,16 @@ int main(int argc, char** argv) {
                                 {"game_cpu_ms_per_frame", gameMs},
                                 {"bare_cpu_ms_per_frame", bareMs},
                                 {"game_over_bare", gameMs / bareMs},
-                                {"goal_game_over_bare_at_most", kGoalIdleRatio},
+                                {"floor_game_over_bare_at_most", kFloorIdleRatio},
                                 {"game_cpu_ms_per_frame_with_start_up", gameLong.cpuSeconds / kLongFrames * 1e3}}
                      .dump()
               << "\n";
     std::cout << nlohmann::json{{"summary", "pacing in a window, vsync off"},
                                 {"frames", kLongFrames},
                                 {"game_wall_s", gameLong.wallSeconds},
-                                {"goal_wall_s_at_least", kLongFrames / 60.0 * kGoalWallShare},
+                                {"floor_wall_s_at_least", kLongFrames / 60.0 * kFloorWallShare},
                                 {"game_cores", gameLong.cpuSeconds / gameLong.wallSeconds},
-                                {"goal_cores_below", kGoalCoresBelow}}
+                                {"floor_cores_below", kFloorCoresBelow}}
                      .dump()
               << "\n";
     // No goal is set for the window; the bare loop shows what the display driver alone holds.
@@ -179,14 +179,16 @@ int main(int argc, char** argv) {
               << "\n";
   }
 
-  // First frame: a one-frame run of each, the median of a few.
-  std::vector<double> gameFirst, bareFirst;
+  // First frame: one-frame runs of each, in turn, the median of a few; the ratio of each pair
+  // shows the spread (the machine's speed drifts between pairs less than between calls).
+  std::vector<double> gameFirst, bareFirst, pairRatios;
   for (int i = 0; i < kFirstFrameRuns; ++i) {
     const Usage g = gameRun(1), b = bareRun(1);
     if (g.ok) gameFirst.push_back(g.wallSeconds);
     if (b.ok) bareFirst.push_back(b.wallSeconds);
+    if (g.ok && b.ok && b.wallSeconds > 0.0) pairRatios.push_back(g.wallSeconds / b.wallSeconds);
   }
-  if (gameFirst.empty() || bareFirst.empty()) {
+  if (pairRatios.empty()) {
     ++failures;
   } else {
     const double g = Median(gameFirst), b = Median(bareFirst);
@@ -194,7 +196,10 @@ int main(int argc, char** argv) {
                                 {"game_ms", g * 1e3},
                                 {"bare_ms", b * 1e3},
                                 {"game_over_bare", g / b},
-                                {"goal_game_over_bare_at_most", kGoalFirstFrameRatio}}
+                                {"pairs_game_over_bare_median", Median(pairRatios)},
+                                {"pairs_game_over_bare_min", *std::min_element(pairRatios.begin(), pairRatios.end())},
+                                {"pairs_game_over_bare_max", *std::max_element(pairRatios.begin(), pairRatios.end())},
+                                {"floor_game_over_bare_at_most", kFloorFirstFrameRatio}}
                      .dump()
               << "\n";
   }

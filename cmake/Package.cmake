@@ -3,7 +3,8 @@
 #   bunstack        the program (in /usr/games), its desktop entry, icons, metainfo, man page
 #   bunstack-data   the game's data (Architecture: all, in /usr/share/games/bunstack)
 # dpkg-shlibdeps reads the program's runtime packages off its linked libraries (SDL2 and its
-# image, ttf and mixer parts, Box2D, SQLite, fontconfig); the font is a file it cannot see.
+# image and ttf parts, Box2D, SQLite, fontconfig); the font is a file it cannot see, and SDL2's
+# mixer is opened with the sound device, not linked, so both are named here.
 # With SOURCE_DATE_EPOCH set, every file's time in the packages is that moment, so two builds of
 # the same commit give the same bytes (scripts/check-deb.sh builds twice and compares).
 set(CPACK_PACKAGE_NAME bunstack)
@@ -29,7 +30,7 @@ set(BUNSTACK_DEB_DOCS ${BUNSTACK_COPYRIGHT_FILE} ${BUNSTACK_CHANGELOG_GZ})
 # The descriptions are wrapped below 80 columns, as dpkg shows them.
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME bunstack)
 set(CPACK_DEBIAN_GAME_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "bunstack-data (= ${PROJECT_VERSION}), fonts-dejavu-core")
+set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "bunstack-data (= ${PROJECT_VERSION}), fonts-dejavu-core, libsdl2-mixer-2.0-0")
 set(CPACK_COMPONENT_GAME_DESCRIPTION
 "arcade game about running a burger food truck
 Guests queue at the counter and each one orders a burger of random

@@ -3,9 +3,14 @@
 // (one playing instance of a clip each) on the mixer's channels, with channel 0 kept for music.
 // When no device opens, or the caller asks for silence, a silent backend runs the same voices on
 // clocks by clip length, so playing state is the same with or without sound.
+// The device opens on a thread of its own (a sound server can take tens of milliseconds), so
+// the first frame does not wait for it. Until it is open the voices run on the silent clocks and
+// clips are only measured; once it is, the clips are decoded and every voice still sounding
+// starts from its beginning, so nothing played during the wait is lost.
 // Main thread only. Cost per call: a few array lookups; Update walks the 64 channels.
 #include <array>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -23,18 +28,22 @@ class AudioDevice {
   static constexpr int kChannels = 64;  // channel 0 is music, the rest effects
   static constexpr int kMusicChannel = 0;
 
-  // Opens SDL audio and the mixer (44.1 kHz stereo) unless `silent`. Any failure is one warning
-  // and the silent backend; never throws. Only one mixer device can be open at a time.
+  // Starts opening SDL audio and the mixer (44.1 kHz stereo) unless `silent`; the SDL library
+  // must be started. Any failure is one warning (on the first call after the opening ended) and
+  // the silent backend; never throws. Only one mixer device can be open at a time.
   [[nodiscard]] static std::unique_ptr<AudioDevice> Create(bool silent);
-  ~AudioDevice();
+  ~AudioDevice();  // waits for an opening still under way
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;
 
-  [[nodiscard]] bool IsSilent() const { return silent_; }
+  // True when it plays silently for good. Waits for an opening still under way.
+  [[nodiscard]] bool IsSilent();
 
   // A WAV (or Ogg, where the mixer decodes it) clip, loaded on first use and cached by path.
   // A missing or unreadable file is one warning and nullptr (asking again stays quiet).
-  // Cost: reads and decodes the whole file the first time.
+  // Cost: reads and decodes the whole file the first time (while the device opens, only its
+  // header; it is decoded once the device is open). A file of neither kind waits for the
+  // device, since only the mixer can tell whether it reads it.
   [[nodiscard]] const AudioClip* LoadClip(const std::filesystem::path& file);
 
   struct VoiceOptions {
@@ -79,6 +88,20 @@ class AudioDevice {
 
   enum class Backend { Silent, Mixer };  // the mixer backend owns SDL's audio subsystem
   explicit AudioDevice(Backend backend);
+  // What the opening thread did: opened, or why not and what it left for the main thread to
+  // undo.
+  struct Opening {
+    bool opened = false;
+    bool audioLayerUp = false;  // SDL's audio subsystem was started
+    std::string warning;
+  };
+  [[nodiscard]] static Opening Open();
+  // Takes the opening's outcome once it is ready (at once when `wait`): the mixer backend, or a
+  // warning and silence for good.
+  void Settle(bool wait);
+  [[nodiscard]] bool Conclude(const Opening& outcome);
+  // The clips loaded and the voices started while the device opened, now on the mixer.
+  void CatchUp();
   [[nodiscard]] const VoiceState* Find(Voice voice) const;
   [[nodiscard]] VoiceState* Find(Voice voice);
   [[nodiscard]] bool Sounding(int channel) const;
@@ -90,6 +113,7 @@ class AudioDevice {
   bool keptUntilExit_ = false;
   float master_ = 1.0f;
   int nextSerial_ = 1;
+  std::future<Opening> opening_;  // valid while the device opens
   std::array<VoiceState, kChannels> voices_{};
   std::unordered_map<std::string, std::unique_ptr<AudioClip>> clips_;  // null: failed, warned once
 };

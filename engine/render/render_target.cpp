@@ -366,16 +366,13 @@ void RenderTarget::EndFrame() {
   if (useFrameTexture_) SDL_SetRenderTarget(renderer_, frame_.Sdl());
 }
 
-void RenderTarget::SetIcon(const std::filesystem::path& picture) {
-  if (window_ == nullptr) return;
+Surface RenderTarget::DrawIcon(const std::filesystem::path& picture, std::string& error) {
   constexpr int kIconSide = 256;
-  std::string error;
-  const Surface icon = RasteriseSvgFile(picture, kIconSide, error);
-  if (!icon) {
-    Log::Warning("The window icon cannot be drawn (" + error + ")");
-    return;
-  }
-  SDL_SetWindowIcon(window_, icon.get());
+  return RasteriseSvgFile(picture, kIconSide, error);
+}
+
+void RenderTarget::SetIcon(const Surface& icon) {
+  if (window_ != nullptr && icon) SDL_SetWindowIcon(window_, icon.get());
 }
 
 namespace {

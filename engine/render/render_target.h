@@ -13,6 +13,7 @@
 
 #include "engine/render/color.h"
 #include "engine/render/screen_geometry.h"
+#include "engine/render/svg_raster.h"
 #include "engine/render/texture.h"
 
 struct SDL_Renderer;
@@ -113,9 +114,12 @@ class RenderTarget {
   // pointer positions into frame pixels.
   [[nodiscard]] float PixelsPerPoint() const;
 
-  // Shows the SVG `picture` as the window's icon (drawn at 256 px); nothing offscreen. A picture
-  // that cannot be drawn is one warning and the window keeps the desktop's default icon.
-  void SetIcon(const std::filesystem::path& picture);
+  // The SVG `picture` drawn for a window icon (256 px). It needs no window, so it can be drawn
+  // on another thread while the window opens. Null, with the reason in `error`, when the
+  // picture cannot be drawn. Cost: one whole rasterisation (milliseconds).
+  [[nodiscard]] static Surface DrawIcon(const std::filesystem::path& picture, std::string& error);
+  // Shows `icon` (from DrawIcon) as the window's icon; nothing offscreen or for a null icon.
+  void SetIcon(const Surface& icon);
 
   // Desktop fullscreen on and off; nothing offscreen. With no window manager to honour the
   // request (a bare X server) the window itself goes borderless over the whole display and comes

@@ -61,6 +61,8 @@ SdlContext::SdlContext(Video video)
   }
 }
 
+void ReleaseSdlThreadState() { SDL_TLSCleanup(); }
+
 SdlContext::~SdlContext() {
   if (--g_liveContexts == 0) IMG_Quit();
   TTF_Quit();

@@ -23,4 +23,8 @@ class SdlContext {
   unsigned flags_;
 };
 
+// For a thread of the program's own (not one SDL made) that called SDL, once it is done with it:
+// gives back what SDL keeps per thread (its error text), which SDL frees only for its threads.
+void ReleaseSdlThreadState();
+
 }  // namespace engine

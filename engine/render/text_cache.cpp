@@ -4,9 +4,14 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
+#include <future>
+#include <mutex>
+#include <optional>
 
 #include "engine/core/log.h"
+#include "engine/core/run_soon.h"
 #include "engine/render/font_lookup.h"
 
 namespace engine {
@@ -38,15 +43,50 @@ std::size_t TextCache::LineKeyHash::operator()(const LineKey& key) const {
   return Mix(seed, std::hash<std::uint32_t>()(key.ink));
 }
 
-const std::filesystem::path& TextCache::DefaultFont() {
-  static const std::filesystem::path font = FindFontFile(kFontFamily, false);
-  return font;
+namespace {
+struct FontFiles {
+  std::filesystem::path regular;
+  std::filesystem::path bold;
+};
+
+FontFiles LookUpFonts() {
+  return {FindFontFile(TextCache::kFontFamily, false), FindFontFile(TextCache::kFontFamily, true)};
 }
 
-const std::filesystem::path& TextCache::BoldFont() {
-  static const std::filesystem::path font = FindFontFile(kFontFamily, true);
-  return font;
+// One lookup per process: started early on a thread, or done by the first ask. Texts ask on
+// every paint, so a finished lookup is read without the lock.
+struct FontLookup {
+  std::mutex mutex;
+  std::future<FontFiles> pending;
+  std::optional<FontFiles> found;
+  std::atomic<const FontFiles*> ready{nullptr};
+};
+
+FontLookup& Lookup() {
+  static FontLookup lookup;
+  return lookup;
 }
+
+const FontFiles& Fonts() {
+  FontLookup& lookup = Lookup();
+  if (const FontFiles* files = lookup.ready.load(std::memory_order_acquire)) return *files;
+  const std::lock_guard lock(lookup.mutex);
+  if (!lookup.found) lookup.found = lookup.pending.valid() ? lookup.pending.get() : LookUpFonts();
+  lookup.ready.store(&*lookup.found, std::memory_order_release);
+  return *lookup.found;
+}
+}  // namespace
+
+void TextCache::StartFontLookup() {
+  FontLookup& lookup = Lookup();
+  const std::lock_guard lock(lookup.mutex);
+  if (lookup.found || lookup.pending.valid()) return;
+  lookup.pending = RunSoon(LookUpFonts);
+}
+
+const std::filesystem::path& TextCache::DefaultFont() { return Fonts().regular; }
+
+const std::filesystem::path& TextCache::BoldFont() { return Fonts().bold; }
 
 TextCache::TextCache(RenderTarget& target, std::size_t capacity)
     : target_(&target), capacity_(std::max<std::size_t>(capacity, 1)) {

@@ -35,9 +35,14 @@ class TextCache final : public DeviceListener {
   static constexpr std::size_t kIdleFromBytes = std::size_t{2} << 20;
   // The game's face, DejaVu Sans (Debian's fonts-dejavu-core), found through fontconfig on
   // first use; an empty path when it is not installed (the engine refuses to start then).
+  // The first ask waits for the lookup (fontconfig's start, milliseconds); thread-safe.
   static constexpr const char* kFontFamily = "DejaVu Sans";
   [[nodiscard]] static const std::filesystem::path& DefaultFont();
   [[nodiscard]] static const std::filesystem::path& BoldFont();
+  // Starts looking both faces up on a thread of its own, so the wait overlaps other start-up
+  // work (opening the display); the next DefaultFont or BoldFont takes the answer. Does nothing
+  // once a lookup has started; without a thread the lookup is left to the first ask.
+  static void StartFontLookup();
 
   // Registers with `target` for device resets; the cache must die before the SdlContext.
   explicit TextCache(RenderTarget& target, std::size_t capacity = kDefaultCapacity);

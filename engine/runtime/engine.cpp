@@ -1,9 +1,12 @@
 #include "engine/runtime/engine.h"
 
 #include <fstream>
+#include <future>
+#include <thread>
 
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
+#include "engine/core/run_soon.h"
 #include "engine/i18n/translations.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
@@ -47,6 +50,7 @@ struct Engine::Parts {
   std::unique_ptr<Drawing> drawing;
   std::unique_ptr<Gamepads> pads;
   std::unique_ptr<EventPump> events;
+  bool padsDue = false;  // a window opens its gamepads once its first frame is on screen
 
   ~Parts() {
     // Scene objects go before the systems they use (bodies before physics, sprites before caches).
@@ -79,6 +83,20 @@ bool ReadSceneFile(const fs::path& assets, std::string_view name, nlohmann::json
   return true;
 }
 
+struct WindowIcon {
+  Surface picture;
+  std::string error;
+};
+
+std::future<WindowIcon> DrawIconSoon(const fs::path& file) {
+  return RunSoon([file, caller = std::this_thread::get_id()] {
+    WindowIcon icon;
+    icon.picture = RenderTarget::DrawIcon(file, icon.error);
+    if (std::this_thread::get_id() != caller) ReleaseSdlThreadState();
+    return icon;
+  });
+}
+
 }  // namespace
 
 Engine::Engine(const EngineConfig& config, const std::function<void(TypeRegistry&)>& registerGameTypes)
@@ -89,35 +107,64 @@ Engine::Engine(const EngineConfig& config, const std::function<void(TypeRegistry
   p.assets = config.data.root;
   if (!HoldsGameData(p.assets))
     throw EngineError("the game's data folder " + p.assets.string() + " does not hold Scenes/ and Resources/");
+  // Looking the font up and drawing the window's icon take milliseconds each and need no
+  // display: they run on threads of their own while the display and the renderer open.
+  if (config.draws) TextCache::StartFontLookup();
+  p.resources = std::make_unique<Resources>(config.data.resourceRoots);
+  std::future<WindowIcon> icon;
+  if (!config.headless && !config.windowIcon.empty()) {
+    if (const auto file = p.resources->Resolve(config.windowIcon, ResourceKind::Picture))
+      icon = DrawIconSoon(*file);
+    else
+      Log::Warning("The window icon \"" + config.windowIcon + "\" is missing from the game's data");
+  }
+
+  const auto cannotDraw = [&config](const std::runtime_error& e) {
+    if (config.headless) return EngineError(std::string("cannot start the drawing layer: ") + e.what());
+    return EngineError(Fill(
+        // TRANSLATORS: the message when no window opens; {why} is a technical detail in English.
+        Tr("cannot open a window ({why}). Is there a display? To run without one, use --headless."),
+        {{"why", e.what()}}));
+  };
+  try {
+    p.sdl = std::make_unique<SdlContext>(config.headless ? SdlContext::Video::Off : SdlContext::Video::On);
+  } catch (const std::runtime_error& e) {
+    throw cannotDraw(e);
+  }
+  // Checked before any window shows and the saved progress is touched, so a missing font is a
+  // message, not a flash of a window.
   if (config.draws && (TextCache::DefaultFont().empty() || TextCache::BoldFont().empty()))
     throw EngineError(Fill(
         // TRANSLATORS: the message when the font is missing; {font} is its name, keep the command.
         Tr("cannot find the font {font} through fontconfig; install it (on Debian: apt-get install fonts-dejavu-core)"),
         {{"font", TextCache::kFontFamily}}));
-
-  // The data folder is claimed before anything else, so a second copy of the game stops before
-  // it opens a window or touches the saved progress.
+  // The data folder is claimed before anything else is opened, so a second copy of the game
+  // stops before it opens a window or touches the saved progress.
   const fs::path dataDir = config.dataDir ? *config.dataDir : DefaultDataDir();
   try {
     p.dataDirLock = DataDirLock::Acquire(dataDir);
   } catch (const DataDirError& e) {
     throw EngineError(e.what());
   }
-
   try {
-    p.sdl = std::make_unique<SdlContext>(config.headless ? SdlContext::Video::Off : SdlContext::Video::On);
     p.target = config.headless ? RenderTarget::CreateOffscreen(config.width, config.height)
                                : RenderTarget::CreateWindow(config.title, config.width, config.height);
   } catch (const std::runtime_error& e) {
-    if (config.headless) throw EngineError(std::string("cannot start the drawing layer: ") + e.what());
-    throw EngineError(Fill(
-        // TRANSLATORS: the message when no window opens; {why} is a technical detail in English.
-        Tr("cannot open a window ({why}). Is there a display? To run without one, use --headless."),
-        {{"why", e.what()}}));
+    throw cannotDraw(e);
+  }
+  // The sound device opens on a thread of its own too (see AudioDevice::Create), once the
+  // renderer is up: loading the mixer's libraries alongside the display driver's would hold
+  // the driver up, since one library loads at a time.
+  p.audio = AudioDevice::Create(config.headless);
+  if (icon.valid()) {
+    const WindowIcon drawn = icon.get();
+    if (drawn.picture)
+      p.target->SetIcon(drawn.picture);
+    else
+      Log::Warning("The window icon cannot be drawn (" + drawn.error + ")");
   }
   p.textures = std::make_unique<TextureCache>(*p.target);
   p.texts = std::make_unique<TextCache>(*p.target);
-  p.audio = AudioDevice::Create(config.headless);
 
   try {
     p.settings = SettingsStore::Open(SettingsFileIn(dataDir));
@@ -126,13 +173,6 @@ Engine::Engine(const EngineConfig& config, const std::function<void(TypeRegistry
     throw EngineError(DescribeDataDirProblem(dataDir, 0, e.what()));
   }
 
-  p.resources = std::make_unique<Resources>(config.data.resourceRoots);
-  if (!config.headless && !config.windowIcon.empty()) {
-    if (const auto icon = p.resources->Resolve(config.windowIcon, ResourceKind::Picture))
-      p.target->SetIcon(*icon);
-    else
-      Log::Warning("The window icon \"" + config.windowIcon + "\" is missing from the game's data");
-  }
   if (!config.headless) p.pacer = std::make_unique<FramePacer>(p.realTime, Clock::kFramesPerSecond);
 
   RegisterEngineTypes(p.registry);
@@ -157,8 +197,8 @@ Engine::Engine(const EngineConfig& config, const std::function<void(TypeRegistry
                         std::string& error) { return ReadSceneFile(assets, name, doc, file, error); },
        .lasting = true});
   if (!config.headless) {
-    (void)StartGamepads();
-    if (!p.events) p.events = std::make_unique<EventPump>(p.input, *p.target);
+    p.events = std::make_unique<EventPump>(p.input, *p.target);
+    p.padsDue = true;
   }
 }
 
@@ -193,6 +233,11 @@ bool Engine::DueFrames() {
 
 bool Engine::RunFrame(bool draw) {
   Parts& p = *parts_;
+  // The device scan waits until the first frame is on screen; a pad's buttons count from then.
+  if (p.padsDue && p.world->GetClock().FrameCount() > 0) {
+    p.padsDue = false;
+    (void)StartGamepads();
+  }
   bool open = true;
   if (p.events) open = p.events->Pump();
   try {
@@ -219,7 +264,10 @@ bool Engine::StartGamepads() {
     Log::Warning(std::string("No gamepads: ") + e.what());
     return false;
   }
-  p.events = std::make_unique<EventPump>(p.input, *p.target, p.pads.get());
+  if (p.events)
+    p.events->SetPads(p.pads.get());
+  else
+    p.events = std::make_unique<EventPump>(p.input, *p.target, p.pads.get());
   return true;
 }
 

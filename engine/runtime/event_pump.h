@@ -15,6 +15,8 @@ class EventPump {
       : input_(input), target_(target), pads_(pads) {}
   // Reads every waiting event. Returns false once the player asked to close the window.
   bool Pump();
+  // Gamepad events go to `pads` from now on (they were dropped before).
+  void SetPads(Gamepads* pads) { pads_ = pads; }
 
  private:
   Input& input_;

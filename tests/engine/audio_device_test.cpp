@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/ogg_info.h"
@@ -39,6 +41,7 @@ struct WavShape {
   double seconds = 0.5;
   bool oddChunkFirst = false;  // an odd-sized chunk before "fmt ", which must be skipped with its pad byte
   bool openEndedData = false;  // data size left at 0xFFFFFFFF, as a streaming recorder does
+  char fill = '\0';            // every byte of the samples (not 0: something to hear)
 };
 
 void Put(std::ofstream& out, std::uint32_t value, int bytes) {
@@ -69,7 +72,7 @@ void WriteWav(const fs::path& file, const WavShape& s) {
   Put(out, static_cast<std::uint32_t>(s.bits), 2);
   out.write("data", 4);
   Put(out, s.openEndedData ? 0xFFFFFFFFu : dataBytes, 4);
-  for (std::uint32_t i = 0; i < dataBytes; ++i) out.put('\0');
+  for (std::uint32_t i = 0; i < dataBytes; ++i) out.put(s.fill);
 }
 
 class AudioTest : public ::testing::Test {
@@ -328,8 +331,17 @@ TEST_F(AudioTest, NoDeviceMeansSilentNotFailure) {
     std::unique_ptr<AudioDevice> device;
     ASSERT_NO_THROW(device = AudioDevice::Create(false));
     ASSERT_NE(device, nullptr);
+    // Started while the device may still be opening: the failed open keeps it on its clock.
+    const engine::AudioClip* clip = device->LoadClip(Wav("early.wav", {44100, 2, 16, 1.0}));
+    ASSERT_NE(clip, nullptr);
+    const AudioDevice::Voice voice = device->Play(*clip, {});
     EXPECT_TRUE(device->IsSilent());
     EXPECT_EQ(warnings_.size(), 1u);
+    EXPECT_TRUE(device->IsPlaying(voice));
+    device->Update(0.5f);
+    EXPECT_TRUE(device->IsPlaying(voice));
+    device->Update(0.6f);
+    EXPECT_FALSE(device->IsPlaying(voice)) << "a one-second clip is over after 1.1 s";
   }
 
   // Whatever the machine has (the dummy driver under ctest), the same calls behave the same.
@@ -357,6 +369,32 @@ TEST_F(AudioTest, NoDeviceMeansSilentNotFailure) {
     auto second = AudioDevice::Create(false);
     EXPECT_TRUE(second->IsSilent());
   }
+}
+
+// The device opens on a thread of its own: a sound started before it is open is not lost but
+// plays once it is. SDL's disk driver writes what would sound into a file, to be read back.
+TEST_F(AudioTest, ASoundStartedWhileTheDeviceOpensIsHeard) {
+  const fs::path heard = dir_ / "heard.raw";
+  ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+  ScopedEnv file("SDL_DISKAUDIOFILE", heard.c_str());
+  auto device = AudioDevice::Create(false);
+  const engine::AudioClip* clip = device->LoadClip(Wav("tone.wav", {.seconds = 0.3, .fill = '\x40'}));
+  ASSERT_NE(clip, nullptr);
+  const AudioDevice::Voice voice = device->Play(*clip, {});
+  EXPECT_TRUE(device->IsPlaying(voice));
+  if (device->IsSilent()) GTEST_SKIP() << "this SDL has no disk audio driver";
+  EXPECT_TRUE(device->IsPlaying(voice)) << "the voice was dropped when the device opened";
+  // The disk driver writes in real time: the clip is over well within two seconds.
+  for (int i = 0; i < 200 && device->IsPlaying(voice); ++i) {
+    device->Update(0.01f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_FALSE(device->IsPlaying(voice));
+  device.reset();
+  std::ifstream in(heard, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_GT(std::count_if(bytes.begin(), bytes.end(), [](char b) { return b != 0; }), 1000)
+      << bytes.size() << " bytes written, all silent";
 }
 
 #ifdef BUNSTACK_SYNTH_TABLE

@@ -527,6 +527,84 @@ TEST(HitOrderTest, TheTopmostTargetFollowsEveryChange) {
   }
 }
 
+// Layout, the tree-order lists (drawing within a canvas and hit tests share them) and the
+// rectangles are kept between frames and worked out again only on a change: each change to the
+// tree or a transform must show in the next frame. Group (200 x 200, canvas units are screen
+// pixels here) holds A and, drawn over it, B.
+TEST(TreeChangeTest, TheNextFrameFollowsEveryChangeToTheTree) {
+  DrawWorld w(540, 960);
+  const Json group = UiNode("Group", Centred({200, 200}), Json::array(),
+                            Json::array({UiNode("A", Stretch(), Json::array({ImageOf("#FF0000")})),
+                                         UiNode("B", Stretch(), Json::array({ImageOf("#0000FF")}))}));
+  ASSERT_TRUE(
+      w.Load(Json::array({CameraNode(), CanvasNode(Json::array({group}), {{"referenceResolution", {540, 960}}})})));
+  w.Frame();
+  struct Step {
+    const char* change;
+    std::function<void(DrawWorld&)> apply;
+    Vec2 at;                     // a screen point
+    const char* hit;             // what a tap there meets (nullptr: nothing)
+    std::optional<Vec2> aShows;  // where A's centre shows
+  };
+  const std::vector<Step> steps = {
+      {"as loaded", [](DrawWorld&) {}, {270, 480}, "Canvas/Group/B", Vec2{270, 480}},
+      {"sibling order changed",
+       [](DrawWorld& d) { d.Node("Canvas/Group/B").SetSiblingIndex(0); },
+       {270, 480},
+       "Canvas/Group/A",
+       Vec2{270, 480}},
+      {"parent moved",
+       [](DrawWorld& d) {
+         d.Node("Canvas/Group").SetLocalPosition({200, 100});
+       },
+       {460, 390},
+       "Canvas/Group/A",
+       Vec2{470, 380}},
+      {"parent moved, its far side", [](DrawWorld&) {}, {500, 380}, "Canvas/Group/A", Vec2{470, 380}},
+      {"parent scaled",
+       [](DrawWorld& d) {
+         d.Node("Canvas/Group").SetLocalScale({0.25f, 0.25f});
+       },
+       {500, 380},
+       nullptr,
+       Vec2{470, 380}},
+      {"parent deactivated",
+       [](DrawWorld& d) { d.Node("Canvas/Group").SetActive(false); },
+       {470, 380},
+       nullptr,
+       Vec2{470, 380}},
+      {"parent active again",
+       [](DrawWorld& d) { d.Node("Canvas/Group").SetActive(true); },
+       {470, 380},
+       "Canvas/Group/A",
+       Vec2{470, 380}},
+      {"parent resized",
+       [](DrawWorld& d) {
+         d.Node("Canvas/Group").GetComponent<RectTransform>()->SetSizeDelta({800, 800});
+       },
+       {500, 380},
+       "Canvas/Group/A",
+       Vec2{470, 380}},
+      {"child moved to the canvas",
+       [](DrawWorld& d) { d.Node("Canvas/Group/A").SetParent(&d.Node("Canvas")); },
+       {470, 380},
+       "Canvas/A",
+       Vec2{470, 380}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.change);
+    step.apply(w);
+    w.Frame();
+    const engine::Node* want = step.hit ? &w.Node(step.hit) : nullptr;
+    EXPECT_EQ(w.drawing->HitTest(step.at), want) << "want " << (step.hit ? step.hit : "nothing");
+    const engine::Node* a = w.world->FindPath("Canvas/Group/A");
+    if (a == nullptr) a = &w.Node("Canvas/A");
+    const auto shows = w.drawing->ScreenPointOf(*a);
+    ASSERT_TRUE(shows.has_value());
+    EXPECT_TRUE(Near(*shows, *step.aShows, 0.01f)) << drawtest::Describe(*shows);
+  }
+}
+
 // A click that hides its button, with the pointer coming up and going down again in one frame:
 // the new press already misses the hidden button and presses the one behind it.
 TEST_F(ButtonTest, APressRightAfterAClickSeesWhatTheClickChanged) {

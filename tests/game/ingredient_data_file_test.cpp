@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/resources/resources.h"
-#include "game/flow/game_manager.h"
 #include "game/core/json_manager.h"
+#include "game/flow/game_manager.h"
 #include "tests/game/core_fixture.h"
 
 namespace {

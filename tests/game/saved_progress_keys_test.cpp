@@ -11,8 +11,8 @@
 #include "engine/core/log.h"
 #include "engine/scene/world.h"
 #include "engine/settings/settings_store.h"
-#include "game/flow/game_manager.h"
 #include "game/core/saved_progress.h"
+#include "game/flow/game_manager.h"
 #include "tests/game/core_fixture.h"
 
 namespace {
@@ -141,8 +141,7 @@ TEST_F(SavedProgressKeysTest, StoredNumbersReadAlikeInEveryValueAndStarsCountOnl
     Store().SetString("NOWTRUCKTYPE", three);
     Gm().GameLoad();
     EXPECT_EQ(Gm()._loaded.money, 3) << three;
-    EXPECT_EQ(std::vector<int>(Gm()._loaded.stage1Stars->begin(),
-                               Gm()._loaded.stage1Stars->begin() + 3),
+    EXPECT_EQ(std::vector<int>(Gm()._loaded.stage1Stars->begin(), Gm()._loaded.stage1Stars->begin() + 3),
               (std::vector<int>{3, 3, 3}))
         << three << ": a star count beyond any int still clamps to 3";
     EXPECT_EQ(Gm()._loaded.starAllCount, 9) << three;
@@ -156,8 +155,7 @@ TEST_F(SavedProgressKeysTest, StoredNumbersReadAlikeInEveryValueAndStarsCountOnl
   Store().SetInt("STARALLCOUNT", 45);
   Gm().GameLoad();
   EXPECT_EQ(Gm()._loaded.starAllCount, 6);
-  EXPECT_EQ(*Gm()._loaded.stage1Stars, std::vector<int>(15, 3))
-      << "the list keeps what it had, as a settlement does";
+  EXPECT_EQ(*Gm()._loaded.stage1Stars, std::vector<int>(15, 3)) << "the list keeps what it had, as a settlement does";
 }
 
 // Each value the load had to mend gets one log line naming its key; a number is never thrown
@@ -210,8 +208,7 @@ TEST_F(SavedProgressKeysTest, HandEditedValuesAreMendedWithOneLogLineEach) {
   exec("REPLACE INTO settings VALUES('NOWTRUCKTYPE', 1, 3, NULL)");
   load();
   EXPECT_EQ((*Gm()._loaded.stage1Clear)[2], 0);
-  EXPECT_EQ(std::vector<int>(Gm()._loaded.stage1Stars->begin(),
-                             Gm()._loaded.stage1Stars->begin() + 3),
+  EXPECT_EQ(std::vector<int>(Gm()._loaded.stage1Stars->begin(), Gm()._loaded.stage1Stars->begin() + 3),
             (std::vector<int>{3, 3, 0}));
   EXPECT_EQ(Gm()._loaded.starAllCount, 6) << "the lists are the truth";
   EXPECT_EQ(*Gm()._loaded.truckInventory, (std::vector<int>{1, 0, 0, 0, 0})) << "an empty list still owns truck 0";
