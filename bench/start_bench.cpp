@@ -3,8 +3,6 @@
 // not move the figure), and the processor and wall time of a few plain runs beside them.
 //
 //   start_bench PATH/TO/bunstack     (needs valgrind for the instruction count)
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +16,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "bench/child_run.h"
 
 namespace {
 
@@ -60,38 +60,6 @@ std::optional<long long> CallgrindInstructions(const std::vector<std::string>& a
   return collected;
 }
 
-struct Timed {
-  bool ok = false;
-  double cpuMs = 0.0;
-  double wallMs = 0.0;
-};
-
-Timed RunOnce(std::vector<std::string> args) {
-  Timed t;
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t child = ::fork();
-  if (child == 0) {
-    std::freopen("/dev/null", "w", stdout);
-    std::freopen("/dev/null", "w", stderr);
-    std::vector<char*> argv;
-    argv.reserve(args.size() + 1);
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  ::wait4(child, &status, 0, &usage);
-  t.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  const auto ms = [](const timeval& v) {
-    return static_cast<double>(v.tv_sec) * 1e3 + static_cast<double>(v.tv_usec) / 1e3;
-  };
-  t.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
-  t.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  return t;
-}
-
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0.0 : v[v.size() / 2];
@@ -114,13 +82,13 @@ int Run(int argc, char** argv) {
   std::vector<double> cpu, wall;
   int failures = 0;
   for (int i = 0; i < kTimedRuns; ++i) {
-    const Timed t = RunOnce(fresh());
+    const bench::ChildRun t = bench::RunChild(fresh());
     if (!t.ok) {
       ++failures;
       continue;
     }
-    cpu.push_back(t.cpuMs);
-    wall.push_back(t.wallMs);
+    cpu.push_back(t.cpuSeconds * 1e3);
+    wall.push_back(t.wallSeconds * 1e3);
   }
   std::cout << nlohmann::json{{"summary", "first frame headless, drawing off: processor and wall time"},
                               {"runs", cpu.size()},

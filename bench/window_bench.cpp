@@ -10,9 +10,6 @@
 // once. Also the pacing of the long run (wall time and cores) and the peak memory of the
 // windowed game beside the bare program's. One JSON line per figure, beside its floor.
 #include <SDL2/SDL.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,7 +21,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#include "bench/child_run.h"
 
 namespace {
 
@@ -42,41 +42,11 @@ constexpr double kFloorFirstFrameRatio = 1.3;
 constexpr double kFloorWallShare = 0.98;
 constexpr double kFloorCoresBelow = 1.0;
 
-struct Usage {
-  bool ok = false;
-  double cpuSeconds = 0.0;
-  double wallSeconds = 0.0;
-  double peakMb = 0.0;
-};
-
-double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
+using Usage = bench::ChildRun;
 
 // Runs `args` to the end with vsync off and no sound, its output thrown away.
 Usage RunProgram(std::vector<std::string> args) {
-  Usage u;
-  std::cout.flush();
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::setenv("SDL_RENDER_VSYNC", "0", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::freopen("/dev/null", "w", stdout);
-    std::freopen("/dev/null", "w", stderr);
-    std::vector<char*> argv;
-    argv.reserve(args.size() + 1);
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  ::wait4(child, &status, 0, &usage);
-  u.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  u.cpuSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
-  u.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
-  u.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  return u;
+  return bench::RunChild(std::move(args), {{"SDL_RENDER_VSYNC", "0"}, {"SDL_AUDIODRIVER", "dummy"}});
 }
 
 // The bare program: a window, the renderer the game tries first, a frame texture drawn once,
